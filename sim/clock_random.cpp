@@ -1,0 +1,16 @@
+#include "sim/clock_random.h"
+
+#include <chrono>
+
+namespace skorvane {
+
+ClockRandom::ClockRandom()
+    : engine_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+              static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {}
+
+double ClockRandom::Draw() {
+  // 53 random bits: uniform on [0, 1), never 1.
+  return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+}
+
+}  // namespace skorvane

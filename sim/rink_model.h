@@ -1,0 +1,100 @@
+#pragma once
+// The rink: its fixed geometry, the puck, the two mallets and the player's
+// pointer target, with the three bound helpers everything else uses.
+
+#include <array>
+#include <cstdint>
+
+namespace skorvane {
+
+inline constexpr double RinkWidth = 240;
+inline constexpr double RinkHeight = 400;
+inline constexpr double PuckRadius = 10;
+inline constexpr double MalletRadius = 15;
+inline constexpr double ContactDistance = 25;
+inline constexpr double SeparationDistance = 27;
+inline constexpr float TickTime = 0.05f;  // the float nearest 0.05
+inline constexpr int MaxEvents = 11;
+inline constexpr float NoImpact = 100;
+inline constexpr double Restitution = 0.85;
+inline constexpr double GoalLeft = 80;
+inline constexpr double GoalRight = 160;
+inline constexpr double TopZoneEnd = 133;
+inline constexpr double BottomZoneStart = 266;
+inline constexpr double SmashSpeed = 2000;
+inline constexpr double KickSpeed = 1000;
+
+// Where the puck's centre turns at each wall.
+inline constexpr double PuckMinX = PuckRadius;               // 10
+inline constexpr double PuckMaxX = RinkWidth - PuckRadius;   // 230
+inline constexpr double PuckMinY = PuckRadius;               // 10
+inline constexpr double PuckMaxY = RinkHeight - PuckRadius;  // 390
+
+// Wall codes.
+inline constexpr std::int16_t WallLeft = 101;
+inline constexpr std::int16_t WallRight = 102;
+inline constexpr std::int16_t WallTop = 103;
+inline constexpr std::int16_t WallBottom = 104;
+inline constexpr std::int16_t NoWall = -1;
+
+// Goal codes.
+inline constexpr std::int16_t NoGoal = -1;
+inline constexpr std::int16_t GoalForPlayer = 0;    // the puck entered the top goal
+inline constexpr std::int16_t GoalForOpponent = 1;  // the puck entered the bottom goal
+
+struct Puck {
+  float X = 0, Y = 0;
+  float VX = 0, VY = 0;
+};
+
+struct Mallet {
+  float X = 0, Y = 0;        // where it stands at the end of the tick
+  float SubX = 0, SubY = 0;  // where the simulation has it within the tick
+  float VX = 0, VY = 0;      // its velocity for the tick
+  float Speed = 0;
+};
+
+// Index 0 is the player's mallet (bottom), 1 the opponent's (top).
+using Mallets = std::array<Mallet, 2>;
+inline constexpr int PlayerMallet = 0;
+inline constexpr int OpponentMallet = 1;
+
+struct PlayerTarget {
+  float X = 0, Y = 0;
+};
+
+// Everything the simulation moves, owned by the game for its whole run.
+struct RinkModel {
+  Puck puck;
+  Mallets mallets;
+  PlayerTarget target;
+};
+
+// a if a > b, otherwise b (b at equality).
+constexpr double MaxOf(double a, double b) { return a > b ? a : b; }
+// a if a < b, otherwise b (b at equality).
+constexpr double MinOf(double a, double b) { return a < b ? a : b; }
+// lo if v <= lo; otherwise hi if v >= hi; otherwise v.
+constexpr double Clamp(double v, double lo, double hi) {
+  if (v <= lo) return lo;
+  if (v >= hi) return hi;
+  return v;
+}
+
+// The match reset's placement for a rink surface of the given size: opponent's
+// mallet, player's mallet, then the puck at rest. Mallet velocities and the
+// pointer target are left alone.
+void PlaceForMatchStart(RinkModel& model, double rinkWidth, double rinkHeight);
+
+class RinkDrawing;
+
+// The position before a new serve: the puck back on the centre spot at rest,
+// the opponent's mallet back at its start, the player's mallet kept where the
+// last tick left it; then the face-off drawing.
+void ResetFaceOff(RinkModel& model, RinkDrawing& drawing);
+
+// The remaining-time label click: the puck lies on the opponent mallet's
+// centre, at rest.
+void PlacePuckOnOpponent(RinkModel& model);
+
+}  // namespace skorvane

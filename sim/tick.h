@@ -1,0 +1,31 @@
+#pragma once
+// One simulation tick: the opponent moves, the player's mallet takes the
+// pointer target, and the tick's time is resolved in events (wall contacts,
+// contacts with one chosen mallet, goals) before the rest is simulated freely.
+
+#include <cstdint>
+
+#include "opponent/opponent.h"
+#include "sim/rink_model.h"
+#include "sim/tick_hooks.h"
+
+namespace skorvane {
+
+// What a tick reaches outside the model, at exactly the points its rules name.
+struct TickHooks {
+  RinkDrawing& drawing;
+  SoundCues& sounds;
+  RandomSource& random;
+  GoalHandler& goals;
+};
+
+// Moves the puck by its velocity over t and holds it inside the rink.
+void AdvancePuck(Puck& puck, float t);
+
+// Moves both mallets' sub-step places by their velocities over t.
+void AdvanceMallets(Mallets& mallets, float t);
+
+// Advances the game by one TickTime. A goal ends the tick: OnGoal is its last call.
+void StepSimulation(RinkModel& model, std::int16_t level, OpponentIntent& intent, TickHooks& hooks);
+
+}  // namespace skorvane
