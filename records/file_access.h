@@ -1,0 +1,57 @@
+#pragma once
+// The few file operations the records store needs, behind an interface so that
+// tests can make any one of them fail. `PosixFileAccess` is the real one.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace skorvane {
+
+enum class ReadStatus {
+  Read,      // the whole file is in `bytes`
+  Missing,   // there is no such file
+  TooLarge,  // the file holds more than the limit; nothing read
+  Failed,    // anything else: not a regular file, no permission, a read error
+};
+
+class FileAccess {
+ public:
+  virtual ~FileAccess() = default;
+
+  // Reads the whole regular file at `path` into `bytes` if it holds at most
+  // `limit` bytes. Never blocks on special files and never reads more than
+  // `limit` + 1 bytes.
+  virtual ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) = 0;
+
+  // Creates a new, empty file in the folder of `target`, open for writing, and
+  // names it in `tempPath`. Returns its handle, or -1 on failure.
+  virtual int CreateTempBeside(const std::string& target, std::string& tempPath) = 0;
+  virtual bool WriteAll(int handle, std::string_view bytes) = 0;
+  // Flushes what was written to the disk (fsync).
+  virtual bool Flush(int handle) = 0;
+  virtual bool Close(int handle) = 0;
+  // Puts `from` in the place of `to` in one step, replacing `to` if present.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  virtual void Remove(const std::string& path) = 0;
+};
+
+// The operating system's files. A new temporary file takes the permissions of
+// the file it is to replace, so a save does not change who may read the file.
+// After a rename the folder itself is flushed, so that the new name survives a
+// power cut; a failure of that last step is not a failed save.
+class PosixFileAccess final : public FileAccess {
+ public:
+  ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override;
+  int CreateTempBeside(const std::string& target, std::string& tempPath) override;
+  bool WriteAll(int handle, std::string_view bytes) override;
+  bool Flush(int handle) override;
+  bool Close(int handle) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  void Remove(const std::string& path) override;
+
+ private:
+  unsigned tempCounter_ = 0;
+};
+
+}  // namespace skorvane

@@ -1,0 +1,186 @@
+#include "records/ini_file.h"
+
+#include <cstddef>
+
+namespace skorvane {
+namespace {
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// One line of the text: [begin, contentEnd) is the line, [contentEnd, end) its
+// ending ("\n", "\r\n", or nothing for a last line without one).
+struct LineSpan {
+  std::size_t begin = 0;
+  std::size_t contentEnd = 0;
+  std::size_t end = 0;
+};
+
+enum class LineKind { Other, Section, Key };
+
+struct ParsedLine {
+  LineKind kind = LineKind::Other;
+  std::string_view name;         // section or key name, trimmed
+  std::size_t valueBegin = 0;    // key lines: offset in the text where the value starts
+};
+
+LineSpan LineAt(std::string_view text, std::size_t begin) {
+  LineSpan line;
+  line.begin = begin;
+  const std::size_t lf = text.find('\n', begin);
+  if (lf == std::string_view::npos) {
+    line.contentEnd = line.end = text.size();
+  } else {
+    line.end = lf + 1;
+    line.contentEnd = (lf > begin && text[lf - 1] == '\r') ? lf - 1 : lf;
+  }
+  return line;
+}
+
+ParsedLine Parse(std::string_view text, const LineSpan& line) {
+  std::size_t start = line.begin;
+  if (start == 0 && text.substr(0, Bom.size()) == Bom) start = Bom.size();
+  if (start > line.contentEnd) start = line.contentEnd;
+  const std::string_view content = text.substr(start, line.contentEnd - start);
+  const std::string_view trimmed = TrimBlanks(content);
+  ParsedLine parsed;
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return parsed;
+  if (trimmed.front() == '[') {
+    const std::size_t close = trimmed.rfind(']');
+    if (close != std::string_view::npos && close > 0) {
+      parsed.kind = LineKind::Section;
+      parsed.name = TrimBlanks(trimmed.substr(1, close - 1));
+    }
+    return parsed;
+  }
+  const std::size_t eq = content.find('=');
+  if (eq == std::string_view::npos) return parsed;
+  const std::string_view key = TrimBlanks(content.substr(0, eq));
+  if (key.empty()) return parsed;
+  parsed.kind = LineKind::Key;
+  parsed.name = key;
+  std::size_t value = start + eq + 1;
+  while (value < line.contentEnd && IsBlank(text[value])) ++value;
+  parsed.valueBegin = value;
+  return parsed;
+}
+
+// Where a key stands, or where it would go.
+struct Lookup {
+  bool sectionFound = false;
+  bool keyFound = false;
+  LineSpan keyLine;             // the key's line when found
+  std::size_t valueBegin = 0;   // where its value starts when found
+  LineSpan lastLine;            // section found, key not: the line to add the key after
+};
+
+Lookup Find(std::string_view text, std::string_view section, std::string_view key) {
+  Lookup found;
+  bool inSection = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const LineSpan line = LineAt(text, at);
+    at = line.end;
+    const ParsedLine parsed = Parse(text, line);
+    if (parsed.kind == LineKind::Section) {
+      if (inSection) break;  // the end of the first appearance of the section
+      if (SameName(parsed.name, section)) {
+        inSection = true;
+        found.sectionFound = true;
+        found.lastLine = line;
+      }
+    } else if (inSection && parsed.kind == LineKind::Key) {
+      if (SameName(parsed.name, key)) {
+        found.keyFound = true;
+        found.keyLine = line;
+        found.valueBegin = parsed.valueBegin;
+        return found;
+      }
+      found.lastLine = line;
+    }
+  }
+  return found;
+}
+
+std::string_view LineEndingOf(std::string_view text) {
+  const std::size_t lf = text.find('\n');
+  if (lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r') return "\r\n";
+  return "\n";
+}
+
+std::string WritableValue(std::string_view value) {
+  std::string out(value);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return out;
+}
+
+bool HasLineBreak(std::string_view name) {
+  return name.find('\n') != std::string_view::npos || name.find('\r') != std::string_view::npos;
+}
+
+}  // namespace
+
+bool IniText::IsValidSectionName(std::string_view name) {
+  return !name.empty() && TrimBlanks(name).size() == name.size() && !HasLineBreak(name) &&
+         name.find(']') == std::string_view::npos;
+}
+
+bool IniText::IsValidKeyName(std::string_view name) {
+  return !name.empty() && TrimBlanks(name).size() == name.size() && !HasLineBreak(name) &&
+         name.find('=') == std::string_view::npos && name.front() != '[' && name.front() != ';' &&
+         name.front() != '#';
+}
+
+std::optional<std::string> IniText::Get(std::string_view section, std::string_view key) const {
+  const Lookup found = Find(bytes_, section, key);
+  if (!found.keyFound) return std::nullopt;
+  const std::string_view text = bytes_;
+  return std::string(
+      TrimBlanks(text.substr(found.valueBegin, found.keyLine.contentEnd - found.valueBegin)));
+}
+
+bool IniText::Set(std::string_view section, std::string_view key, std::string_view value) {
+  if (!IsValidSectionName(section) || !IsValidKeyName(key)) return false;
+  const std::string written = WritableValue(value);
+  const Lookup found = Find(bytes_, section, key);
+  if (found.keyFound) {
+    bytes_.replace(found.valueBegin, found.keyLine.contentEnd - found.valueBegin, written);
+    return true;
+  }
+  const std::string eol(LineEndingOf(bytes_));
+  std::string keyLine;
+  keyLine.append(key).append("=").append(written).append(eol);
+  if (found.sectionFound) {
+    const LineSpan& after = found.lastLine;
+    if (after.end == after.contentEnd) {
+      // The last line of the text, without an ending: give it one first.
+      bytes_.insert(after.end, eol + keyLine);
+    } else {
+      bytes_.insert(after.end, keyLine);
+    }
+    return true;
+  }
+  if (!bytes_.empty() && bytes_.back() != '\n' && bytes_ != Bom) bytes_.append(eol);
+  bytes_.append("[").append(section).append("]").append(eol).append(keyLine);
+  return true;
+}
+
+}  // namespace skorvane
