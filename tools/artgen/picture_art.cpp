@@ -1,0 +1,355 @@
+#include "tools/artgen/picture_art.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "tools/artgen/shading.h"
+#include "tools/artgen/sheet_art.h"
+#include "ui/product_texts.h"
+
+namespace artgen {
+
+namespace {
+
+const char* const FontFiles[] = {
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf",
+};
+
+QFont Font(double pixelSize, bool bold, bool italic) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(static_cast<int>(pixelSize));
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+// Paints a disc of the given radius centred at (cx, cy), coloured by `colourAt`
+// (offsets from the centre), blended at the edge by its coverage.
+template <typename F>
+void PaintDisc(QImage& image, double cx, double cy, double radius, F colourAt) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(cx - radius)));
+  const int x1 = std::min(image.width() - 1, static_cast<int>(std::ceil(cx + radius)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(cy - radius)));
+  const int y1 = std::min(image.height() - 1, static_cast<int>(std::ceil(cy + radius)));
+  constexpr int S = 4;
+  for (int row = y0; row <= y1; ++row) {
+    for (int col = x0; col <= x1; ++col) {
+      Rgb sum;
+      int hits = 0;
+      for (int sy = 0; sy < S; ++sy) {
+        for (int sx = 0; sx < S; ++sx) {
+          const double x = col + (sx + 0.5) / S - cx, y = row + (sy + 0.5) / S - cy;
+          if (x * x + y * y > radius * radius) continue;
+          sum = Add(sum, FromQRgb(colourAt(x, y)));
+          ++hits;
+        }
+      }
+      if (hits == 0) continue;
+      const Rgb under = FromQRgb(image.pixel(col, row));
+      image.setPixel(col, row, ToQRgb(Mix(under, Scale(sum, 1.0 / hits), hits / double(S * S))));
+    }
+  }
+}
+
+void PaintMallet(QImage& image, double cx, double cy, double radius, MalletRing ring) {
+  const double scale = radius / 15.0;
+  PaintDisc(image, cx, cy, radius,
+            [&](double x, double y) { return MalletColourAt(ring, x, y, scale); });
+}
+
+void PaintPuck(QImage& image, double cx, double cy, double radius) {
+  const double scale = radius / 10.0;
+  PaintDisc(image, cx, cy, radius, [&](double x, double y) { return PuckColourAt(x, y, scale); });
+}
+
+void SoftShadow(QPainter& p, double cx, double cy, double radius) {
+  QRadialGradient g(QPointF(cx, cy), radius);
+  g.setColorAt(0, QColor(0, 0, 0, 150));
+  g.setColorAt(0.7, QColor(0, 0, 0, 90));
+  g.setColorAt(1, QColor(0, 0, 0, 0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(g);
+  p.drawEllipse(QPointF(cx, cy), radius, radius);
+}
+
+// Text with a dark outline and a drop shadow, filled with a gradient.
+void PaintTitle(QPainter& p, const QString& text, const QFont& font, const QRectF& box) {
+  QPainterPath path;
+  path.addText(0, 0, font, text);
+  const QRectF bounds = path.boundingRect();
+  const QPointF at(box.center().x() - bounds.center().x(), box.center().y() - bounds.center().y());
+  path.translate(at);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(0, 0, 30, 170), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPath(path.translated(2.5, 3));
+  p.setPen(QPen(QColor(60, 18, 0), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPath(path);
+  QLinearGradient fill(0, path.boundingRect().top(), 0, path.boundingRect().bottom());
+  fill.setColorAt(0, QColor(255, 236, 110));
+  fill.setColorAt(0.45, QColor(255, 160, 20));
+  fill.setColorAt(1, QColor(236, 88, 0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  p.drawPath(path);
+  // A thin glint along the top of the letters.
+  p.setClipPath(path);
+  p.setBrush(QColor(255, 255, 230, 90));
+  p.drawRect(QRectF(path.boundingRect().left(), path.boundingRect().top(),
+                    path.boundingRect().width(), path.boundingRect().height() * 0.28));
+  p.setClipping(false);
+}
+
+void PaintCentredText(QPainter& p, const QString& text, const QFont& font, const QColor& colour,
+                      const QRectF& box, double spacing = 0) {
+  QFont f = font;
+  if (spacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+  p.setFont(f);
+  p.setPen(QColor(0, 0, 0, 160));
+  p.drawText(box.translated(1, 1), Qt::AlignCenter, text);
+  p.setPen(colour);
+  p.drawText(box, Qt::AlignCenter, text);
+}
+
+// One frame of the owl; `shut` runs from 0 (eyes open) to 1 (shut).
+void PaintOwl(QPainter& p, double shut) {
+  p.setPen(Qt::NoPen);
+  const QColor feather(120, 76, 36), featherDark(82, 50, 22), featherLight(214, 170, 112);
+  // Ear tufts.
+  for (double side : {-1.0, 1.0}) {
+    QPainterPath tuft;
+    tuft.moveTo(16 + side * 5.0, 9.0);
+    tuft.lineTo(16 + side * 11.5, 1.5);
+    tuft.lineTo(16 + side * 10.5, 10.5);
+    tuft.closeSubpath();
+    p.setBrush(featherDark);
+    p.drawPath(tuft);
+  }
+  // Body.
+  QRadialGradient body(QPointF(13, 12), 18);
+  body.setColorAt(0, QColor(156, 104, 54));
+  body.setColorAt(1, featherDark);
+  p.setBrush(body);
+  p.drawEllipse(QRectF(4, 4.5, 24, 26));
+  // Wings.
+  p.setBrush(featherDark);
+  p.drawEllipse(QRectF(2.5, 15, 7, 13));
+  p.drawEllipse(QRectF(22.5, 15, 7, 13));
+  // Belly with feather marks.
+  p.setBrush(featherLight);
+  p.drawEllipse(QRectF(9.5, 17.5, 13, 12));
+  p.setPen(QPen(QColor(150, 104, 58), 0.9, Qt::SolidLine, Qt::RoundCap));
+  for (auto [x, y] : {std::pair{13.0, 21.0}, {19.0, 21.0}, {16.0, 23.5}, {13.0, 26.0}, {19.0, 26.0}}) {
+    p.drawLine(QPointF(x - 1.3, y - 0.8), QPointF(x, y));
+    p.drawLine(QPointF(x, y), QPointF(x + 1.3, y - 0.8));
+  }
+  // Facial disc.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(196, 148, 92));
+  p.drawEllipse(QPointF(11, 13), 6.6, 6.2);
+  p.drawEllipse(QPointF(21, 13), 6.6, 6.2);
+  // Eyes.
+  for (double cx : {11.0, 21.0}) {
+    const QPointF c(cx, 13);
+    const double r = 4.9;
+    QPainterPath eye;
+    eye.addEllipse(c, r, r);
+    p.setBrush(QColor(255, 250, 236));
+    p.drawPath(eye);
+    p.setBrush(QColor(255, 182, 30));
+    p.drawEllipse(c, 3.4, 3.4);
+    p.setBrush(QColor(18, 10, 6));
+    p.drawEllipse(c, 2.0, 2.0);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(c + QPointF(-1.1, -1.2), 0.85, 0.85);
+    if (shut > 0) {
+      // The lid comes down from the top; its lower edge curves downward.
+      const double edge = c.y() - r + 2 * r * shut;
+      QPainterPath lid;
+      lid.moveTo(cx - r - 1, c.y() - r - 1);
+      lid.lineTo(cx + r + 1, c.y() - r - 1);
+      lid.lineTo(cx + r + 1, edge - 1.2);
+      lid.quadTo(cx, edge + 1.8, cx - r - 1, edge - 1.2);
+      lid.closeSubpath();
+      p.save();
+      p.setClipPath(eye);
+      p.setBrush(QColor(150, 100, 52));
+      p.drawPath(lid);
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(QColor(60, 34, 14), 1.0, Qt::SolidLine, Qt::RoundCap));
+      // The lid's rim; once shut, a sleepy curve of lashes low on the lid.
+      const double lashY = std::min(edge, c.y() + 1.4);
+      QPainterPath lash;
+      lash.moveTo(cx + r + 1, lashY - 1.2);
+      lash.quadTo(cx, lashY + 1.8, cx - r - 1, lashY - 1.2);
+      p.drawPath(lash);
+      p.restore();
+      p.setPen(Qt::NoPen);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(featherDark, 0.8));
+    p.drawPath(eye);
+    p.setPen(Qt::NoPen);
+  }
+  // Beak.
+  QPainterPath beak;
+  beak.moveTo(14.4, 16.2);
+  beak.lineTo(17.6, 16.2);
+  beak.lineTo(16, 20.2);
+  beak.closeSubpath();
+  p.setBrush(QColor(255, 170, 30));
+  p.drawPath(beak);
+  // Feet.
+  p.setBrush(QColor(255, 170, 30));
+  for (double x : {12.5, 19.5}) {
+    p.drawEllipse(QRectF(x - 2.2, 28.6, 4.4, 2.6));
+  }
+}
+
+}  // namespace
+
+bool LoadFonts() {
+  for (const char* file : FontFiles) {
+    if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) return false;
+  }
+  return true;
+}
+
+QImage PaintSplash() {
+  QImage image(235, 140, QImage::Format_RGB32);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient sky(0, 0, 0, 140);
+    sky.setColorAt(0, QColor(6, 10, 58));
+    sky.setColorAt(0.6, QColor(0, 0, 128));
+    sky.setColorAt(1, QColor(10, 30, 150));
+    p.fillRect(image.rect(), sky);
+    // A glimpse of the rink: the centre line and circle, faint.
+    p.setPen(QPen(QColor(40, 130, 255, 80), 5));
+    p.drawLine(QPointF(0, 97), QPointF(235, 97));
+    p.setPen(QPen(QColor(255, 60, 70, 70), 2.5));
+    p.drawEllipse(QPointF(117.5, 97), 36, 36);
+    // Frame.
+    p.setPen(QPen(QColor(255, 180, 90, 200), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(2.5, 2.5, 230, 135));
+
+    PaintCentredText(p, QString::fromLatin1(skorvane::texts::ProductLine).toUpper(),
+                     Font(9, true, false), QColor(255, 224, 192), QRectF(0, 7, 235, 12), 1.2);
+    PaintTitle(p, QStringLiteral("Skorvane!"), Font(44, true, true), QRectF(0, 18, 235, 50));
+
+    // The puck's streak between the mallets.
+    QLinearGradient streak(70, 0, 112, 0);
+    streak.setColorAt(0, QColor(255, 255, 255, 0));
+    streak.setColorAt(1, QColor(255, 255, 255, 110));
+    p.setPen(Qt::NoPen);
+    p.setBrush(streak);
+    p.drawRoundedRect(QRectF(70, 99.5, 46, 4), 2, 2);
+    p.drawRoundedRect(QRectF(80, 105.5, 34, 3), 1.5, 1.5);
+    SoftShadow(p, 52, 103, 22);
+    SoftShadow(p, 187, 103, 22);
+    SoftShadow(p, 124, 107, 14);
+  }
+  PaintMallet(image, 48, 98, 19, MalletRing::Red);
+  PaintMallet(image, 184, 98, 19, MalletRing::Blue);
+  PaintPuck(image, 121, 103, 11.5);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    PaintCentredText(p, QString::fromLatin1(skorvane::texts::Attribution), Font(10, false, true),
+                     QColor(255, 192, 128), QRectF(0, 122, 235, 13));
+  }
+  return image;
+}
+
+QImage PaintOwlStrip() {
+  QImage image(160, 32, QImage::Format_RGB32);
+  image.fill(qRgb(0, 0, 0));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int k = 0; k < 5; ++k) {
+    p.save();
+    p.setClipRect(QRect(32 * k, 0, 32, 32));
+    p.translate(32 * k, 0);
+    PaintOwl(p, k / 4.0);
+    p.restore();
+  }
+  return image;
+}
+
+QImage PaintEmblem() {
+  QImage image(40, 40, QImage::Format_RGB32);
+  image.fill(qRgb(0, 0, 0));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  // A warm plate behind the owl's picture: only its right and bottom edges
+  // show, like a shadow cast to the lower right.
+  QLinearGradient plate(0, 0, 40, 40);
+  plate.setColorAt(0, QColor(255, 176, 64));
+  plate.setColorAt(1, QColor(168, 64, 0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(plate);
+  p.drawRoundedRect(QRectF(4, 4, 35.5, 35.5), 5, 5);
+  p.setBrush(QColor(0, 0, 0));
+  p.drawRect(QRectF(0, 0, 32, 32));
+  p.setBrush(QColor(255, 240, 200));
+  for (auto [x, y] : {std::pair{36.0, 8.0}, {8.0, 36.0}}) {
+    p.drawEllipse(QPointF(x, y), 1.1, 1.1);
+  }
+  p.setClipRect(QRect(0, 0, 32, 32));
+  PaintOwl(p, 0);
+  return image;
+}
+
+QImage PaintIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  const double s = size / 32.0;
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s, s);
+    // A navy tile with the rink on it.
+    QLinearGradient tile(0, 0, 0, 32);
+    tile.setColorAt(0, QColor(20, 30, 160));
+    tile.setColorAt(1, QColor(0, 0, 96));
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 31, 31), 6, 6);
+    p.setBrush(QColor(254, 252, 252));
+    p.drawRoundedRect(QRectF(4, 3, 24, 26), 3, 3);
+    p.setBrush(QColor(2, 124, 252));
+    p.drawRect(QRectF(4, 15, 24, 2));
+    if (size >= 32) {
+      p.setPen(QPen(QColor(222, 34, 46), 0.8));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QPointF(16, 16), 5, 5);
+    }
+  }
+  // The puck and the player's mallet on top, in the sprites' own shading.
+  QImage& rgb = image;
+  const auto disc = [&](double cx, double cy, double r, bool mallet) {
+    const double scale = r / (mallet ? 15.0 : 10.0);
+    PaintDisc(rgb, cx * s, cy * s, r, [&](double x, double y) {
+      return mallet ? MalletColourAt(MalletRing::Red, x, y, scale) : PuckColourAt(x, y, scale);
+    });
+  };
+  disc(12.5, 11, 4.2 * s, false);
+  disc(18.5, 21.5, 7.2 * s, true);
+  return rgb;
+}
+
+}  // namespace artgen

@@ -1,0 +1,16 @@
+#pragma once
+// The four sound cues, synthesised from decaying partials and a little
+// filtered noise, written as 16-bit PCM mono WAV files.
+
+#include <QByteArray>
+
+namespace artgen {
+
+inline constexpr int SampleRate = 22050;
+
+QByteArray SynthMeetWall();
+QByteArray SynthHit();
+QByteArray SynthSmash();
+QByteArray SynthGoalDrop();
+
+}  // namespace artgen

@@ -1,0 +1,126 @@
+#include "ui/rink_renderer.h"
+
+#include "sim/numbers.h"
+#include "ui/raster_ops.h"
+
+namespace skorvane::ui {
+
+namespace {
+
+constexpr int PuckSize = 20;
+constexpr int MalletSize = 30;
+constexpr QRgb White = 0xFFFFFFFFu;
+
+// The corner of the square an object of radius r centred at v is drawn in.
+int Corner(float v, double r) { return Round16(D(v) - r); }
+
+QImage WhiteSurface(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  FillSurface(image, White);
+  return image;
+}
+
+}  // namespace
+
+RinkRenderer::RinkRenderer(const QImage& sheet)
+    : sheet_(sheet.convertToFormat(QImage::Format_RGB32)),
+      visible_(WhiteSurface(static_cast<int>(RinkWidth), static_cast<int>(RinkHeight))),
+      retained_(WhiteSurface(static_cast<int>(RinkWidth), static_cast<int>(RinkHeight))),
+      back_(WhiteSurface(BackBufferWidth, BackBufferHeight)),
+      rinkTarget_(&visible_) {
+  // Make sure no surface is shared with another QImage, so that drawing
+  // never detaches (and allocates).
+  sheet_.detach();
+}
+
+QImage* RinkRenderer::Surface(std::int16_t surface) {
+  if (surface == VisibleRinkSurface) return rinkTarget_;
+  if (surface == BackBufferSurface) return &back_;
+  return nullptr;
+}
+
+void RinkRenderer::Note(const QImage& target, const QRect& written) {
+  if (&target == &visible_) changed_.Add(written);
+}
+
+void RinkRenderer::Restore(int x, int y, int size) {
+  QImage& target = *rinkTarget_;
+  Note(target, Blit(target, x, y, size, size, sheet_, x, y, RasterOp::Copy));
+}
+
+void RinkRenderer::DrawObject(QImage& target, int x, int y, const sheet::SheetRect& mask,
+                              int spriteX, int spriteY) {
+  Blit(target, x, y, mask.w, mask.h, sheet_, mask.x, mask.y, RasterOp::And);
+  Note(target, Blit(target, x, y, mask.w, mask.h, sheet_, spriteX, spriteY, RasterOp::Xor));
+}
+
+void RinkRenderer::DrawPuck(float x, float y) {
+  if (x == drawnPuck_.x && y == drawnPuck_.y) return;
+  Restore(Corner(drawnPuck_.x, PuckRadius), Corner(drawnPuck_.y, PuckRadius), PuckSize);
+  DrawObject(*rinkTarget_, Corner(x, PuckRadius), Corner(y, PuckRadius), sheet::PuckMask,
+             sheet::PuckSprite.x, sheet::PuckSprite.y);
+  drawnPuck_ = {x, y};
+}
+
+void RinkRenderer::DrawPuckOn(std::int16_t surface, float x, float y) {
+  if (QImage* target = Surface(surface)) {
+    DrawObject(*target, Corner(x, PuckRadius), Corner(y, PuckRadius), sheet::PuckMask,
+               sheet::PuckSprite.x, sheet::PuckSprite.y);
+  }
+  drawnPuck_ = {x, y};
+}
+
+void RinkRenderer::DrawMallet(std::int16_t index, float newX, float newY, float prevX,
+                              float prevY) {
+  if (prevX == 0 && prevY == 0) return;
+  if (index != PlayerMallet && index != OpponentMallet) return;
+  Restore(Corner(prevX, MalletRadius), Corner(prevY, MalletRadius), MalletSize);
+  DrawObject(*rinkTarget_, Corner(newX, MalletRadius), Corner(newY, MalletRadius),
+             sheet::MalletMask, sheet::MalletSpriteX(index), sheet::MalletMask.y);
+}
+
+void RinkRenderer::DrawMalletOn(std::int16_t index, float x, float y, std::int16_t surface) {
+  if (index != PlayerMallet && index != OpponentMallet) return;
+  if (QImage* target = Surface(surface)) {
+    DrawObject(*target, Corner(x, MalletRadius), Corner(y, MalletRadius), sheet::MalletMask,
+               sheet::MalletSpriteX(index), sheet::MalletMask.y);
+  }
+}
+
+void RinkRenderer::RedrawRink(const RinkModel& model) {
+  const sheet::SheetRect& rink = sheet::RinkImage;
+  Blit(back_, 0, 0, rink.w, rink.h, sheet_, rink.x, rink.y, RasterOp::Copy);
+  for (std::int16_t i : {std::int16_t{PlayerMallet}, std::int16_t{OpponentMallet}}) {
+    const Mallet& m = model.mallets[static_cast<std::size_t>(i)];
+    DrawMalletOn(i, m.SubX, m.SubY, BackBufferSurface);
+  }
+  DrawPuckOn(BackBufferSurface, model.puck.X, model.puck.Y);
+  QImage& target = *rinkTarget_;
+  Note(target, Blit(target, 0, 0, rink.w, rink.h, back_, 0, 0, RasterOp::Copy));
+}
+
+void RinkRenderer::ResetRinkImage(const RinkModel& model) {
+  rinkTarget_ = &retained_;
+  RedrawRink(model);
+  rinkTarget_ = &visible_;
+  RedrawRink(model);
+}
+
+void RinkRenderer::DrawFaceOff(const RinkModel& model) {
+  RepaintFromRetained(visible_.rect());
+  FillSurface(back_, White);
+  for (std::int16_t i : {std::int16_t{OpponentMallet}, std::int16_t{PlayerMallet}}) {
+    const Mallet& m = model.mallets[static_cast<std::size_t>(i)];
+    DrawMallet(i, m.X, m.Y, m.X, m.Y);
+  }
+  DrawPuck(model.puck.X, model.puck.Y);
+}
+
+void RinkRenderer::RepaintFromRetained(const QRect& area) {
+  const QRect clipped = area & visible_.rect();
+  if (clipped.isEmpty()) return;
+  changed_.Add(Blit(visible_, clipped.x(), clipped.y(), clipped.width(), clipped.height(),
+                    retained_, clipped.x(), clipped.y(), RasterOp::Copy));
+}
+
+}  // namespace skorvane::ui

@@ -1,0 +1,79 @@
+#pragma once
+// Draws the rink, the puck and the mallets by copying rectangles out of the
+// sprite sheet: incrementally onto the visible rink every tick, and through
+// the back buffer for a full redraw. The visible rink keeps a retained image,
+// the scene of the last match reset, that repaints and clearing return to.
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+
+#include "sim/rink_model.h"
+#include "sim/tick_hooks.h"
+#include "ui/dirty_rects.h"
+#include "ui/sheet_layout.h"
+
+namespace skorvane::ui {
+
+// Surface indices of the picRink control array that drawing takes.
+inline constexpr std::int16_t VisibleRinkSurface = 0;
+inline constexpr std::int16_t BackBufferSurface = 1;
+
+inline constexpr int BackBufferWidth = 250;
+inline constexpr int BackBufferHeight = 453;
+
+// Where the puck was last drawn.
+struct DrawnPuckPlace {
+  float x = 0;
+  float y = 0;
+};
+
+class RinkRenderer final : public RinkDrawing {
+ public:
+  // `sheet` is the 240 x 500 sprite sheet (see LoadSpriteSheet); it is kept
+  // in RGB32. The visible rink, its retained image and the back buffer start
+  // white.
+  explicit RinkRenderer(const QImage& sheet);
+
+  void DrawPuck(float x, float y) override;
+  void DrawPuckOn(std::int16_t surface, float x, float y) override;
+  void DrawMallet(std::int16_t index, float newX, float newY, float prevX, float prevY) override;
+  void DrawMalletOn(std::int16_t index, float x, float y, std::int16_t surface);
+  void RedrawRink(const RinkModel& model) override;
+  void ResetRinkImage(const RinkModel& model) override;
+  void DrawFaceOff(const RinkModel& model) override;
+
+  // The toolkit repaints part of the visible rink (an expose, or an overlay
+  // label shown, hidden or retexted): that part shows the retained image
+  // again. Clipped to the rink.
+  void RepaintFromRetained(const QRect& area);
+
+  const QImage& VisibleRink() const { return visible_; }
+  const QImage& RetainedImage() const { return retained_; }
+  const QImage& BackBuffer() const { return back_; }
+  const QImage& SpriteSheet() const { return sheet_; }
+  DrawnPuckPlace DrawnPuck() const { return drawnPuck_; }
+
+  // The parts of the visible rink that changed since the last Clear(); the
+  // widget turns them into update(rect) calls.
+  DirtyRects& Changed() { return changed_; }
+
+ private:
+  QImage* Surface(std::int16_t surface);
+  void Restore(int x, int y, int size);
+  void DrawObject(QImage& target, int x, int y, const sheet::SheetRect& mask, int spriteX,
+                  int spriteY);
+  void Note(const QImage& target, const QRect& written);
+
+  QImage sheet_;
+  QImage visible_;
+  QImage retained_;
+  QImage back_;
+  // Where drawing on the visible rink lands: the visible rink itself, or its
+  // retained image while ResetRinkImage builds it.
+  QImage* rinkTarget_;
+  DrawnPuckPlace drawnPuck_;
+  DirtyRects changed_;
+};
+
+}  // namespace skorvane::ui
