@@ -10,18 +10,4 @@ void MoveOpponent(std::int16_t level, RinkModel& model, OpponentIntent& intent, 
   }
 }
 
-// Placeholders until the opponent's decisions land: the mallet only remembers
-// where it stood.
-void MoveTunedOpponent(const OpponentProfile&, RinkModel& model, OpponentIntent&, RandomSource&) {
-  Mallet& m = model.mallets[OpponentMallet];
-  m.SubX = m.X;
-  m.SubY = m.Y;
-}
-
-void MoveBalancedOpponent(RinkModel& model) {
-  Mallet& m = model.mallets[OpponentMallet];
-  m.SubX = m.X;
-  m.SubY = m.Y;
-}
-
 }  // namespace skorvane

@@ -37,10 +37,9 @@ class Tick {
  public:
   Tick(RinkModel& model, TickHooks& hooks) : model_(model), puck_(model.puck), hooks_(hooks) {}
 
-  void Run(std::int16_t level, OpponentIntent& intent) {
+  void Run() {
     Mallets& mallets = model_.mallets;
     remaining_ = TickTime;
-    MoveOpponent(level, model_, intent, hooks_.random);
     for (int i = 0; i < 2; ++i) {
       drawnX_[i] = mallets[i].SubX;
       drawnY_[i] = mallets[i].SubY;
@@ -170,8 +169,11 @@ class Tick {
 
 }  // namespace
 
+void ResolveTick(RinkModel& model, TickHooks& hooks) { Tick(model, hooks).Run(); }
+
 void StepSimulation(RinkModel& model, std::int16_t level, OpponentIntent& intent, TickHooks& hooks) {
-  Tick(model, hooks).Run(level, intent);
+  MoveOpponent(level, model, intent, hooks.random);
+  ResolveTick(model, hooks);
 }
 
 }  // namespace skorvane

@@ -25,7 +25,12 @@ void AdvancePuck(Puck& puck, float t);
 // Moves both mallets' sub-step places by their velocities over t.
 void AdvanceMallets(Mallets& mallets, float t);
 
-// Advances the game by one TickTime. A goal ends the tick: OnGoal is its last call.
+// The tick after the opponent's move: the player's mallet takes the target,
+// both mallets' velocities follow from how far they moved, the events are
+// resolved, the rest is simulated, a resting puck is freed and all is drawn.
+void ResolveTick(RinkModel& model, TickHooks& hooks);
+
+// Advances the game by one TickTime: the opponent moves, then ResolveTick. A goal ends the tick: OnGoal is its last call.
 void StepSimulation(RinkModel& model, std::int16_t level, OpponentIntent& intent, TickHooks& hooks);
 
 }  // namespace skorvane

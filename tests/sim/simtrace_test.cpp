@@ -1,1 +1,146 @@
+// simtrace: known traces, and the error paths of the script reader.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "simtrace.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result RunScript(const std::string& script) {
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  const int status = simtrace::Run(in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int CountLines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+TEST(SimtraceTraces, EachCaseScriptPrintsItsKnownTrace) {
+  int cases = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SIMTRACE_CASES_DIR)) {
+    if (entry.path().extension() != ".script") continue;
+    ++cases;
+    std::filesystem::path expected = entry.path();
+    expected.replace_extension(".expected");
+    const Result r = RunScript(ReadFile(entry.path()));
+    EXPECT_EQ(r.status, simtrace::ExitOk) << entry.path() << ": " << r.err;
+    EXPECT_EQ(r.out, ReadFile(expected)) << entry.path();
+  }
+  EXPECT_GE(cases, 5);
+}
+
+TEST(SimtraceTraces, LineShowsEveryFieldOfTheState) {
+  const Result r = RunScript("reset\ntarget 120 360\nlevel 2\ntick 1\n");
+  EXPECT_EQ(r.out,
+            "T 1 P 120 200 0 0 M0 120 360 120 360 0 0 0 M1 120 40 120 40 0 0 0 I 0 0 0 0 0 0 E -\n");
+}
+
+TEST(SimtraceTraces, TickCountRunsOverTheWholeScriptAndAcceptsBlanks) {
+  const Result r = RunScript("reset\n\n   # a comment\ntarget 120 360\nlevel\t2\ntick 2.0\r\ntick 1\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(CountLines(r.out), 3);
+  EXPECT_NE(r.out.find("\nT 3 P"), std::string::npos);
+}
+
+TEST(SimtraceTraces, NumbersTakeStrtodSyntaxAndModelFieldsStoreFloats) {
+  const Result r = RunScript("level 2\npuck 0x1p4 1e2 0.1 -0\nmallet 1 30 40 30 40\ntick 1\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // 0x1p4 is 16; -0 keeps its sign.
+  EXPECT_EQ(r.out.substr(0, 36), "T 1 P 16.0049992 100 0.100000001 -0 ");
+}
+
+struct BadScript {
+  const char* script;
+  int status;
+  const char* err;  // the message up to its reason
+  int printed;      // tick lines printed before the stop
+};
+
+class SimtraceErrors : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(SimtraceErrors, StopWithTheLineOrTickAndKeepWhatRan) {
+  const BadScript& c = GetParam();
+  const Result r = RunScript(c.script);
+  EXPECT_EQ(r.status, c.status) << c.script;
+  EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.script << " -> " << r.err;
+  EXPECT_EQ(r.err.back(), '\n');
+  EXPECT_EQ(CountLines(r.out), c.printed) << c.script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Simtrace, SimtraceErrors,
+    ::testing::Values(
+        BadScript{"bogus\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"Level 1\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"level 2\ntick 1\n\n# note\nlevel 6\ntick 1\n", 2, "simtrace: line 5: ", 1},
+        BadScript{"level 2.5\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"level -1\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"level\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"level 1 2\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"puck 1 2 3\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"puck 1 2 3 4x\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"puck 1 2 3 \"4\"\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"mallet 2 1 2 3 4\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"mallet 0.5 1 2 3 4\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"target 1\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"intent 1 2 0 0 0 2\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"intent 2147483648 0 0 0 0 0\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"intent 1.5 0 0 0 0 0\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"intent 1 2 0 0 0\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"draws\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"draws 0.5 1\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"draws -0.1\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"draws nan\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"tick 0\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"tick 1.5\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"tick -3\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"reset now\n", 2, "simtrace: line 1: ", 0},
+        // The level-0 opponent draws on every countdown tick.
+        BadScript{"reset\ntick 1\n", 3, "simtrace: out of draws at tick 1\n", 0},
+        BadScript{"reset\ndraws 0.5\ntick 3\n", 3, "simtrace: out of draws at tick 2\n", 1}));
+
+TEST(SimtraceLimits, IntegerArgumentsAcceptTheirWholeRange) {
+  const Result r = RunScript("intent -2147483648 2147483647 1 0 1 0\nlevel 5.0\nmallet 1.0 1 2 3 4\ndraws 0 0.999\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(SimtraceCommand, ExitStatusAndMessagesComeFromTheRealProgram) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("simtrace_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "bad.script") << "level 2\ntick 1\nnope\n";
+  const std::string command = std::string("\"") + SIMTRACE_EXE + "\" < \"" + (dir / "bad.script").string() +
+                              "\" > \"" + (dir / "out").string() + "\" 2> \"" + (dir / "err").string() + "\"";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(CountLines(ReadFile(dir / "out")), 1);
+  EXPECT_EQ(ReadFile(dir / "err").rfind("simtrace: line 3: ", 0), 0u);
+  fs::remove_all(dir);
+}
+
+}  // namespace
