@@ -1,9 +1,11 @@
-// Speed of the rules: one simulation tick on a quiet and on a busy rink, and
-// simtrace's throughput.
+// Speed of the rules: one simulation tick on a quiet and on a busy rink, the
+// opponent's move per level, and simtrace's throughput.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "opponent/opponent.h"
 #include "sim/clock_random.h"
@@ -18,61 +20,91 @@ using namespace skorvane;
 class SilentHooks final : public SoundCues, public GoalHandler {
  public:
   void Play(SoundCue) override {}
-  void OnGoal(std::int16_t) override {}
+  void OnGoal(std::int16_t) override { scored = true; }
+  bool scored = false;
 };
 
-// A puck at rest on the face-off spot, both mallets standing still.
-RinkModel QuietRink() {
+struct Snapshot {
   RinkModel model;
-  PlaceForMatchStart(model, RinkWidth, RinkHeight);
-  model.target = {120, 360};
-  return model;
-}
+  OpponentIntent intent;
+};
 
-// A fast puck rattling around the rink while the player's mallet sweeps.
-RinkModel BusyRink(int phase) {
-  RinkModel model = QuietRink();
-  model.puck = {60, 300, 1800, -2600};
-  model.target = {static_cast<float>(40 + (phase * 37) % 170), static_cast<float>(240 + (phase * 53) % 140)};
-  return model;
+// States taken from real play at the level: a served puck, a pointer sweeping
+// the player's half, a face-off after every goal.
+std::vector<Snapshot> RecordPlay(std::int16_t level, int ticks) {
+  std::vector<Snapshot> states;
+  states.reserve(ticks);
+  RinkModel model;
+  OpponentIntent intent;
+  NoDrawing drawing;
+  SilentHooks sounds;
+  ClockRandom random(1234);
+  TickHooks hooks{drawing, sounds, random, sounds};
+  PlaceForMatchStart(model, RinkWidth, RinkHeight);
+  model.puck.VX = -100;
+  model.puck.VY = -266.666656f;
+  for (int t = 0; t < ticks; ++t) {
+    model.target = {static_cast<float>(120 + 90 * std::sin(t * 0.05)),
+                    static_cast<float>(305 + 70 * std::sin(t * 0.083))};
+    states.push_back({model, intent});
+    sounds.scored = false;
+    StepSimulation(model, level, intent, hooks);
+    if (sounds.scored) {
+      ResetFaceOff(model, drawing);
+      model.puck.VX = 100;
+      model.puck.VY = 266.666656f;
+    }
+  }
+  return states;
 }
 
 void BM_StepSimulationQuiet(benchmark::State& state) {
-  RinkModel model = QuietRink();
+  RinkModel model;
+  PlaceForMatchStart(model, RinkWidth, RinkHeight);
+  model.target = {120, 360};
   OpponentIntent intent;
   NoDrawing drawing;
   SilentHooks sounds;
   ClockRandom random(42);
   TickHooks hooks{drawing, sounds, random, sounds};
   for (auto _ : state) {
-    StepSimulation(model, 0, intent, hooks);
+    StepSimulation(model, 2, intent, hooks);
     benchmark::DoNotOptimize(model);
   }
 }
 BENCHMARK(BM_StepSimulationQuiet);
 
+// A busy tick: one state of real play, restored and stepped.
 void BM_StepSimulationBusy(benchmark::State& state) {
   const std::int16_t level = static_cast<std::int16_t>(state.range(0));
-  OpponentIntent intent;
+  const std::vector<Snapshot> play = RecordPlay(level, 4096);
   NoDrawing drawing;
   SilentHooks sounds;
   ClockRandom random(42);
   TickHooks hooks{drawing, sounds, random, sounds};
-  int phase = 0;
-  RinkModel model = BusyRink(phase);
+  std::size_t i = 0;
   for (auto _ : state) {
-    StepSimulation(model, level, intent, hooks);
-    // Keep the rink busy: a puck that has slowed or dropped into a goal is served again.
-    if (model.puck.Y < 10 || model.puck.Y > 390 ||
-        model.puck.VX * model.puck.VX + model.puck.VY * model.puck.VY < 250000.0f) {
-      state.PauseTiming();
-      model = BusyRink(++phase);
-      state.ResumeTiming();
-    }
-    benchmark::DoNotOptimize(model);
+    Snapshot s = play[i];
+    i = (i + 1) % play.size();
+    StepSimulation(s.model, level, s.intent, hooks);
+    benchmark::DoNotOptimize(s);
   }
 }
-BENCHMARK(BM_StepSimulationBusy)->DenseRange(0, 5);
+BENCHMARK(BM_StepSimulationBusy)->DenseRange(0, 5)->ArgName("level");
+
+void BM_MoveOpponent(benchmark::State& state) {
+  const std::int16_t level = static_cast<std::int16_t>(state.range(0));
+  const std::vector<Snapshot> play = RecordPlay(level, 4096);
+  ClockRandom random(42);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    Snapshot s = play[i];
+    i = (i + 1) % play.size();
+    MoveOpponent(level, s.model, s.intent, random);
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_MoveOpponent)->DenseRange(0, 5)->ArgName("level");
 
 void BM_SimtraceThroughput(benchmark::State& state) {
   std::string script = "reset\ntarget 150 330\n";
@@ -84,7 +116,7 @@ void BM_SimtraceThroughput(benchmark::State& state) {
     benchmark::DoNotOptimize(simtrace::Run(in, out, err));
   }
   state.SetItemsProcessed(state.iterations() * 1000);
-  state.SetLabel("items = ticks");
+  state.SetLabel("items are printed ticks");
 }
 BENCHMARK(BM_SimtraceThroughput);
 
