@@ -1,0 +1,73 @@
+// What happens when a goal has been scored: the message, the score, the end of
+// the match at 7 goals with its result and record, otherwise a face-off and a
+// new countdown.
+
+#include <string>
+
+#include "match/match_controller.h"
+
+namespace skorvane {
+
+namespace {
+
+// Leading and trailing spaces removed.
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+void MatchController::OnGoal(std::int16_t side) {
+  if (side != GoalForPlayer && side != GoalForOpponent) return;
+
+  ports_.timTimeCounter.SetEnabled(false);
+  state_.LastScorer = side;
+
+  if (side == GoalForPlayer) {
+    ports_.messages.Show("You Get it!");
+    ++state_.PlayerScore;
+    WriteScore(ports_.labels.lblMyScore, state_.PlayerScore);
+  } else {
+    ports_.messages.Show("You lost!");
+    ++state_.OpponentScore;
+    WriteScore(ports_.labels.lblEnemyScore, state_.OpponentScore);
+  }
+
+  if (state_.PlayerScore >= WinningGoals) {
+    EndWithWin();
+    return;
+  }
+  if (state_.OpponentScore >= WinningGoals) {
+    ports_.messages.Show("You were defeated by Level " + std::to_string(state_.Level) + ".");
+    ResetMatch();
+    return;
+  }
+
+  ResetFaceOff(model_, ports_.drawing);
+  ports_.drawing.RedrawRink(model_);
+  ports_.timStartCount.SetEnabled(true);
+  ports_.labels.lblStartCount.SetVisible(true);
+}
+
+void MatchController::EndWithWin() {
+  const std::int16_t level = state_.Level;
+  ports_.messages.Show("You defeated Level " + std::to_string(level) + "!");
+
+  // The clock stopped at the goal, so the label holds the time left then.
+  const std::string timeLeft = Trimmed(timeRestText_);
+  RecordBook& records = ports_.records;
+  const bool newRecord = records.Text(level).starts_with("NO") ||
+                         records.IsBetter(level, state_.PlayerScore, state_.OpponentScore, timeLeft);
+  if (newRecord) {
+    records.SetText(level, records.Format(state_.PlayerScore, state_.OpponentScore, timeLeft));
+    ports_.windows.OpenNameEntry();
+    records.Save();
+    ports_.windows.OpenRecords();
+  }
+  ResetMatch();
+}
+
+}  // namespace skorvane

@@ -1,0 +1,173 @@
+#include "match/match_controller.h"
+
+#include <string>
+#include <utility>
+
+namespace skorvane {
+
+namespace {
+
+// The serve goes toward the side that conceded the last goal; the quotients
+// are worked out in single precision.
+constexpr float ServeUpVX = -800.0f / 8.0f;
+constexpr float ServeUpVY = -800.0f / 3.0f;
+constexpr float ServeDownVX = 800.0f / 8.0f;
+constexpr float ServeDownVY = 800.0f / 3.0f;
+
+// m:ss
+std::string ClockText(int seconds) {
+  const int minutes = seconds / 60;
+  const int rest = seconds % 60;
+  std::string text = std::to_string(minutes);
+  text += ':';
+  if (rest < 10) text += '0';
+  text += std::to_string(rest);
+  return text;
+}
+
+}  // namespace
+
+MatchController::MatchController(RinkModel& model, OpponentIntent& intent, MatchPorts ports)
+    : model_(model), intent_(intent), ports_(ports), hooks_{ports.drawing, ports.sounds, ports.random, *this} {}
+
+void MatchController::WriteScore(Label& label, std::int16_t score) {
+  label.SetText(std::to_string(score));
+  label.SetColour(score >= MagentaFromGoals ? ScoreMagenta : ScoreGreen);
+}
+
+void MatchController::SetTimeRest(std::string text) {
+  ports_.labels.lblTimeRest.SetText(text);
+  timeRestText_ = std::move(text);
+}
+
+void MatchController::ResetMatch() {
+  ports_.timTimeCounter.SetEnabled(false);
+  ports_.timStartCount.SetEnabled(false);
+  ports_.timMain.SetEnabled(false);
+
+  PlaceForMatchStart(model_, RinkWidth, RinkHeight);
+  ports_.rinkInput.SetEnabled(false);
+  ports_.drawing.ResetRinkImage(model_);
+
+  state_.ElapsedSeconds = 0;
+  state_.MatchSeconds = MatchLengthSeconds;
+  UpdateClock();
+
+  state_.OpponentScore = 0;
+  WriteScore(ports_.labels.lblEnemyScore, 0);
+  state_.PlayerScore = 0;
+  WriteScore(ports_.labels.lblMyScore, 0);
+
+  state_.PlayState = PlayState::Idle;
+  ports_.labels.lblMsgIDLE.SetVisible(true);
+  ports_.labels.lblMsgPause.SetVisible(false);
+  ports_.labels.lblLB.SetVisible(false);
+}
+
+void MatchController::StartMatch() {
+  state_.PlayState = PlayState::Running;
+  ports_.labels.lblMsgIDLE.SetVisible(false);
+  ports_.labels.lblMsgPause.SetVisible(false);
+  ports_.labels.lblStartCount.SetVisible(true);
+  ports_.timMain.SetEnabled(true);
+  ports_.timStartCount.SetEnabled(true);
+  ports_.rinkInput.SetEnabled(true);
+  ports_.drawing.RedrawRink(model_);
+}
+
+void MatchController::PauseSteps() {
+  ports_.timMain.SetEnabled(false);
+  ports_.timTimeCounter.SetEnabled(false);
+  state_.PlayState = PlayState::Paused;
+  ports_.labels.lblMsgIDLE.SetVisible(false);
+  ports_.labels.lblMsgPause.SetVisible(true);
+  ports_.labels.lblLB.SetVisible(true);
+}
+
+void MatchController::Resume() {
+  ports_.timMain.SetEnabled(true);
+  ports_.timTimeCounter.SetEnabled(true);
+  ports_.drawing.RedrawRink(model_);
+  ports_.labels.lblMsgIDLE.SetVisible(false);
+  ports_.labels.lblMsgPause.SetVisible(false);
+  ports_.labels.lblLB.SetVisible(false);
+  state_.PlayState = PlayState::Running;
+}
+
+void MatchController::timStartCount_Timer() {
+  if (state_.CountdownStep <= 3) {
+    ports_.labels.lblStartCount.SetText(std::to_string(3 - state_.CountdownStep));
+    ++state_.CountdownStep;
+    return;
+  }
+  ServePuck();
+}
+
+void MatchController::ServePuck() {
+  ports_.labels.lblStartCount.SetVisible(false);
+  ports_.labels.lblStartCount.SetText("");
+  state_.CountdownStep = 0;
+  ports_.timMain.SetEnabled(true);
+  if (state_.LastScorer == GoalForOpponent) {
+    model_.puck.VX = ServeDownVX;
+    model_.puck.VY = ServeDownVY;
+  } else {
+    model_.puck.VX = ServeUpVX;
+    model_.puck.VY = ServeUpVY;
+  }
+  ports_.timTimeCounter.SetEnabled(true);
+  ports_.rinkInput.SetEnabled(true);
+  ports_.timStartCount.SetEnabled(false);
+}
+
+void MatchController::timMain_Timer() {
+  StepSimulation(model_, state_.Level, intent_, hooks_);
+  if (!ports_.timTimeCounter.IsEnabled()) {
+    ports_.drawing.DrawPuck(model_.puck.X, model_.puck.Y);
+  }
+}
+
+void MatchController::timTimeCounter_Timer() {
+  ++state_.ElapsedSeconds;
+  UpdateClock();
+}
+
+void MatchController::UpdateClock() {
+  const int remaining = state_.MatchSeconds - state_.ElapsedSeconds;
+  if (remaining >= 0) {
+    SetTimeRest(ClockText(remaining));
+    return;
+  }
+  EndByTimeUp();
+}
+
+void MatchController::EndByTimeUp() {
+  ports_.timMain.SetEnabled(false);
+  ports_.messages.Show("Time Up\r\n" + std::to_string(state_.PlayerScore) + " - " +
+                       std::to_string(state_.OpponentScore));
+  ports_.timMain.SetEnabled(false);
+  ports_.timTimeCounter.SetEnabled(false);
+  ports_.rinkInput.SetEnabled(false);
+  ResetFaceOff(model_, ports_.drawing);
+  ResetMatch();
+  SetTimeRest("0:00");
+}
+
+void MatchController::picRink_MouseDown(std::int16_t /*index*/, std::int16_t button) {
+  if (ports_.timStartCount.IsEnabled()) return;  // no presses during a countdown
+  if (state_.PlayState == PlayState::Idle) {
+    ports_.labels.lblMsgIDLE.SetVisible(false);
+    ports_.labels.lblMsgPause.SetVisible(false);
+    StartMatch();
+    return;
+  }
+  if (button == LeftButton) {
+    if (!ports_.timMain.IsEnabled()) Resume();
+  } else if (button == RightButton) {
+    if (ports_.timMain.IsEnabled()) PauseSteps();
+  }
+}
+
+void MatchController::picRink_MouseUp(std::int16_t /*index*/, std::int16_t /*button*/) {}
+
+}  // namespace skorvane

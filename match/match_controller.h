@@ -1,0 +1,81 @@
+#pragma once
+// The main window's control logic around the simulation: the play states, the
+// three timers' handlers, the match reset and start, the countdown and serve,
+// the match clock and time-up, the mouse presses, the goal handler, the
+// player's pointer, and the window's commands. It reaches the outside world
+// only through the ports it is handed.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "match/match_ports.h"
+#include "match/match_state.h"
+#include "opponent/opponent.h"
+#include "sim/rink_model.h"
+#include "sim/tick.h"
+#include "sim/tick_hooks.h"
+
+namespace skorvane {
+
+// Mouse buttons as the press handler receives them.
+inline constexpr std::int16_t LeftButton = 1;
+inline constexpr std::int16_t RightButton = 2;
+inline constexpr std::int16_t MiddleButton = 4;
+
+inline constexpr std::string_view WindowTitle = "Skorvane! Ver.1.99d";
+
+class MatchController final : public GoalHandler {
+ public:
+  MatchController(RinkModel& model, OpponentIntent& intent, MatchPorts ports);
+  MatchController(const MatchController&) = delete;
+  MatchController& operator=(const MatchController&) = delete;
+
+  const MatchState& State() const { return state_; }
+
+  // Match flow.
+  void ResetMatch();
+  void StartMatch();
+  void PauseSteps();
+  void UpdateClock();
+
+  // Timer handlers.
+  void timMain_Timer();
+  void timStartCount_Timer();
+  void timTimeCounter_Timer();
+
+  // Pointer events over picRink element 0, 1 or 2. Only the button is used by
+  // a press; a move uses the position in the element's own pixels.
+  void picRink_MouseDown(std::int16_t index, std::int16_t button);
+  void picRink_MouseUp(std::int16_t index, std::int16_t button);
+  void picRink_MouseMove(std::int16_t index, float x, float y);
+
+  // Called by the tick, from inside timMain_Timer, as the tick's last action.
+  void OnGoal(std::int16_t side) override;
+
+  // Window commands.
+  void StartUp();  // the rules' part of the main window's load
+  void mnuStart_Click();
+  void mnuRecords_Click();
+  void mnuLevel_Click(std::int16_t index);
+  void mnuContents_Click();
+  void mnuVersion_Click();
+  void lblTimeRest_Click();
+
+ private:
+  void WriteScore(Label& label, std::int16_t score);
+  void SetTimeRest(std::string text);
+  void Resume();
+  void ServePuck();
+  void EndByTimeUp();
+  void EndWithWin();
+
+  RinkModel& model_;
+  OpponentIntent& intent_;
+  MatchPorts ports_;
+  TickHooks hooks_;
+  MatchState state_;
+  std::string timeRestText_;  // what lblTimeRest shows, read back for a record
+};
+
+}  // namespace skorvane

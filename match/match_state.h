@@ -1,0 +1,30 @@
+#pragma once
+// The match's own state: the play state, the level, the last scorer, the
+// countdown and clock counters and the two scores.
+
+#include <cstdint>
+
+#include "sim/rink_model.h"
+
+namespace skorvane {
+
+// Running covers both the countdown and play.
+enum class PlayState : std::int16_t { Idle = 0, Running = 1, Paused = 2 };
+
+inline constexpr std::int16_t WinningGoals = 7;
+inline constexpr std::int16_t MagentaFromGoals = 6;
+inline constexpr std::int16_t MatchLengthSeconds = 180;
+inline constexpr std::int16_t LevelCount = 6;
+
+struct MatchState {
+  skorvane::PlayState PlayState = skorvane::PlayState::Idle;
+  std::int16_t Level = 0;                    // opponent level 0..5
+  std::int16_t LastScorer = GoalForPlayer;   // goal code of the last goal; chooses the serve
+  std::int16_t CountdownStep = 0;            // 0..4; back to 0 only when a countdown completes
+  std::int16_t ElapsedSeconds = 0;           // clock ticks since the last match reset
+  std::int16_t MatchSeconds = 0;             // 180 from the first match reset on
+  std::int16_t PlayerScore = 0;
+  std::int16_t OpponentScore = 0;
+};
+
+}  // namespace skorvane

@@ -1,0 +1,27 @@
+#include "match/player_input.h"
+
+#include "match/match_controller.h"
+#include "sim/numbers.h"
+
+namespace skorvane {
+
+void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y, const SurfacePlacement& surfaces) {
+  double rinkX = x;
+  double rinkY = y;
+  if (element == SidePanel) {
+    const BoxOrigin rink = surfaces.Origin(VisibleRink);
+    const BoxOrigin panel = surfaces.Origin(SidePanel);
+    rinkX = D(x) - (rink.Left - panel.Left);
+    rinkY = D(y) - (rink.Top - panel.Top);
+  } else if (element != VisibleRink) {
+    return;  // the back buffer is never on screen
+  }
+  target.X = Store(Clamp(rinkX, PlayerMinX, PlayerMaxX));
+  target.Y = Store(Clamp(rinkY, PlayerMinY, PlayerMaxY));
+}
+
+void MatchController::picRink_MouseMove(std::int16_t index, float x, float y) {
+  TrackPointer(model_.target, index, x, y, ports_.surfaces);
+}
+
+}  // namespace skorvane

@@ -1,0 +1,26 @@
+#pragma once
+// The player's mallet follows the pointer: movement over the rink or the side
+// panel around it becomes the PlayerTarget of the next tick.
+
+#include <cstdint>
+
+#include "match/rink_surfaces.h"
+#include "sim/rink_model.h"
+
+namespace skorvane {
+
+inline constexpr double PlayerMinX = 15;
+inline constexpr double PlayerMaxX = 225;
+inline constexpr double PlayerMinY = 225.5;  // the mallet's edge 10.5 px below the centre line
+inline constexpr double PlayerMaxY = 385;
+
+inline constexpr std::int16_t VisibleRink = 0;
+inline constexpr std::int16_t BackBuffer = 1;
+inline constexpr std::int16_t SidePanel = 2;
+
+// A pointer position (x, y) in the pixels of picRink `element`. Element 0 is
+// taken as is, element 2 is first moved into rink pixels by the boxes' current
+// offset; both are then held inside the player's half. Element 1 is ignored.
+void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y, const SurfacePlacement& surfaces);
+
+}  // namespace skorvane

@@ -1,0 +1,28 @@
+#pragma once
+// What the goal handler needs of the per-level records: the stored text of a
+// level, its replacement, the better-result test, the record format and the
+// save of all six.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace skorvane {
+
+class RecordBook {
+ public:
+  virtual ~RecordBook() = default;
+  // The stored text of a level 0..5: "NO RECORD" or a record.
+  virtual std::string Text(std::int16_t level) const = 0;
+  virtual void SetText(std::int16_t level, std::string text) = 0;
+  // Whether a win by goalsFor to goalsAgainst with timeText ("m:ss") left
+  // beats the level's stored record.
+  virtual bool IsBetter(std::int16_t level, std::int16_t goalsFor, std::int16_t goalsAgainst,
+                        std::string_view timeText) const = 0;
+  // The record text without the name, e.g. "7-3  1:23".
+  virtual std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst, std::string_view timeText) const = 0;
+  // Writes all six records to the records file.
+  virtual void Save() = 0;
+};
+
+}  // namespace skorvane

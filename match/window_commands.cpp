@@ -1,0 +1,46 @@
+// The main window's commands and the rules' part of its start-up.
+
+#include <string>
+
+#include "match/match_controller.h"
+
+namespace skorvane {
+
+void MatchController::StartUp() {
+  ports_.caption.SetCaption(WindowTitle);
+  ports_.labels.lblLevel.SetText("Level 0");
+  state_.Level = 0;
+  ResetMatch();
+}
+
+void MatchController::mnuStart_Click() {
+  ResetMatch();
+  StartMatch();
+}
+
+void MatchController::mnuRecords_Click() { ports_.windows.OpenRecords(); }
+
+void MatchController::mnuLevel_Click(std::int16_t index) {
+  if (index < 0 || index >= LevelCount) return;  // the menu has six items
+  if (index == state_.Level) return;
+  ports_.messages.Show("対戦相手のレベルを変えます。");
+  state_.Level = index;
+  ports_.labels.lblLevel.SetText("Level " + std::to_string(index));
+  ResetMatch();
+  ports_.labels.lblMsgIDLE.Repaint();
+}
+
+void MatchController::mnuContents_Click() {
+  if (ports_.timStartCount.IsEnabled()) return;  // no help during a countdown
+  if (ports_.timMain.IsEnabled()) PauseSteps();
+  ports_.help.Open();
+}
+
+void MatchController::mnuVersion_Click() {
+  if (ports_.timMain.IsEnabled()) PauseSteps();
+  ports_.windows.OpenAbout();
+}
+
+void MatchController::lblTimeRest_Click() { PlacePuckOnOpponent(model_); }
+
+}  // namespace skorvane

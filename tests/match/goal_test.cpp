@@ -1,0 +1,226 @@
+// Goals: the message, the score and its colour, the face-off and the next
+// countdown, and the end of a match with its result and record.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "match_rig.h"
+
+namespace skorvane::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class GoalTest : public ::testing::Test {
+ protected:
+  MatchRig rig;
+
+  // One simulation tick with the puck aimed into a goal.
+  void ScoreByTick(std::int16_t side) {
+    rig.AimAtGoal(side);
+    rig.scheduler.Advance(SimulationIntervalMs);
+  }
+  void ChooseLevel(std::int16_t level) {
+    rig.match.mnuLevel_Click(level);
+    rig.boxes.shown.clear();
+    rig.log.clear();
+  }
+};
+
+TEST_F(GoalTest, ThePlayersFirstGoalShowsTheMessageOverTheOldScoreThenCountsIt) {
+  rig.StartAndServe();
+  rig.ParkPuck();
+  rig.scheduler.Advance(2000);
+  std::string scoreWhileOpen;
+  rig.boxes.onOpen = [&](std::string_view) { scoreWhileOpen = rig.labels.myScore.text; };
+  rig.log.clear();
+
+  ScoreByTick(GoalForPlayer);
+
+  EXPECT_EQ(rig.boxes.shown, Strings{"You Get it!"});
+  EXPECT_EQ(scoreWhileOpen, "0");
+  EXPECT_EQ(rig.labels.myScore.text, "1");
+  EXPECT_EQ(rig.labels.myScore.colour, ScoreGreen);
+  EXPECT_EQ(rig.labels.enemyScore.text, "0");
+    // The tick redraws the rink with the puck in the goal before it calls the goal handler.
+  EXPECT_EQ(rig.LogOf({"box", "face-off", "redraw"}), (Strings{"redraw", "box You Get it!", "face-off", "redraw"}));
+  EXPECT_EQ(rig.Phase(), "Countdown");
+  EXPECT_EQ(rig.State().LastScorer, GoalForPlayer);
+  EXPECT_EQ(rig.model.puck.X, 120);
+  EXPECT_EQ(rig.model.puck.Y, 200);
+
+  // The clock stays stopped until the next serve.
+  EXPECT_EQ(rig.labels.timeRest.text, "2:58");
+  rig.scheduler.Advance(5000);
+  EXPECT_EQ(rig.labels.timeRest.text, "2:58");
+  EXPECT_EQ(rig.model.puck.VY, ServeUpVY);
+  rig.ParkPuck();
+  rig.scheduler.Advance(1000);
+  EXPECT_EQ(rig.labels.timeRest.text, "2:57");
+}
+
+TEST_F(GoalTest, WhileAGoalMessageIsOpenThePlayStandsStill) {
+  rig.StartAndServe();
+  rig.boxes.dwell.holdMs = 3000;
+  ScoreByTick(GoalForOpponent);
+  EXPECT_EQ(rig.boxes.shown, Strings{"You lost!"});
+  EXPECT_EQ(rig.labels.enemyScore.text, "1");
+  EXPECT_EQ(rig.timMain.Dropped(), 120);  // the simulation's calls while its handler waited
+  EXPECT_EQ(rig.timTimeCounter.Calls(), 0);
+  EXPECT_EQ(rig.timStartCount.Calls(), 5);  // the new countdown starts only after OK
+  rig.scheduler.Advance(1000);
+  EXPECT_EQ(rig.labels.startCount.text, "3");
+}
+
+class SixthGoalTest : public GoalTest, public ::testing::WithParamInterface<std::int16_t> {};
+
+TEST_P(SixthGoalTest, TheSixthGoalTurnsOnlyTheScorersLabelMagenta) {
+  const std::int16_t side = GetParam();
+  FakeLabel& scorer = side == GoalForPlayer ? rig.labels.myScore : rig.labels.enemyScore;
+  FakeLabel& other = side == GoalForPlayer ? rig.labels.enemyScore : rig.labels.myScore;
+  rig.StartAndServe();
+  rig.match.OnGoal(side == GoalForPlayer ? GoalForOpponent : GoalForPlayer);
+  for (int goal = 1; goal <= 5; ++goal) rig.match.OnGoal(side);
+  EXPECT_EQ(scorer.text, "5");
+  EXPECT_EQ(scorer.colour, ScoreGreen);
+  rig.match.OnGoal(side);
+  EXPECT_EQ(scorer.text, "6");
+  EXPECT_EQ(scorer.colour, ScoreMagenta);
+  EXPECT_EQ(other.text, "1");
+  EXPECT_EQ(other.colour, ScoreGreen);
+  EXPECT_EQ(rig.Phase(), "Countdown");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SixthGoalTest, ::testing::Values(GoalForPlayer, GoalForOpponent));
+
+struct WinCase {
+  const char* name;
+  const char* stored;  // the level's record before the win
+  bool better;         // what the better-result test answers
+  Strings expected;    // boxes, record requests and windows, in order
+};
+
+class WinTest : public GoalTest, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
+  const WinCase& c = GetParam();
+  ChooseLevel(3);
+  rig.records.texts[3] = c.stored;
+  rig.records.better = c.better;
+  rig.StartAndServe();
+  rig.ParkPuck();
+  rig.scheduler.Advance(3000);  // 2:57 left
+  rig.match.OnGoal(GoalForOpponent);
+  rig.match.OnGoal(GoalForOpponent);
+  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(GoalForPlayer);
+  rig.log.clear();
+  std::string scoreAtResult;
+  bool magentaAtResult = false;
+  rig.boxes.onOpen = [&](std::string_view text) {
+    if (!text.starts_with("You defeated")) return;
+    scoreAtResult = rig.labels.myScore.text + "-" + rig.labels.enemyScore.text;
+    magentaAtResult = rig.labels.myScore.colour == ScoreMagenta;
+  };
+  std::string listedInRecordsWindow;
+  rig.windows.onRecords = [&] { listedInRecordsWindow = rig.records.texts[3]; };
+
+  ScoreByTick(GoalForPlayer);
+
+  EXPECT_EQ(rig.LogOf({"box", "is better", "set", "name entry", "save", "records window"}), c.expected);
+  EXPECT_EQ(scoreAtResult, "7-2");
+  EXPECT_TRUE(magentaAtResult);
+  if (c.expected.size() > 3) {
+    EXPECT_EQ(listedInRecordsWindow, "7-2  2:57 Ann");
+    ASSERT_EQ(rig.records.saved.size(), 2u);
+    EXPECT_EQ(rig.records.saved[1][3], "7-2  2:57 Ann");
+  } else {
+    EXPECT_EQ(rig.records.texts[3], c.stored);
+  }
+  EXPECT_EQ(rig.Phase(), "Idle");
+  EXPECT_EQ(rig.labels.myScore.text, "0");
+  EXPECT_EQ(rig.labels.myScore.colour, ScoreGreen);
+  EXPECT_EQ(rig.labels.timeRest.text, "3:00");
+}
+
+const Strings NewRecordWithoutAsking = {"box You Get it!", "box You defeated Level 3!", "set 3 7-2  2:57",
+                                        "name entry",      "set 3 7-2  2:57 Ann",       "save",
+                                        "save",            "records window"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, WinTest,
+    ::testing::Values(
+        WinCase{"NoRecordYet", "NO RECORD", false, NewRecordWithoutAsking},
+        WinCase{"StoredRecordAtLeastAsGood",
+                "7-1  2:00 Bob",
+                false,
+                {"box You Get it!", "box You defeated Level 3!", "is better 3 7-2 2:57"}},
+        WinCase{"BetterThanStored",
+                "7-4  0:10 Bob",
+                true,
+                {"box You Get it!", "box You defeated Level 3!", "is better 3 7-2 2:57", "set 3 7-2  2:57",
+                 "name entry", "set 3 7-2  2:57 Ann", "save", "save", "records window"}},
+        WinCase{"HandEditedTextStartingWithN",
+                "Nobody",
+                true,
+                {"box You Get it!", "box You defeated Level 3!", "is better 3 7-2 2:57", "set 3 7-2  2:57",
+                 "name entry", "set 3 7-2  2:57 Ann", "save", "save", "records window"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GoalTest, TheOpponentsSeventhGoalIsADefeatAndLeavesTheRecordAlone) {
+  ChooseLevel(3);
+  rig.StartAndServe();
+  rig.match.OnGoal(GoalForPlayer);
+  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(GoalForOpponent);
+  rig.boxes.shown.clear();
+  rig.log.clear();
+
+  ScoreByTick(GoalForOpponent);
+
+  EXPECT_EQ(rig.boxes.shown, (Strings{"You lost!", "You were defeated by Level 3."}));
+  EXPECT_EQ(rig.LogOf({"is better", "set", "name entry", "save", "records window"}), Strings{});
+  EXPECT_EQ(rig.Phase(), "Idle");
+  EXPECT_EQ(rig.labels.enemyScore.text, "0");
+  EXPECT_EQ(rig.labels.enemyScore.colour, ScoreGreen);
+}
+
+TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
+  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.scheduler.Advance(2000);
+  ASSERT_EQ(rig.labels.startCount.text, "2");
+
+  ScoreByTick(GoalForOpponent);
+
+  EXPECT_EQ(rig.boxes.shown, Strings{"You lost!"});
+  EXPECT_EQ(rig.labels.enemyScore.text, "1");
+  EXPECT_EQ(rig.Phase(), "Countdown");
+  EXPECT_EQ(rig.State().CountdownStep, 2);
+  rig.scheduler.Advance(975);
+  EXPECT_EQ(rig.labels.startCount.text, "1");
+  rig.scheduler.Advance(2000);
+  EXPECT_EQ(rig.Phase(), "Play");
+  EXPECT_EQ(rig.model.puck.VX, ServeDownVX);
+  EXPECT_EQ(rig.model.puck.VY, ServeDownVY);
+}
+
+TEST_F(GoalTest, TheCountdownRunsOnWhileTheMessageOfAGoalInItIsOpen) {
+  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.scheduler.Advance(1000);
+  rig.boxes.dwell.holdMs = 2000;
+  ScoreByTick(GoalForOpponent);
+  EXPECT_EQ(rig.labels.startCount.text, "1");
+  EXPECT_EQ(rig.Phase(), "Countdown");
+}
+
+TEST_F(GoalTest, AnUnknownGoalCodeChangesNothing) {
+  rig.StartAndServe();
+  rig.match.OnGoal(NoGoal);
+  rig.match.OnGoal(2);
+  EXPECT_EQ(rig.Phase(), "Play");
+  EXPECT_TRUE(rig.boxes.shown.empty());
+}
+
+}  // namespace
+}  // namespace skorvane::testing

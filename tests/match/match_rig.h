@@ -1,0 +1,68 @@
+#pragma once
+// A whole match on fakes in virtual time: the three timers on one scheduler,
+// fake labels, boxes, windows and records, a seeded random source, and the
+// game started up as the main window's load leaves it (Idle, log cleared).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "match/game.h"
+#include "match/player_input.h"
+#include "sim/clock_random.h"
+#include "support/fake_shell.h"
+#include "support/virtual_time.h"
+
+namespace skorvane::testing {
+
+inline constexpr float ServeUpVX = -100.0f;
+inline constexpr float ServeUpVY = -800.0f / 3.0f;  // -266.666656
+inline constexpr float ServeDownVX = 100.0f;
+inline constexpr float ServeDownVY = 800.0f / 3.0f;
+
+class MatchRig {
+ public:
+  MatchRig();
+
+  const MatchState& State() const { return match.State(); }
+
+  // "Idle", "Countdown", "Play", "Paused", or the combination spelt out.
+  std::string Phase() const;
+  // The notices a phase shows are shown and the others hidden; empty when so.
+  std::string NoticeMismatch(const std::string& phase) const;
+
+  // The log entries that start with one of the prefixes.
+  std::vector<std::string> LogOf(const std::vector<std::string>& prefixes) const;
+
+  // From Idle: a press, then the whole countdown up to the serve.
+  void StartAndServe();
+  // Parks the puck at rest in the player's bottom-left corner, out of every
+  // mallet's reach, so the clock can run without goals.
+  void ParkPuck();
+  // Aims the puck so that the next tick carries it into a goal: the top one
+  // for GoalForPlayer, the bottom one for GoalForOpponent.
+  void AimAtGoal(std::int16_t side);
+
+  ShellLog log;
+  VirtualScheduler scheduler;
+  VirtualTimer& timMain;
+  VirtualTimer& timStartCount;
+  VirtualTimer& timTimeCounter;
+  FakeLabels labels;
+  FakeRinkInput rinkInput;
+  FakeSurfaces surfaces;
+  FakeMessageBoxes boxes{log};
+  FakeDrawing drawing{log};
+  SilentSounds sounds;
+  ClockRandom random{20260101};
+  FakeRecordBook records{log};
+  FakeModalWindows windows{log};
+  FakeHelpPage help{log};
+  FakeCaption caption;
+  std::string typedName = "Ann";  // what the player types into the name entry
+  Game game;
+  MatchController& match;
+  RinkModel& model;
+};
+
+}  // namespace skorvane::testing
