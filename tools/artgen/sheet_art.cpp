@@ -60,7 +60,7 @@ Rgb SurfaceAt(int col, int row) {
   const double facing = ((x - hx) + (y - hy)) / std::max(d, 1e-9);
   if (d > 1.0 && facing > 0) shade -= 2.0 * rim * facing;
   const double u = std::abs(x - hx) / (Grid / 2.0), v = std::abs(y - hy) / (Grid / 2.0);
-  shade += 2.2 * std::pow(std::max(u, v), 6);
+  shade += 2.5 * std::pow(std::max(u, v), 10);
   return {Surface.r - shade, Surface.g - shade, Surface.b - shade * 0.6};
 }
 

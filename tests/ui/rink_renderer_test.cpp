@@ -1,0 +1,315 @@
+// The seven drawing operations: what lands on the visible rink, the back
+// buffer and the retained image, pixel for pixel, against the sprite sheet.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sim/rink_model.h"
+#include "tests/ui/sheet_test_support.h"
+#include "ui/rink_renderer.h"
+
+namespace skorvane::ui {
+namespace {
+
+using namespace testing;
+using sheet::SheetRect;
+
+constexpr QRgb White = 0xFFFFFFFFu;
+
+// Which object's art a pixel is expected to show.
+struct Drawn {
+  int x, y;           // corner of the square
+  SheetRect sprite;
+  int radius;
+};
+
+Drawn PuckAt(int x, int y) { return {x, y, sheet::PuckSprite, 10}; }
+Drawn MalletAt(int index, int x, int y) {
+  return {x, y, index == 0 ? sheet::PlayerMalletSprite : sheet::OpponentMalletSprite, 15};
+}
+
+bool Covers(const Drawn& d, int x, int y) {
+  const int i = x - d.x, j = y - d.y;
+  return i >= 0 && j >= 0 && i < d.sprite.w && j < d.sprite.h &&
+         sheet::InsideDisc(i, j, d.sprite.w, d.radius);
+}
+
+QRgb SpritePixel(const Drawn& d, int x, int y) {
+  return Pixel(Sheet(), d.sprite.x + x - d.x, d.sprite.y + y - d.y);
+}
+
+// Expects `image` (its top-left 240 x 400) to show the empty rink with the
+// given objects on it, later ones on top.
+void ExpectScene(const QImage& image, std::initializer_list<Drawn> objects) {
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 240; ++x) {
+      QRgb expected = Pixel(Sheet(), x, y);
+      for (const Drawn& d : objects) {
+        if (Covers(d, x, y)) expected = SpritePixel(d, x, y);
+      }
+      ASSERT_EQ(Pixel(image, x, y), expected) << "at " << x << "," << y;
+    }
+  }
+}
+
+bool SameRink(const QImage& a, const QImage& b) {
+  return a.copy(0, 0, 240, 400) == b.copy(0, 0, 240, 400);
+}
+
+RinkModel MatchStart() {
+  RinkModel model;
+  PlaceForMatchStart(model, RinkWidth, RinkHeight);
+  return model;
+}
+
+class RinkRendererTest : public ::testing::Test {
+ protected:
+  RinkRendererTest() : renderer(Sheet()) {}
+  // A renderer showing the reset scene, as after the main window loads.
+  void Reset() { renderer.ResetRinkImage(MatchStart()); }
+  RinkRenderer renderer;
+};
+
+TEST_F(RinkRendererTest, StartsWhiteWithTheSheetAsGiven) {
+  EXPECT_EQ(renderer.VisibleRink().size(), QSize(240, 400));
+  EXPECT_EQ(renderer.BackBuffer().size(), QSize(250, 453));
+  EXPECT_EQ(Pixel(renderer.VisibleRink(), 120, 200), White);
+  EXPECT_EQ(Pixel(renderer.RetainedImage(), 0, 0), White);
+  EXPECT_EQ(renderer.DrawnPuck().x, 0.0f);
+  EXPECT_EQ(renderer.DrawnPuck().y, 0.0f);
+}
+
+TEST_F(RinkRendererTest, ResetRinkImageLeavesTheResetSceneInTheRetainedImageAndOnScreen) {
+  const RinkModel model = MatchStart();
+  renderer.ResetRinkImage(model);
+  const auto& m0 = model.mallets[0];
+  const auto& m1 = model.mallets[1];
+  const auto corner = [](float v, int r) { return static_cast<int>(std::nearbyint(v - r)); };
+  const std::initializer_list<Drawn> scene = {
+      MalletAt(0, corner(m0.SubX, 15), corner(m0.SubY, 15)),
+      MalletAt(1, corner(m1.SubX, 15), corner(m1.SubY, 15)),
+      PuckAt(corner(model.puck.X, 10), corner(model.puck.Y, 10))};
+  ExpectScene(renderer.RetainedImage(), scene);
+  ExpectScene(renderer.VisibleRink(), scene);
+  ExpectScene(renderer.BackBuffer(), scene);
+  // Only the back buffer's top-left 240 x 400 is built; the rest stays white.
+  EXPECT_EQ(Pixel(renderer.BackBuffer(), 245, 100), White);
+  EXPECT_EQ(Pixel(renderer.BackBuffer(), 100, 420), White);
+  EXPECT_EQ(renderer.DrawnPuck().x, model.puck.X);
+  EXPECT_EQ(renderer.DrawnPuck().y, model.puck.Y);
+}
+
+TEST_F(RinkRendererTest, PlacementRoundsHalvesToTheEvenColumn) {
+  struct Case {
+    float x;
+    int column;
+  };
+  const Case cases[] = {{120.5f, 110}, {121.5f, 112}, {120.49f, 110}, {120.51f, 111},
+                        {10.5f, 0}, {9.5f, 0}, {11.5f, 2}, {100.0f, 90}};
+  for (const Case& c : cases) {
+    RinkRenderer r(Sheet());
+    r.ResetRinkImage(MatchStart());
+    r.DrawPuck(c.x, 300.5f);  // y: 290.5 rounds to the even 290
+    SCOPED_TRACE(c.x);
+    ExpectScene(r.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25), PuckAt(c.column, 290)});
+  }
+}
+
+TEST_F(RinkRendererTest, DrawPuckAtTheDrawnPlaceDrawsNothingEvenOverDamage) {
+  Reset();
+  renderer.DrawPuck(60, 300);
+  renderer.RepaintFromRetained(QRect(0, 0, 240, 400));  // the puck is gone from the screen
+  renderer.Changed().Clear();
+  renderer.DrawPuck(60, 300);
+  EXPECT_TRUE(SameRink(renderer.VisibleRink(), renderer.RetainedImage()));
+  EXPECT_TRUE(renderer.Changed().Empty());
+  // The smallest move draws again.
+  renderer.DrawPuck(std::nextafter(60.0f, 61.0f), 300);
+  EXPECT_FALSE(SameRink(renderer.VisibleRink(), renderer.RetainedImage()));
+}
+
+TEST_F(RinkRendererTest, DrawPuckRestoresItsLastSquareAndDrawsAtTheNewPlace) {
+  renderer.DrawPuck(50, 60);
+  renderer.DrawPuck(150, 260);
+  EXPECT_EQ(renderer.DrawnPuck().x, 150.0f);
+  for (int y = 50; y < 70; ++y) {
+    for (int x = 40; x < 60; ++x) ASSERT_EQ(Pixel(renderer.VisibleRink(), x, y), Pixel(Sheet(), x, y));
+  }
+  for (int y = 250; y < 270; ++y) {
+    for (int x = 140; x < 160; ++x) {
+      const Drawn puck = PuckAt(140, 250);
+      const QRgb expected = Covers(puck, x, y) ? SpritePixel(puck, x, y) : White;
+      ASSERT_EQ(Pixel(renderer.VisibleRink(), x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(RinkRendererTest, RestorePastTheBottomEdgeBringsNoSpriteRowsOntoTheRink) {
+  Reset();
+  renderer.DrawPuck(120, 396);  // in the goal: rows 386..405, clipped at 399
+  renderer.DrawPuck(120, 200);
+  renderer.DrawMallet(0, 50, 300, 100, 398);  // restores rows 383..412
+  ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
+                                       PuckAt(110, 190), MalletAt(0, 35, 285)});
+}
+
+TEST_F(RinkRendererTest, MalletRestoreSquareEatsThePartOfThePuckUnderIt) {
+  Reset();
+  renderer.DrawPuck(100, 100);  // square 90..109
+  renderer.DrawMallet(1, 200, 300, 120, 100);  // restores 105..134 x 85..114
+  // The puck's left part stays; its right part shows the empty rink.
+  EXPECT_EQ(Pixel(renderer.VisibleRink(), 95, 100), SpritePixel(PuckAt(90, 90), 95, 100));
+  EXPECT_EQ(Pixel(renderer.VisibleRink(), 107, 100), Pixel(Sheet(), 107, 100));
+  // The puck is whole again at the next RedrawRink.
+  RinkModel model = MatchStart();
+  model.puck.X = 100;
+  model.puck.Y = 100;
+  renderer.RedrawRink(model);
+  EXPECT_EQ(Pixel(renderer.VisibleRink(), 107, 100), SpritePixel(PuckAt(90, 90), 107, 100));
+}
+
+TEST_F(RinkRendererTest, DrawMalletSkipsEverythingWhenThePreviousPlaceIsTheOrigin) {
+  Reset();
+  const QImage before = renderer.VisibleRink().copy();
+  renderer.DrawMallet(0, 120, 300, 0, 0);
+  EXPECT_EQ(renderer.VisibleRink(), before);
+  // Only both coordinates at zero skip it.
+  renderer.DrawMallet(0, 120, 300, 0, 0.5f);
+  EXPECT_NE(renderer.VisibleRink(), before);
+}
+
+TEST_F(RinkRendererTest, PlayerMalletAtTheOriginShowsItsLowerRightQuarterInTheCorner) {
+  Reset();
+  const RinkModel model = MatchStart();
+  const auto& m0 = model.mallets[0];
+  renderer.DrawMallet(0, 0, 0, m0.X, m0.Y);
+  ExpectScene(renderer.VisibleRink(),
+              {MalletAt(1, 105, 25), PuckAt(110, 190), MalletAt(0, -15, -15)});
+  EXPECT_EQ(Pixel(renderer.VisibleRink(), 0, 0),
+            Pixel(Sheet(), sheet::PlayerMalletSprite.x + 15, sheet::PlayerMalletSprite.y + 15));
+}
+
+TEST_F(RinkRendererTest, DrawMalletDrawsInPlaceEvenWithoutAMove) {
+  Reset();
+  renderer.RepaintFromRetained(QRect(0, 0, 240, 400));
+  renderer.DrawMallet(1, 40, 60, 40, 60);
+  ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
+                                       PuckAt(110, 190), MalletAt(1, 25, 45)});
+}
+
+TEST_F(RinkRendererTest, RedrawRinkStacksThePuckOverMallet1OverMallet0AtSubStepPlaces) {
+  RinkModel model = MatchStart();
+  // The end-of-tick places are elsewhere; the full redraw takes the sub-steps.
+  model.mallets[0].X = 30;
+  model.mallets[0].Y = 350;
+  model.mallets[0].SubX = 100;
+  model.mallets[0].SubY = 200;
+  model.mallets[1].SubX = 120;
+  model.mallets[1].SubY = 200;
+  model.puck.X = 110;
+  model.puck.Y = 212;
+  renderer.RedrawRink(model);
+  ExpectScene(renderer.VisibleRink(),
+              {MalletAt(0, 85, 185), MalletAt(1, 105, 185), PuckAt(100, 202)});
+  // The three overlap: each layer shows where it is on top.
+  EXPECT_EQ(Pixel(renderer.VisibleRink(), 110, 212), SpritePixel(PuckAt(100, 202), 110, 212));
+  EXPECT_EQ(Pixel(renderer.VisibleRink(), 110, 195), SpritePixel(MalletAt(1, 105, 185), 110, 195));
+  EXPECT_EQ(Pixel(renderer.VisibleRink(), 90, 195), SpritePixel(MalletAt(0, 85, 185), 90, 195));
+  EXPECT_EQ(renderer.DrawnPuck().y, 212.0f);
+  // The retained image is the reset scene's alone.
+  EXPECT_EQ(Pixel(renderer.RetainedImage(), 110, 212), White);
+}
+
+TEST_F(RinkRendererTest, DrawOnTheBackBufferRestoresNothingAndLeavesTheScreenAlone) {
+  Reset();
+  renderer.Changed().Clear();
+  const QImage screen = renderer.VisibleRink().copy();
+  renderer.DrawPuckOn(1, 245, 440);
+  renderer.DrawMalletOn(1, 30, 30, 1);
+  EXPECT_EQ(renderer.VisibleRink(), screen);
+  EXPECT_TRUE(renderer.Changed().Empty());
+  EXPECT_EQ(renderer.DrawnPuck().x, 245.0f);
+  EXPECT_EQ(Pixel(renderer.BackBuffer(), 245, 440), SpritePixel(PuckAt(235, 430), 245, 440));
+  EXPECT_EQ(Pixel(renderer.BackBuffer(), 30, 30), SpritePixel(MalletAt(1, 15, 15), 30, 30));
+  // The rest of the earlier scene is still in the back buffer.
+  EXPECT_EQ(Pixel(renderer.BackBuffer(), 120, 200), Pixel(renderer.VisibleRink(), 120, 200));
+}
+
+TEST_F(RinkRendererTest, DrawPuckOnTheVisibleRinkDoesNotRestore) {
+  Reset();
+  renderer.DrawPuckOn(0, 60, 60);
+  renderer.DrawPuckOn(0, 60, 80);
+  ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
+                                       PuckAt(110, 190), PuckAt(50, 50), PuckAt(50, 70)});
+}
+
+TEST_F(RinkRendererTest, DrawFaceOffClearsToTheRetainedImageAndDrawsInPlace) {
+  Reset();
+  RinkModel model = MatchStart();
+  // Play has moved things about on screen.
+  renderer.DrawPuck(40, 40);
+  renderer.DrawMallet(0, 200, 250, model.mallets[0].X, model.mallets[0].Y);
+  // Face-off: puck back on the spot, the player's mallet where play left it.
+  model.mallets[0].X = model.mallets[0].SubX = 200;
+  model.mallets[0].Y = model.mallets[0].SubY = 250;
+  renderer.DrawFaceOff(model);
+  ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
+                                       PuckAt(110, 190), MalletAt(0, 185, 235)});
+  for (int y = 0; y < 453; y += 7) {
+    for (int x = 0; x < 250; x += 3) ASSERT_EQ(Pixel(renderer.BackBuffer(), x, y), White);
+  }
+}
+
+TEST_F(RinkRendererTest, DrawFaceOffLeavesAPlayerMalletAtTheOriginUndrawn) {
+  Reset();
+  RinkModel model = MatchStart();
+  model.mallets[0] = Mallet{};
+  renderer.DrawFaceOff(model);
+  EXPECT_TRUE(SameRink(renderer.VisibleRink(), renderer.RetainedImage()));
+}
+
+TEST_F(RinkRendererTest, RepaintFromRetainedRestoresOnlyTheRectangleClippedToTheRink) {
+  Reset();
+  renderer.DrawPuck(60, 300);
+  renderer.DrawPuck(61, 300);
+  const QImage before = renderer.VisibleRink().copy();
+  renderer.Changed().Clear();
+  renderer.RepaintFromRetained(QRect(55, 280, 300, 10));  // reaches past the right edge
+  for (int y = 270; y < 320; ++y) {
+    for (int x = 0; x < 240; ++x) {
+      const bool inside = y >= 280 && y < 290 && x >= 55;
+      const QImage& from = inside ? renderer.RetainedImage() : before;
+      ASSERT_EQ(Pixel(renderer.VisibleRink(), x, y), Pixel(from, x, y)) << x << "," << y;
+    }
+  }
+  ASSERT_EQ(renderer.Changed().Rects().size(), 1u);
+  EXPECT_EQ(renderer.Changed().Rects()[0], QRect(55, 280, 185, 10));
+}
+
+TEST_F(RinkRendererTest, ReportsTheChangedRectanglesOfTheVisibleRinkOnly) {
+  Reset();
+  renderer.Changed().Clear();
+  renderer.DrawPuck(5, 100);  // restores the spot at 110,190; draws at -5,90, clipped
+  const auto rects = renderer.Changed().Rects();
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0], QRect(110, 190, 20, 20));
+  EXPECT_EQ(rects[1], QRect(0, 90, 15, 20));
+  renderer.Changed().Clear();
+  renderer.ResetRinkImage(MatchStart());
+  ASSERT_EQ(renderer.Changed().Rects().size(), 1u);
+  EXPECT_EQ(renderer.Changed().Rects()[0], QRect(0, 0, 240, 400));
+}
+
+TEST(DirtyRects, MergesIntoOneBoundingRectangleWhenFull) {
+  DirtyRects dirty;
+  for (std::size_t i = 0; i < DirtyRects::Capacity; ++i) dirty.Add(QRect(int(i), 0, 1, 1));
+  EXPECT_EQ(dirty.Rects().size(), DirtyRects::Capacity);
+  dirty.Add(QRect(100, 50, 2, 2));
+  ASSERT_EQ(dirty.Rects().size(), 1u);
+  EXPECT_EQ(dirty.Rects()[0], QRect(QPoint(0, 0), QPoint(101, 51)));
+  dirty.Add(QRect());
+  EXPECT_EQ(dirty.Rects().size(), 1u);
+}
+
+}  // namespace
+}  // namespace skorvane::ui
