@@ -46,7 +46,10 @@ LineSpan LineAt(std::string_view text, std::size_t begin) {
   line.begin = begin;
   const std::size_t lf = text.find('\n', begin);
   if (lf == std::string_view::npos) {
-    line.contentEnd = line.end = text.size();
+    // The last line. A CR at the very end of the text is taken as its ending
+    // (a CRLF cut short), so that adding the LF later leaves the line as it reads.
+    line.end = text.size();
+    line.contentEnd = (line.end > begin && text.back() == '\r') ? line.end - 1 : line.end;
   } else {
     line.end = lf + 1;
     line.contentEnd = (lf > begin && text[lf - 1] == '\r') ? lf - 1 : lf;
@@ -129,7 +132,7 @@ std::string WritableValue(std::string_view value) {
   for (char& c : out) {
     if (c == '\r' || c == '\n') c = ' ';
   }
-  return out;
+  return std::string(TrimBlanks(out));
 }
 
 bool HasLineBreak(std::string_view name) {
@@ -147,6 +150,16 @@ bool IniText::IsValidKeyName(std::string_view name) {
   return !name.empty() && TrimBlanks(name).size() == name.size() && !HasLineBreak(name) &&
          name.find('=') == std::string_view::npos && name.front() != '[' && name.front() != ';' &&
          name.front() != '#';
+}
+
+// What must go at `at`, the end of a line, before a new line can follow it:
+// nothing after an LF; an LF after a CR; else the text's own line ending.
+// (At the start of the text, or right after a lone byte order mark, nothing.)
+std::string IniText::BreakNeededAt(std::size_t at, std::string_view eol) const {
+  if (at == 0 || std::string_view(bytes_).substr(0, at) == Bom) return {};
+  if (bytes_[at - 1] == '\n') return {};
+  if (bytes_[at - 1] == '\r') return "\n";
+  return std::string(eol);
 }
 
 std::optional<std::string> IniText::Get(std::string_view section, std::string_view key) const {
@@ -169,16 +182,10 @@ bool IniText::Set(std::string_view section, std::string_view key, std::string_vi
   std::string keyLine;
   keyLine.append(key).append("=").append(written).append(eol);
   if (found.sectionFound) {
-    const LineSpan& after = found.lastLine;
-    if (after.end == after.contentEnd) {
-      // The last line of the text, without an ending: give it one first.
-      bytes_.insert(after.end, eol + keyLine);
-    } else {
-      bytes_.insert(after.end, keyLine);
-    }
+    bytes_.insert(found.lastLine.end, BreakNeededAt(found.lastLine.end, eol) + keyLine);
     return true;
   }
-  if (!bytes_.empty() && bytes_.back() != '\n' && bytes_ != Bom) bytes_.append(eol);
+  bytes_.append(BreakNeededAt(bytes_.size(), eol));
   bytes_.append("[").append(section).append("]").append(eol).append(keyLine);
   return true;
 }

@@ -9,8 +9,8 @@
 // text serialises to the very bytes it was parsed from.
 //
 // How lines are read:
-// - A line ends at LF; a CR right before the LF belongs to the ending. A lone
-//   CR elsewhere is an ordinary byte of the line.
+// - A line ends at LF; a CR right before the LF belongs to the ending, and so
+//   does a CR that ends the text. A lone CR elsewhere is an ordinary byte.
 // - A UTF-8 byte order mark at the very start of the text is kept but not
 //   looked at, so "<BOM>[RECORDS]" is the RECORDS section.
 // - Blanks (spaces and tabs) around section names, key names and values are
@@ -40,10 +40,13 @@
 // - A missing section is added at the end of the text, followed by its key.
 // - Added lines end like the first line of the text that has an ending (LF
 //   when none has); a last line without an ending gets one when a line is put
-//   after it.
+//   after it (just the LF when it ends in a CR).
 // - A line break inside a value would split the line, so CR and LF in a value
-//   are written as spaces.
+//   are written as spaces. Blanks around a value are not part of it when it is
+//   read, so they are not written either (and writing a value twice changes
+//   nothing).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +75,8 @@ class IniText {
   static bool IsValidKeyName(std::string_view name);
 
  private:
+  std::string BreakNeededAt(std::size_t at, std::string_view eol) const;
+
   std::string bytes_;
 };
 

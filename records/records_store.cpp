@@ -43,10 +43,18 @@ double TimeLeft(std::string_view text, std::size_t minutesAt) {
                    RecordValue(RecordCharacters(text, minutesAt + 2, 2)));
 }
 
+// A record is one line of text. The value as the settings file holds it ends
+// at a NUL byte (as a C string would) or at a stray CR (a line break to other
+// readers); it keeps at most MaxRecordBytes bytes of whole characters; the
+// blanks the cut exposes are removed -- tabs too, as the settings reader treats
+// them like spaces, so that a loaded record saves and loads back unchanged.
+// Nothing left means no record.
 std::string LoadedValue(std::string_view raw) {
-  const std::size_t nul = raw.find('\0');
-  if (nul != std::string_view::npos) raw = raw.substr(0, nul);
-  const std::string_view kept = TrimSpaces(CutToWholeCharacters(raw, MaxRecordBytes));
+  const std::size_t end = raw.find_first_of(std::string_view("\0\r", 2));
+  if (end != std::string_view::npos) raw = raw.substr(0, end);
+  std::string_view kept = CutToWholeCharacters(raw, MaxRecordBytes);
+  while (!kept.empty() && (kept.front() == ' ' || kept.front() == '\t')) kept.remove_prefix(1);
+  while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
   if (kept.empty()) return std::string(NoRecordText);
   return std::string(kept);
 }

@@ -1,0 +1,347 @@
+// The records file on disk: loading, saving, odd files and failed saves.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "records/records_store.h"
+
+namespace skorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "skorvane-records-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    path_ = folder_ + "/SKORVANE.INI";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+
+  void WriteFile(const std::string& bytes) const {
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  std::string ReadFile() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+  static Records SomeRecords() {
+    Records records;
+    records[0] = "7-2  0:50 Ann";
+    records[4] = "7-0  2:59 \xE5\xB1\xB1\xE7\x94\xB0";
+    return records;
+  }
+
+  PosixFileAccess files_;
+  std::string folder_;
+  std::string path_;
+};
+
+const std::vector<std::string> OnlyTheRecordsFile = {"SKORVANE.INI"};
+
+TEST_F(RecordsFile, FirstRunReadsNoRecordAndTheFirstSaveCreatesTheFile) {
+  EXPECT_EQ(LoadRecords(folder_, files_), Records{});
+  Records records;
+  records[2] = "7-5  0:01 Eve";
+  EXPECT_EQ(SaveRecords(records, folder_ + "/", files_), SaveResult::Saved);
+  EXPECT_EQ(ReadFile(),
+            "[RECORDS]\nLEVEL0=NO RECORD\nLEVEL1=NO RECORD\nLEVEL2=7-5  0:01 Eve\n"
+            "LEVEL3=NO RECORD\nLEVEL4=NO RECORD\nLEVEL5=NO RECORD\n");
+  EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+  EXPECT_EQ(LoadRecords(folder_, files_), records);
+}
+
+struct FileCase {
+  const char* what;
+  std::string before;
+  const char* loadedLevel1;
+  std::string afterSave;  // after saving with level 1 set to "7-0  2:00 Neo"
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << CaseName(c.what); }
+
+class RecordsFileCases : public RecordsFile, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(RecordsFileCases, LoadsAndSavesKeepingEverythingElse) {
+  const FileCase& c = GetParam();
+  WriteFile(c.before);
+  Records records = LoadRecords(folder_, files_);
+  EXPECT_EQ(records[1], c.loadedLevel1) << c.what;
+  records[1] = "7-0  2:00 Neo";
+  ASSERT_EQ(SaveRecords(records, folder_, files_), SaveResult::Saved) << c.what;
+  EXPECT_EQ(ReadFile(), c.afterSave) << c.what;
+  EXPECT_EQ(LoadRecords(folder_, files_), records) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordsFileCases,
+    ::testing::Values(
+        FileCase{"other sections and comments survive byte for byte",
+                 "; Skorvane settings\r\n[Window]\r\nx = 10 ; left\r\n\r\n[RECORDS]\n"
+                 "LEVEL0=7-6  0:01 A\nnot a key line\nLEVEL1 = 7-1  0:30 B  \r\n"
+                 "# LEVEL2=hand note\n\n[Sound]\nmuted\t=\t1",
+                 "7-1  0:30 B",
+                 "; Skorvane settings\r\n[Window]\r\nx = 10 ; left\r\n\r\n[RECORDS]\n"
+                 "LEVEL0=7-6  0:01 A\nnot a key line\nLEVEL1 = 7-0  2:00 Neo\r\n"
+                 "LEVEL2=NO RECORD\r\nLEVEL3=NO RECORD\r\nLEVEL4=NO RECORD\r\nLEVEL5=NO RECORD\r\n"
+                 "# LEVEL2=hand note\n\n[Sound]\nmuted\t=\t1"},
+        FileCase{"section and keys in any letter case",
+                 "[records]\nlevel0=7-3  1:00 a\nLevel1=7-2  1:00 b\n", "7-2  1:00 b",
+                 "[records]\nlevel0=7-3  1:00 a\nLevel1=7-0  2:00 Neo\nLEVEL2=NO RECORD\n"
+                 "LEVEL3=NO RECORD\nLEVEL4=NO RECORD\nLEVEL5=NO RECORD\n"},
+        FileCase{"CRLF file stays CRLF",
+                 "[RECORDS]\r\nLEVEL0=NO RECORD\r\nLEVEL1=NO RECORD\r\nLEVEL2=NO RECORD\r\n"
+                 "LEVEL3=NO RECORD\r\nLEVEL4=NO RECORD\r\nLEVEL5=NO RECORD\r\n",
+                 "NO RECORD",
+                 "[RECORDS]\r\nLEVEL0=NO RECORD\r\nLEVEL1=7-0  2:00 Neo\r\nLEVEL2=NO RECORD\r\n"
+                 "LEVEL3=NO RECORD\r\nLEVEL4=NO RECORD\r\nLEVEL5=NO RECORD\r\n"},
+        FileCase{"LF file without the section gets it at the end", "[Other]\nk=v", "NO RECORD",
+                 "[Other]\nk=v\n[RECORDS]\nLEVEL0=NO RECORD\nLEVEL1=7-0  2:00 Neo\n"
+                 "LEVEL2=NO RECORD\nLEVEL3=NO RECORD\nLEVEL4=NO RECORD\nLEVEL5=NO RECORD\n"},
+        FileCase{"byte order mark kept",
+                 "\xEF\xBB\xBF[RECORDS]\nLEVEL1=7-4  0:09 C\n", "7-4  0:09 C",
+                 "\xEF\xBB\xBF[RECORDS]\nLEVEL1=7-0  2:00 Neo\nLEVEL0=NO RECORD\n"
+                 "LEVEL2=NO RECORD\nLEVEL3=NO RECORD\nLEVEL4=NO RECORD\nLEVEL5=NO RECORD\n"},
+        FileCase{"duplicates: the first section and key are read and written",
+                 "[RECORDS]\nLEVEL1=7-1  1:11 first\nLEVEL1=7-0  3:00 second\n"
+                 "[RECORDS]\nLEVEL0=7-0  3:00 third\n",
+                 "7-1  1:11 first",
+                 "[RECORDS]\nLEVEL1=7-0  2:00 Neo\nLEVEL1=7-0  3:00 second\n"
+                 "LEVEL0=NO RECORD\nLEVEL2=NO RECORD\nLEVEL3=NO RECORD\nLEVEL4=NO RECORD\n"
+                 "LEVEL5=NO RECORD\n[RECORDS]\nLEVEL0=7-0  3:00 third\n"}),
+    NameFromWhat<::testing::TestParamInfo<FileCase>>);
+
+TEST_F(RecordsFile, SaveKeepsTheFilePermissions) {
+  WriteFile("[RECORDS]\n");
+  ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
+  ASSERT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::Saved);
+  struct stat info {};
+  ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(RecordsFile, RandomBytesLoadAsNoRecordAndSurviveASave) {
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 100; ++round) {
+    std::string bytes(random() % 3000, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    WriteFile(bytes);
+    ASSERT_EQ(LoadRecords(folder_, files_), Records{}) << round;
+    ASSERT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::Saved) << round;
+    EXPECT_EQ(ReadFile().substr(0, bytes.size()), bytes) << round;
+    EXPECT_EQ(LoadRecords(folder_, files_), SomeRecords()) << round;
+  }
+}
+
+TEST_F(RecordsFile, ScrambledSettingsLoadWithinTheRulesAndRoundTrip) {
+  // Pieces of settings text in random order: every loaded record is a whole,
+  // trimmed, non-empty text of at most 49 bytes, and saving it reads back.
+  const std::string pieces[] = {"[RECORDS]", "[records ]", "[X]", "LEVEL0", "level3", "LEVEL5",
+                                "=", "\n", "\r\n", "\r", " ", "\t", std::string(1, '\0'),
+                                "7-3  1:23 ", "\xE3\x81\x82", "\xE3\x81", "\xFF", ";", "[", "]",
+                                std::string(45, 'w')};
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    const int count = static_cast<int>(random() % 60);
+    for (int i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+    WriteFile(bytes);
+    const Records loaded = LoadRecords(folder_, files_);
+    for (const std::string& text : loaded.level) {
+      EXPECT_FALSE(text.empty());
+      EXPECT_LE(text.size(), MaxRecordBytes);
+      EXPECT_EQ(TrimSpaces(text), text);
+      EXPECT_EQ(CutToWholeCharacters(text, MaxRecordBytes), text);
+    }
+    ASSERT_EQ(SaveRecords(loaded, folder_, files_), SaveResult::Saved) << round;
+    EXPECT_EQ(LoadRecords(folder_, files_), loaded) << round;
+  }
+}
+
+TEST_F(RecordsFile, HugeFileIsNeitherReadNorOverwritten) {
+  std::string bytes = "[RECORDS]\nLEVEL0=7-0  3:00 Big\n";
+  bytes.resize(MaxRecordsFileBytes + 1, 'z');
+  WriteFile(bytes);
+  EXPECT_EQ(LoadRecords(folder_, files_), Records{});
+  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::OldFileUnreadable);
+  EXPECT_EQ(ReadFile(), bytes);
+  EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+}
+
+TEST_F(RecordsFile, VeryLongLinesWithinTheLimitLoad) {
+  WriteFile("[RECORDS]\nLEVEL0=" + std::string(3 * 1024 * 1024, 'x') +
+            "\nLEVEL1=7-1  0:10 Bo\n" + std::string(512 * 1024, '['));
+  const Records records = LoadRecords(folder_, files_);
+  EXPECT_EQ(records[0], std::string(MaxRecordBytes, 'x'));
+  EXPECT_EQ(records[1], "7-1  0:10 Bo");
+}
+
+TEST_F(RecordsFile, FolderOrPipeInThePlaceOfTheFileReadsNoRecord) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  EXPECT_EQ(LoadRecords(folder_, files_), Records{});  // and does not wait for a writer
+  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::OldFileUnreadable);
+  ASSERT_EQ(::unlink(path_.c_str()), 0);
+  ASSERT_TRUE(fs::create_directory(path_));
+  EXPECT_EQ(LoadRecords(folder_, files_), Records{});
+  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::OldFileUnreadable);
+}
+
+TEST_F(RecordsFile, ReadOnlyFolderLeavesTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::string old = "[RECORDS]\nLEVEL0=7-6  0:01 Old\n";
+  WriteFile(old);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::TempCreateFailed);
+  EXPECT_EQ(ReadFile(), old);
+  EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+}
+
+// The real files, with one step of a save made to fail, or the program made to
+// "crash" there: from that step on nothing more reaches the disk, not even the
+// clean-up.
+enum class Step { Create, Write, Flush, Close, Rename, AfterRename };
+enum class Fault { Fail, Crash };
+
+class FaultyFiles final : public FileAccess {
+ public:
+  FaultyFiles(FileAccess& real, Step step, Fault fault) : real_(real), step_(step), fault_(fault) {}
+
+  ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override {
+    return real_.ReadWhole(path, limit, bytes);
+  }
+  int CreateTempBeside(const std::string& target, std::string& tempPath) override {
+    if (Hit(Step::Create)) return -1;
+    return real_.CreateTempBeside(target, tempPath);
+  }
+  bool WriteAll(int handle, std::string_view bytes) override {
+    if (crashed_) return false;
+    if (step_ == Step::Write) {
+      // Half of it reaches the disk, as when the disk fills up.
+      (void)real_.WriteAll(handle, bytes.substr(0, bytes.size() / 2));
+      if (Hit(Step::Write)) return false;
+    }
+    return real_.WriteAll(handle, bytes);
+  }
+  bool Flush(int handle) override { return !Hit(Step::Flush) && real_.Flush(handle); }
+  bool Close(int handle) override {
+    if (crashed_) return false;
+    const bool failing = Hit(Step::Close);
+    const bool closed = crashed_ ? false : real_.Close(handle);  // a crash leaves it open
+    return closed && !failing;
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    if (Hit(Step::Rename)) return false;
+    const bool renamed = real_.Rename(from, to);
+    (void)Hit(Step::AfterRename);
+    return renamed;
+  }
+  void Remove(const std::string& path) override {
+    if (!crashed_) real_.Remove(path);
+  }
+  bool Reached() const { return reached_; }
+
+ private:
+  // True when this step is the faulty one (or the program has crashed).
+  bool Hit(Step step) {
+    if (crashed_) return true;
+    if (step != step_) return false;
+    reached_ = true;
+    if (fault_ == Fault::Crash) crashed_ = true;
+    return true;
+  }
+
+  FileAccess& real_;
+  Step step_;
+  Fault fault_;
+  bool reached_ = false;
+  bool crashed_ = false;
+};
+
+struct FaultCase {
+  Step step;
+  Fault fault;
+  SaveResult result;
+  bool newRecordsOnDisk;
+};
+
+// Short names in test listings instead of a byte dump.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << static_cast<int>(c.step); }
+
+std::string FaultCaseName(const ::testing::TestParamInfo<FaultCase>& info) {
+  static const char* const steps[] = {"Create", "Write", "Flush", "Close", "Rename",
+                                      "AfterRename"};
+  return std::string(info.param.fault == Fault::Fail ? "FailAt" : "CrashAt") +
+         steps[static_cast<int>(info.param.step)];
+}
+
+class InterruptedSave : public RecordsFile, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(InterruptedSave, LeavesEitherTheOldOrTheNewFileWhole) {
+  const FaultCase& c = GetParam();
+  const std::string old = "; mine\n[RECORDS]\nLEVEL0=7-6  0:01 Old\n[Keep]\nk=v\n";
+  WriteFile(old);
+  const Records before = LoadRecords(folder_, files_);
+  FaultyFiles faulty(files_, c.step, c.fault);
+
+  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, faulty), c.result);
+  EXPECT_TRUE(faulty.Reached());
+
+  EXPECT_EQ(LoadRecords(folder_, files_), c.newRecordsOnDisk ? SomeRecords() : before);
+  if (!c.newRecordsOnDisk) {
+    EXPECT_EQ(ReadFile(), old);
+  }
+  EXPECT_NE(ReadFile().find("[Keep]\nk=v\n"), std::string::npos);
+  if (c.fault == Fault::Fail) {
+    EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+  }
+  // The next save, with the disk healthy again, goes through.
+  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::Saved);
+  EXPECT_EQ(LoadRecords(folder_, files_), SomeRecords());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, InterruptedSave,
+    ::testing::Values(FaultCase{Step::Create, Fault::Fail, SaveResult::TempCreateFailed, false},
+                      FaultCase{Step::Write, Fault::Fail, SaveResult::WriteFailed, false},
+                      FaultCase{Step::Flush, Fault::Fail, SaveResult::FlushFailed, false},
+                      FaultCase{Step::Close, Fault::Fail, SaveResult::CloseFailed, false},
+                      FaultCase{Step::Rename, Fault::Fail, SaveResult::RenameFailed, false},
+                      FaultCase{Step::Create, Fault::Crash, SaveResult::TempCreateFailed, false},
+                      FaultCase{Step::Write, Fault::Crash, SaveResult::WriteFailed, false},
+                      FaultCase{Step::Flush, Fault::Crash, SaveResult::FlushFailed, false},
+                      FaultCase{Step::Close, Fault::Crash, SaveResult::CloseFailed, false},
+                      FaultCase{Step::Rename, Fault::Crash, SaveResult::RenameFailed, false},
+                      FaultCase{Step::AfterRename, Fault::Crash, SaveResult::Saved, true}),
+    FaultCaseName);
+
+}  // namespace
+}  // namespace skorvane
