@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "records/records_store.h"
+#include "records/stored_record_book.h"
 
 namespace skorvane {
 namespace {
@@ -342,6 +343,39 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{Step::Rename, Fault::Crash, SaveResult::RenameFailed, false},
                       FaultCase{Step::AfterRename, Fault::Crash, SaveResult::Saved, true}),
     FaultCaseName);
+
+TEST_F(RecordsFile, RecordBookKeepsANewRecordAcrossRuns) {
+  WriteFile("[RECORDS]\nLEVEL3=7-2  0:50 Ann\n");
+  StoredRecordBook book(folder_, files_);
+  book.Load();
+  EXPECT_EQ(book.Text(3), "7-2  0:50 Ann");
+  EXPECT_FALSE(book.IsBetter(3, 7, 2, "0:50"));
+  ASSERT_TRUE(book.IsBetter(3, 7, 2, "0:51"));
+  book.SetText(3, book.Format(7, 2, "0:51"));
+  book.SetText(3, book.Text(3) + " " + "Two Words");
+  book.Save();
+  EXPECT_EQ(book.LastSave(), SaveResult::Saved);
+
+  StoredRecordBook nextRun(folder_, files_);
+  nextRun.Load();
+  EXPECT_EQ(nextRun.Text(3), "7-2  0:51 Two Words");
+  EXPECT_EQ(nextRun.Text(0), "NO RECORD");
+}
+
+TEST_F(RecordsFile, RecordBookFailedSaveKeepsMemoryAndFile) {
+  const std::string old = "[RECORDS]\nLEVEL0=7-6  0:01 Old\n";
+  WriteFile(old);
+  FaultyFiles faulty(files_, Step::Rename, Fault::Fail);
+  StoredRecordBook book(folder_, faulty);
+  book.Load();
+  book.SetText(0, "7-0  3:00 New");
+  const Records inMemory = book.records();
+  book.Save();
+  EXPECT_EQ(book.LastSave(), SaveResult::RenameFailed);
+  EXPECT_EQ(book.records(), inMemory);
+  EXPECT_EQ(ReadFile(), old);
+  EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+}
 
 }  // namespace
 }  // namespace skorvane

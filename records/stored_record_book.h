@@ -1,0 +1,45 @@
+#pragma once
+// The records as the match flow uses them (RecordBook), held in memory for the
+// program's run and kept in SKORVANE.INI in the program's folder.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "match/record_book.h"
+#include "records/file_access.h"
+#include "records/records_store.h"
+
+namespace skorvane {
+
+class StoredRecordBook final : public RecordBook {
+ public:
+  // `programFolder` is the folder the program runs from (the shell passes the
+  // application's folder); `files` must outlive the book.
+  StoredRecordBook(std::string programFolder, FileAccess& files)
+      : folder_(std::move(programFolder)), files_(files) {}
+
+  // Reads the six records from the file, once at start-up.
+  void Load() { records_ = LoadRecords(folder_, files_); }
+
+  std::string Text(std::int16_t level) const override;
+  void SetText(std::int16_t level, std::string text) override;
+  bool IsBetter(std::int16_t level, std::int16_t goalsFor, std::int16_t goalsAgainst,
+                std::string_view timeText) const override;
+  std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
+                     std::string_view timeText) const override;
+  // Writes all six records. A failure is not reported to the player and
+  // changes nothing in memory; the outcome is kept for inspection.
+  void Save() override { lastSave_ = SaveRecords(records_, folder_, files_); }
+
+  const Records& records() const { return records_; }
+  SaveResult LastSave() const { return lastSave_; }
+
+ private:
+  std::string folder_;
+  FileAccess& files_;
+  Records records_;
+  SaveResult lastSave_ = SaveResult::Saved;
+};
+
+}  // namespace skorvane
