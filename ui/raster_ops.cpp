@@ -10,6 +10,42 @@ namespace {
 constexpr std::uint32_t AlphaBits = 0xFF000000u;
 constexpr std::uint32_t ColourBits = 0x00FFFFFFu;
 
+// One row at a time, two pixels to a 64-bit word. Source and destination rows
+// never overlap: the drawing never combines a surface with itself.
+constexpr std::uint64_t AlphaBits2 = 0xFF000000FF000000ull;
+constexpr std::uint64_t ColourBits2 = 0x00FFFFFF00FFFFFFull;
+
+template <typename Op2, typename Op1>
+void CombineRow(uchar* d, const uchar* s, int w, Op2 op2, Op1 op1) {
+  int i = 0;
+  for (; i + 2 <= w; i += 2, d += 8, s += 8) {
+    std::uint64_t dv, sv;
+    std::memcpy(&dv, d, 8);
+    std::memcpy(&sv, s, 8);
+    dv = op2(dv, sv);
+    std::memcpy(d, &dv, 8);
+  }
+  if (i < w) {
+    std::uint32_t dv, sv;
+    std::memcpy(&dv, d, 4);
+    std::memcpy(&sv, s, 4);
+    dv = op1(dv, sv);
+    std::memcpy(d, &dv, 4);
+  }
+}
+
+void AndRow(uchar* d, const uchar* s, int w) {
+  CombineRow(
+      d, s, w, [](std::uint64_t a, std::uint64_t b) { return a & (b | AlphaBits2); },
+      [](std::uint32_t a, std::uint32_t b) { return a & (b | AlphaBits); });
+}
+
+void XorRow(uchar* d, const uchar* s, int w) {
+  CombineRow(
+      d, s, w, [](std::uint64_t a, std::uint64_t b) { return a ^ (b & ColourBits2); },
+      [](std::uint32_t a, std::uint32_t b) { return a ^ (b & ColourBits); });
+}
+
 }  // namespace
 
 QRect Blit(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy,
@@ -41,16 +77,12 @@ QRect Blit(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx,
       break;
     case RasterOp::And:
       for (int row = 0; row < h; ++row, dstRow += dstStride, srcRow += srcStride) {
-        auto* d = reinterpret_cast<std::uint32_t*>(dstRow);
-        const auto* s = reinterpret_cast<const std::uint32_t*>(srcRow);
-        for (int i = 0; i < w; ++i) d[i] &= s[i] | AlphaBits;
+        AndRow(dstRow, srcRow, w);
       }
       break;
     case RasterOp::Xor:
       for (int row = 0; row < h; ++row, dstRow += dstStride, srcRow += srcStride) {
-        auto* d = reinterpret_cast<std::uint32_t*>(dstRow);
-        const auto* s = reinterpret_cast<const std::uint32_t*>(srcRow);
-        for (int i = 0; i < w; ++i) d[i] ^= s[i] & ColourBits;
+        XorRow(dstRow, srcRow, w);
       }
       break;
   }
