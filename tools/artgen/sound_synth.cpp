@@ -76,7 +76,7 @@ class Voice {
   QByteArray Wav(double peak) {
     double max = 1e-9;
     for (double s : samples_) max = std::max(max, std::abs(s));
-    const std::size_t fade = SampleRate / 100;  // 10 ms
+    const std::size_t fade = SampleRate / 40;  // 25 ms
     QByteArray data;
     for (std::size_t i = 0; i < samples_.size(); ++i) {
       double s = samples_[i] / max * peak;
