@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace skorvane {
@@ -33,11 +34,16 @@ ReadStatus PosixFileAccess::ReadWhole(const std::string& path, std::size_t limit
     ::close(fd);
     return ReadStatus::TooLarge;
   }
-  // The size may change while we read: never take more than limit + 1 bytes.
-  bytes.resize(limit + 1);
+  // The size may change while we read: the buffer grows as needed, but never
+  // beyond limit + 1 bytes, which is enough to tell that the file is too large.
+  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t got = 0;
   ReadStatus status = ReadStatus::Read;
-  while (got < bytes.size()) {
+  while (true) {
+    if (got == bytes.size()) {
+      if (got > limit) break;
+      bytes.resize(std::min(bytes.size() * 2, limit + 1));
+    }
     const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {

@@ -1,0 +1,46 @@
+#include "records/name_entry_window.h"
+
+#include <QLabel>
+
+#include "ui/widget_look.h"
+
+namespace skorvane::ui {
+
+NameEntryWindow::NameEntryWindow(QWidget& owner, std::function<void(const std::string&)> accepted)
+    : QDialog(&owner), accepted_(std::move(accepted)) {
+  setObjectName(QStringLiteral("frmInputBox"));
+  MakeFixedTitlelessDialog(*this, 309, 88);
+  SetColours(*this, palette().color(QPalette::WindowText), QColor(192, 192, 192));
+
+  auto* prompt = new QLabel(QStringLiteral("Please input your name."), this);
+  prompt->setObjectName(QStringLiteral("Label1"));
+  prompt->setGeometry(2, 6, 307, 35);
+  prompt->setFont(ArialFont(15.75));
+
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setObjectName(QStringLiteral("cmdOK"));
+  ok_->setGeometry(234, 2, 75, 35);
+  ok_->setFont(ArialFont(18));
+  ok_->setDefault(true);
+  connect(ok_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+
+  name_ = new QLineEdit(this);
+  name_->setObjectName(QStringLiteral("txtName"));
+  name_->setGeometry(4, 38, 303, 47);
+  name_->setFont(ArialFont(24, true));
+  SetColours(*name_, QColor(0, 255, 0), QColor(0, 0, 0));
+  name_->setFrame(true);
+  // Enter in the name box reaches the default button: OK.
+
+  CentreOver(*this, owner);
+  name_->setFocus();
+}
+
+void NameEntryWindow::cmdOK_Click() {
+  if (accepted_) accepted_(name_->text().toStdString());
+  accept();
+}
+
+void NameEntryWindow::reject() {}
+
+}  // namespace skorvane::ui

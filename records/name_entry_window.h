@@ -1,0 +1,32 @@
+#pragma once
+// frmInputBox: asks for the player's name after a new record. No title bar and
+// no close box: OK (or Enter) is the way out.
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <string>
+
+namespace skorvane::ui {
+
+class NameEntryWindow final : public QDialog {
+ public:
+  // `accepted` receives the name exactly as typed when OK is pressed.
+  NameEntryWindow(QWidget& owner, std::function<void(const std::string& name)> accepted);
+
+  QLineEdit& txtName() { return *name_; }
+  QPushButton& cmdOK() { return *ok_; }
+
+ protected:
+  void reject() override;  // Escape does not skip the name
+
+ private:
+  void cmdOK_Click();
+
+  QLineEdit* name_;
+  QPushButton* ok_;
+  std::function<void(const std::string&)> accepted_;
+};
+
+}  // namespace skorvane::ui

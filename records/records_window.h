@@ -1,0 +1,29 @@
+#pragma once
+// frmRecords: the six records, one line a level, with an OK button. No title
+// bar; centred over the main window.
+
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "records/records_store.h"
+
+namespace skorvane::ui {
+
+class RecordsWindow final : public QDialog {
+ public:
+  // Fills the list from `records` as the window loads, centred over `owner`.
+  RecordsWindow(const Records& records, QWidget& owner);
+
+  QListWidget& lstRecords() { return *list_; }
+  QPushButton& cmdClose() { return *close_; }
+
+ private:
+  QListWidget* list_;
+  QPushButton* close_;
+};
+
+// The list line of a level: "Lv", the digit, " : ", then the record unchanged.
+QString RecordLine(int level, const std::string& record);
+
+}  // namespace skorvane::ui
