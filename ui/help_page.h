@@ -1,0 +1,30 @@
+#pragma once
+// The Help command's page, help.html, opened with the desktop's handler for
+// the file (never through a shell command line).
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+#include "match/window_shell.h"
+
+namespace skorvane::ui {
+
+inline constexpr const char* HelpFileName = "help.html";
+
+// The page to open: help.html in the working folder, or else the one beside
+// the program (started from another folder, the page is still found).
+QString HelpPagePath(const QString& workingFolder, const QString& programFolder);
+
+class DesktopHelpPage final : public HelpPage {
+ public:
+  // `open` hands a URL to the desktop (QDesktopServices::openUrl in the game).
+  DesktopHelpPage(QString programFolder, std::function<bool(const QUrl&)> open);
+  void Open() override;
+
+ private:
+  QString programFolder_;
+  std::function<bool(const QUrl&)> open_;
+};
+
+}  // namespace skorvane::ui

@@ -1,0 +1,283 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+#include "records/name_entry_window.h"
+#include "records/records_window.h"
+#include "ui/help_page.h"
+#include "ui/sound_player.h"
+#include "ui/sprite_sheet.h"
+#include "ui/version_window.h"
+#include "ui/widget_look.h"
+
+namespace skorvane::ui {
+
+namespace {
+
+const QColor Magenta(255, 0, 255);
+const QColor Green(0, 255, 0);
+const QColor Pink(255, 128, 255);
+const QColor Black(0, 0, 0);
+
+constexpr int ClientWidth = 333;
+constexpr int ClientHeight = 446;
+constexpr QPoint RinkOrigin(40, 16);
+
+// A label that reports a click: the press and the release both on it.
+class ClickableLabel final : public QLabel {
+ public:
+  ClickableLabel(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click && clicked_) clicked_();
+  }
+
+ private:
+  std::function<void()> clicked_;
+  bool pressed_ = false;
+};
+
+struct LabelLook {
+  const char* name;
+  QRect at;
+  double points;
+  bool bold;
+  QColor text;
+  bool opaque;  // black behind the text
+  Qt::Alignment align;
+  const char* initial;
+};
+
+QLabel& Styled(QLabel& label, const LabelLook& look) {
+  label.setObjectName(QString::fromLatin1(look.name));
+  label.setGeometry(look.at);
+  label.setFont(ArialFont(look.points, look.bold));
+  label.setAlignment(look.align);
+  label.setText(DisplayText(look.initial));
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, look.text);
+  palette.setColor(QPalette::Window, Black);
+  label.setPalette(palette);
+  label.setAutoFillBackground(look.opaque);
+  return label;
+}
+
+QLabel& MakeLabel(QWidget* parent, const LabelLook& look) {
+  auto* label = new QLabel(parent);
+  // Labels pass the pointer on: moves and presses over them belong to the
+  // surface beneath.
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return Styled(*label, look);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ShellOptions options)
+    : options_(std::move(options)),
+      book_(options_.programFolder.toStdString(), files_),
+      renderer_((InitUiResources(), LoadSpriteSheet())),
+      screen_(renderer_),
+      messages_(*this) {
+  setObjectName(QStringLiteral("Main"));
+  setWindowTitle(QStringLiteral("Skorvane!"));
+  QIcon icon;
+  for (const char* path : {Icon16Path, Icon32Path, Icon48Path, Icon256Path}) icon.addFile(QString::fromLatin1(path));
+  setWindowIcon(icon);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(0, 0, 255));
+  setPalette(palette);
+
+  if (options_.playSounds) {
+    sounds_ = std::make_unique<SoundPlayer>(options_.programFolder);
+  } else {
+    struct Silence final : SoundCues {
+      void Play(SoundCue) override {}
+    };
+    sounds_ = std::make_unique<Silence>();
+  }
+  auto open = options_.openUrl ? options_.openUrl : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  help_ = std::make_unique<DesktopHelpPage>(options_.programFolder, open);
+
+  pointer_.pressed = [this](std::int16_t index, std::int16_t button) { Match().picRink_MouseDown(index, button); };
+  pointer_.moved = [this](std::int16_t index, float x, float y) { Match().picRink_MouseMove(index, x, y); };
+
+  BuildPanel();
+  BuildMenus();
+  menuBar()->setPalette(QApplication::palette());  // the blue is the window's own, not the menus'
+
+  timMain_ = std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer, [this] { Match().timMain_Timer(); });
+  timStartCount_ =
+      std::make_unique<QtTimer>(CountdownIntervalMs, Qt::CoarseTimer, [this] { Match().timStartCount_Timer(); });
+  timTimeCounter_ =
+      std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer, [this] { Match().timTimeCounter_Timer(); });
+
+  MatchLabels labels{*lblMsgIDLE_, *lblMsgPause_, *lblLB_,         *lblStartCount_,
+                     *lblTimeRest_, *lblMyScore_, *lblEnemyScore_, *lblLevel_};
+  game_ = std::make_unique<Game>(MatchPorts{*timMain_, *timStartCount_, *timTimeCounter_, labels, *this, *this,
+                                            messages_, screen_, *sounds_, random_, book_, *this, *help_, *this});
+  book_.Load();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildPanel() {
+  auto* client = new QWidget(this);
+  client->setFixedSize(ClientWidth, ClientHeight);
+  setCentralWidget(client);
+
+  panel_ = new SidePanel(pointer_, client);
+  panel_->setObjectName(QStringLiteral("picRink2"));
+  panel_->setGeometry(0, 0, 333, 447);
+
+  rink_ = new RinkView(renderer_.VisibleRink(), pointer_, panel_);
+  rink_->setObjectName(QStringLiteral("picRink0"));
+  rink_->setGeometry(QRect(RinkOrigin, QSize(240, 400)));
+  screen_.Attach(*rink_);
+
+  // Overlay messages on the rink: showing, hiding or retexting one repaints
+  // the rink beneath it from the retained image.
+  auto underLabel = [this](QLabel& label) { screen_.RepaintFromRetained(label.geometry()); };
+  const Qt::Alignment centre = Qt::AlignCenter;
+  QLabel& pause = MakeLabel(rink_, {"lblMsgPause", QRect(4, 112, 237, 41), 24, true, Magenta, false, centre, "PAUSE. !!"});
+  QLabel& idle =
+      MakeLabel(rink_, {"lblMsgIDLE", QRect(0, 120, 241, 37), 18, true, Magenta, false, centre, "Left Crick && Start!"});
+  QLabel& count = MakeLabel(rink_, {"lblStartCount", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
+  pause.hide();
+  count.hide();
+  lblMsgPause_ = std::make_unique<QtLabel>(pause, underLabel);
+  lblMsgIDLE_ = std::make_unique<QtLabel>(idle, underLabel);
+  lblStartCount_ = std::make_unique<QtLabel>(count, underLabel);
+
+  // The side panel.
+  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+  lblEnemyScore_ = std::make_unique<QtLabel>(
+      MakeLabel(panel_, {"lblEnemyScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"}));
+  QLabel& restCaption = MakeLabel(panel_, {"Label1", QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre, "Rest Time"});
+  restCaption.setWordWrap(true);
+  auto* time = new ClickableLabel(panel_, [this] { Match().lblTimeRest_Click(); });
+  lblTimeRest_ = std::make_unique<QtLabel>(
+      Styled(*time, {"lblTimeRest", QRect(280, 208, 45, 21), 13.5, true, Green, true, right, "0:00"}));
+  lblMyScore_ = std::make_unique<QtLabel>(
+      MakeLabel(panel_, {"lblMyScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"}));
+  lblLevel_ = std::make_unique<QtLabel>(
+      MakeLabel(panel_, {"lblLevel", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Label3"}));
+  QLabel& resumeHint =
+      MakeLabel(panel_, {"lblLB", QRect(2, 2, 125, 13), 8.25, true, Pink, false, left, "Left Button : Resume"});
+  resumeHint.hide();
+  lblLB_ = std::make_unique<QtLabel>(resumeHint);
+  MakeLabel(panel_, {"lblRB", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right, "Right Button : Pause."});
+
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainWindow::BuildMenus() {
+  auto add = [this](QMenu* menu, const char* name, const QString& caption, std::function<void()> run) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    return action;
+  };
+
+  QMenu* game = menuBar()->addMenu(QStringLiteral("ゲーム(&G)"));
+  game->setObjectName(QStringLiteral("mnuGame"));
+  add(game, "mnuStart", QStringLiteral("スタート(&S)"), [this] { Match().mnuStart_Click(); })
+      ->setShortcut(QKeySequence(Qt::Key_F2));
+  add(game, "mnuRecords", QStringLiteral("成績(&R)"), [this] { Match().mnuRecords_Click(); });
+  game->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
+  add(game, "frmExit", QStringLiteral("終了(&X)"), [this] { ExitNow(); });
+
+  QMenu* levels = menuBar()->addMenu(QStringLiteral("レベル(&L)"));
+  levels->setObjectName(QStringLiteral("mnuLevelSelect"));
+  static const char16_t* const captions[] = {u"Level 0 (練習用)",    u"Level 1 (攻撃的な奴)",
+                                             u"Level 2 (バランス型)", u"Level 3 (防御が得意)",
+                                             u"Level 4 (機敏だがそそっかしい)", u"Level 5 (勝てるものなら･･･)"};
+  for (std::int16_t i = 0; i < 6; ++i) {
+    const std::string name = "mnuLevel" + std::to_string(i);
+    add(levels, name.c_str(), QString::fromUtf16(captions[i]), [this, i] { Match().mnuLevel_Click(i); });
+  }
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  add(help, "mnuContents", QStringLiteral("ヘルプを開く"), [this] { Match().mnuContents_Click(); })
+      ->setShortcut(QKeySequence(Qt::Key_F1));
+  help->addSeparator()->setObjectName(QStringLiteral("mnuSep10"));
+  add(help, "mnuVersion", QStringLiteral("バージョン情報(&V)"), [this] { Match().mnuVersion_Click(); });
+}
+
+void MainWindow::Load() { Match().StartUp(); }
+
+QLabel& MainWindow::LabelNamed(const char* name) {
+  QLabel* label = findChild<QLabel*>(QString::fromLatin1(name));
+  Q_ASSERT(label != nullptr);
+  return *label;
+}
+
+QAction& MainWindow::ActionNamed(const char* name) {
+  QAction* action = findChild<QAction*>(QString::fromLatin1(name));
+  Q_ASSERT(action != nullptr);
+  return *action;
+}
+
+void MainWindow::SetEnabled(bool on) { rink_->SetTakesInput(on); }
+
+BoxOrigin MainWindow::Origin(std::int16_t element) const {
+  const QWidget* box = element == 0 ? static_cast<const QWidget*>(rink_) : panel_;
+  const QPoint at = box->mapTo(centralWidget(), QPoint(0, 0));
+  return BoxOrigin{at.x(), at.y()};
+}
+
+void MainWindow::SetCaption(std::string_view caption) {
+  setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void MainWindow::OpenNameEntry() {
+  const std::int16_t level = Match().State().Level;
+  NameEntryWindow entry(*this, [this, level](const std::string& name) {
+    book_.SetText(level, std::string(TrimSpaces(book_.Text(level))) + " " + name);
+    book_.Save();
+  });
+  entry.exec();
+}
+
+void MainWindow::OpenRecords() {
+  RecordsWindow window(book_.records(), *this);
+  window.exec();
+}
+
+void MainWindow::OpenAbout() {
+  VersionWindow about(owlFrame_, this);
+  about.exec();
+}
+
+void MainWindow::ExitNow() {
+  for (QtTimer* timer : {timMain_.get(), timStartCount_.get(), timTimeCounter_.get()}) timer->SetEnabled(false);
+  if (options_.exitNow) {
+    options_.exitNow();
+  } else {
+    QCoreApplication::exit(0);
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  ExitNow();
+}
+
+}  // namespace skorvane::ui

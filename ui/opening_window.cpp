@@ -1,0 +1,59 @@
+#include "ui/opening_window.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "ui/sprite_sheet.h"
+#include "ui/window_placement.h"
+
+namespace skorvane::ui {
+
+OpeningWindow::OpeningWindow(std::function<void()> closed) : onClosed_(std::move(closed)) {
+  setObjectName(QStringLiteral("frmOpening"));
+  setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  InitUiResources();
+  picture_ = QImage(QString::fromLatin1(SplashPath));
+  // Load: the outer size, then the middle of the screen.
+  setFixedSize(235, 140);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(CenterFormPosition(screen->size(), size()));
+  }
+  timer_.setInterval(1000);
+  connect(&timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  timer_.start();
+}
+
+void OpeningWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  painter.drawImage(QPoint(0, 0), picture_);
+  // The thin single border.
+  painter.setPen(QColor(96, 96, 96));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void OpeningWindow::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  CloseSplash();
+}
+
+void OpeningWindow::Timer1_Timer() {
+  if (ticks_ >= 5) {
+    CloseSplash();
+    return;
+  }
+  ++ticks_;
+}
+
+void OpeningWindow::CloseSplash() {
+  if (closed_) return;
+  closed_ = true;
+  close();
+  if (onClosed_) onClosed_();
+  timer_.stop();
+}
+
+}  // namespace skorvane::ui

@@ -1,0 +1,35 @@
+#pragma once
+// frmOpening: the splash shown while the game starts. It closes by its sixth
+// one-second tick or at once on a click, and then shows the main window.
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+namespace skorvane::ui {
+
+class OpeningWindow final : public QWidget {
+ public:
+  // `closed` runs once, when the splash closes (it shows the main window).
+  explicit OpeningWindow(std::function<void()> closed);
+
+  std::int16_t Ticks() const { return ticks_; }
+  QTimer& Timer1() { return timer_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void Timer1_Timer();
+  void CloseSplash();
+
+  QImage picture_;
+  QTimer timer_;
+  std::int16_t ticks_ = 0;
+  bool closed_ = false;
+  std::function<void()> onClosed_;
+};
+
+}  // namespace skorvane::ui

@@ -1,0 +1,17 @@
+#include "ui/qt_message_boxes.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QMessageBox>
+
+namespace skorvane::ui {
+
+void QtMessageBoxes::Show(std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle),
+                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, &parent_);
+  box.setTextFormat(Qt::PlainText);
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+  box.exec();
+}
+
+}  // namespace skorvane::ui

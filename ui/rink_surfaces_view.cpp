@@ -1,0 +1,69 @@
+#include "ui/rink_surfaces_view.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+
+namespace skorvane::ui {
+
+std::int16_t ButtonCode(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+PointerSurface::PointerSurface(std::int16_t index, PointerHandlers& handlers, QWidget* parent)
+    : QWidget(parent), index_(index), handlers_(handlers) {
+  setMouseTracking(true);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void PointerSurface::mousePressEvent(QMouseEvent* event) {
+  const std::int16_t button = ButtonCode(event->button());
+  if (button != 0 && handlers_.pressed) handlers_.pressed(index_, button);
+  event->accept();
+}
+
+void PointerSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A second press in quick succession is a press like any other.
+  mousePressEvent(event);
+}
+
+void PointerSurface::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  if (handlers_.moved) handlers_.moved(index_, static_cast<float>(at.x()), static_cast<float>(at.y()));
+  event->accept();
+}
+
+void PointerSurface::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+SidePanel::SidePanel(PointerHandlers& handlers, QWidget* parent) : PointerSurface(2, handlers, parent) {
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(0, 0, 128));
+  setPalette(palette);
+}
+
+RinkView::RinkView(const QImage& visible, PointerHandlers& handlers, QWidget* parent)
+    : PointerSurface(0, handlers, parent), visible_(visible) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  SetTakesInput(false);
+}
+
+void RinkView::SetTakesInput(bool on) { setAttribute(Qt::WA_TransparentForMouseEvents, !on); }
+
+bool RinkView::TakesInput() const { return !testAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void RinkView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  // Nearest neighbour: on a high-density screen the rink's pixels stay crisp.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const QRect area = event->rect();
+  painter.drawImage(area, visible_, area);
+}
+
+}  // namespace skorvane::ui

@@ -1,0 +1,61 @@
+#pragma once
+// The two visible members of the picRink control array: the side panel
+// (element 2), which fills the window's client area, and the visible rink
+// (element 0) on it. They share one set of pointer handlers, which receive the
+// element's index and positions in that element's own pixels.
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+namespace skorvane::ui {
+
+// Pointer events of a picRink member. Buttons are 1 left, 2 right, 4 middle.
+struct PointerHandlers {
+  std::function<void(std::int16_t index, std::int16_t button)> pressed;
+  std::function<void(std::int16_t index, float x, float y)> moved;
+};
+
+// The button code of a Qt button, or 0 for one the game does not know.
+std::int16_t ButtonCode(Qt::MouseButton button);
+
+// A picRink member: forwards presses and moves; releases do nothing.
+class PointerSurface : public QWidget {
+ public:
+  PointerSurface(std::int16_t index, PointerHandlers& handlers, QWidget* parent);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  std::int16_t index_;
+  PointerHandlers& handlers_;
+};
+
+// picRink(2): the navy side panel, keeping its own image.
+class SidePanel final : public PointerSurface {
+ public:
+  SidePanel(PointerHandlers& handlers, QWidget* parent);
+};
+
+// picRink(0): paints the visible rink surface, scaled pixel for pixel on a
+// high-density screen. While it does not take input, pointer events over it
+// reach the side panel beneath.
+class RinkView final : public PointerSurface {
+ public:
+  RinkView(const QImage& visible, PointerHandlers& handlers, QWidget* parent);
+  void SetTakesInput(bool on);
+  bool TakesInput() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const QImage& visible_;
+};
+
+}  // namespace skorvane::ui

@@ -1,0 +1,107 @@
+#include "ui/version_window.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <functional>
+
+#include "ui/widget_look.h"
+#include "ui/product_texts.h"
+#include "ui/sprite_sheet.h"
+#include "ui/window_placement.h"
+
+namespace skorvane::ui {
+
+namespace {
+
+// The emblem: a picture that reports clicks.
+class EmblemPicture final : public QLabel {
+ public:
+  EmblemPicture(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    if (clicked_) clicked_();
+  }
+
+ private:
+  std::function<void()> clicked_;
+};
+
+QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, QRect at, double points, bool bold,
+                  QColor colour) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(at);
+  label->setFont(ArialFont(points, bold));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace
+
+VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner)
+    : QDialog(owner), frameCounter_(frameCounter) {
+  setObjectName(QStringLiteral("frmVersion"));
+  setWindowTitle(QStringLiteral("バージョン情報"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(248, 40);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  InitUiResources();
+  emblem_ = QImage(QString::fromLatin1(EmblemPath)).convertToFormat(QImage::Format_RGB32);
+  strip_ = QImage(QString::fromLatin1(OwlStripPath)).convertToFormat(QImage::Format_RGB32);
+
+  picZubo_ = new EmblemPicture(this, [this] { picZubo_Click(); });
+  picZubo_->setObjectName(QStringLiteral("picZubo"));
+  picZubo_->setGeometry(0, 0, 40, 40);
+  picZubo_->setPixmap(QPixmap::fromImage(emblem_));
+
+  TextLabel(this, "Label3", QString::fromUtf8(texts::ProductLine), QRect(42, -1, 191, 23), 8.25, false,
+            QColor(255, 224, 192));
+  TextLabel(this, "Label4", QStringLiteral("Skorvane!"), QRect(48, 11, 93, 17), 12, true, QColor(255, 128, 0));
+  version_ = TextLabel(this, "Label1", QStringLiteral(" Ver."), QRect(135, 13, 62, 23), 8.25, true,
+                       QColor(255, 255, 0));
+  TextLabel(this, "Label2", QString::fromUtf8(texts::Attribution), QRect(45, 27, 179, 21), 8.25, false,
+            QColor(255, 192, 128));
+
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setObjectName(QStringLiteral("Command1"));
+  ok_->setGeometry(194, 0, 53, 39);
+  ok_->setDefault(true);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+
+  timer_.setInterval(50);
+  connect(&timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+  // Load: a fifth of the free height down, centred across; the version appended.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(AboutPosition(screen->size(), frameGeometry().size()));
+  }
+  version_->setText(version_->text() + QString::fromLatin1(VersionText));
+}
+
+void VersionWindow::picZubo_Click() {
+  if (!timer_.isActive()) timer_.start();
+}
+
+void VersionWindow::Timer1_Timer() {
+  const OwlTick tick = NextOwlFrame(frameCounter_);
+  if (tick.stop) timer_.stop();
+  // A plain copy of the 32 x 32 frame over the emblem's top-left corner.
+  QPainter painter(&emblem_);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPoint(0, 0), strip_, QRect(32 * tick.frame, 0, 32, 32));
+  painter.end();
+  picZubo_->setPixmap(QPixmap::fromImage(emblem_));
+}
+
+}  // namespace skorvane::ui

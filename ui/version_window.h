@@ -1,0 +1,41 @@
+#pragma once
+// frmVersion, the About window: title, version, the product line and the
+// attribution, and an owl emblem that blinks when clicked.
+
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdint>
+
+namespace skorvane::ui {
+
+inline constexpr const char* VersionText = "1.99d";
+
+class VersionWindow final : public QDialog {
+ public:
+  // `frameCounter` lives as long as the program: an animation cut short by
+  // closing the window goes on from there next time.
+  VersionWindow(std::int16_t& frameCounter, QWidget* owner);
+
+  QTimer& Timer1() { return timer_; }
+  const QImage& Emblem() const { return emblem_; }
+  QLabel& Label1() { return *version_; }
+  QPushButton& Command1() { return *ok_; }
+  // A click on the emblem: starts the animation unless it runs.
+  void picZubo_Click();
+
+ private:
+  void Timer1_Timer();
+
+  std::int16_t& frameCounter_;
+  QImage emblem_;
+  QImage strip_;
+  QLabel* picZubo_;
+  QLabel* version_;
+  QPushButton* ok_;
+  QTimer timer_;
+};
+
+}  // namespace skorvane::ui

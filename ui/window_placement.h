@@ -1,0 +1,27 @@
+#pragma once
+// Where the game's windows open on the screen, and the About owl's frames.
+
+#include <QPoint>
+#include <QSize>
+#include <cstdint>
+
+namespace skorvane::ui {
+
+// CenterForm: the middle of the screen by the window's outer size; each free
+// length is halved with the fraction dropped (toward zero when the window is
+// larger than the screen).
+QPoint CenterFormPosition(QSize screen, QSize window);
+
+// The About window stands higher: its top at a fifth of the free height.
+QPoint AboutPosition(QSize screen, QSize window);
+
+// One tick of the About owl with the frame counter n, which lives as long as
+// the program: the frame to show, and whether the animation stops with it.
+// A run shows 0 1 2 3 4 4 3 2 1 0 0 1 2 3 4 4 3 2 1 0, then 0 as it stops.
+struct OwlTick {
+  int frame;
+  bool stop;
+};
+OwlTick NextOwlFrame(std::int16_t& counter);
+
+}  // namespace skorvane::ui
