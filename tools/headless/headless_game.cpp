@@ -1,0 +1,88 @@
+#include "headless/headless_game.h"
+
+#include "match/player_input.h"
+
+namespace skorvane::headless {
+
+HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint64_t playerSeed,
+                           std::string playerName)
+    : timMain_(scheduler_.AddTimer("timMain", SimulationIntervalMs)),
+      timStartCount_(scheduler_.AddTimer("timStartCount", CountdownIntervalMs)),
+      timTimeCounter_(scheduler_.AddTimer("timTimeCounter", ClockIntervalMs)),
+      random_(gameSeed),
+      book_(std::string(ProgramFolder), files_),
+      playerName_(std::move(playerName)),
+      windows_(book_, playerName_),
+      game_(MatchPorts{timMain_, timStartCount_, timTimeCounter_, labels_.Refs(), rinkInput_, surfaces_, boxes_,
+                       drawing_, sounds_, random_, book_, windows_, help_, caption_}),
+      player_(style, playerSeed) {
+  timMain_.SetHandler([this] { OnTimMain(); });
+  timStartCount_.SetHandler([this] { game_.Match().timStartCount_Timer(); });
+  timTimeCounter_.SetHandler([this] { game_.Match().timTimeCounter_Timer(); });
+  boxes_.onShow = [this](std::string_view text) { OnMessage(text); };
+  windows_.SetLevelSource([this] { return game_.Match().State().Level; });
+  book_.Load();
+  game_.Match().StartUp();
+  player_.TakePlace(game_.Match());
+}
+
+void HeadlessGame::SetLevel(std::int16_t level) { game_.Match().mnuLevel_Click(level); }
+
+void HeadlessGame::OnTimMain() {
+  player_.Act(game_.Model(), game_.Match());
+  random_.Mark();
+  if (observer_ != nullptr) observer_->BeforeTick(*this);
+  game_.Match().timMain_Timer();
+  if (observer_ != nullptr) observer_->AfterTick(*this);
+}
+
+void HeadlessGame::OnMessage(std::string_view text) {
+  if (observer_ != nullptr) observer_->OnMessage(*this, text);
+  const MatchState& state = game_.Match().State();
+  MatchEnd end;
+  if (text.starts_with("You defeated Level ")) {
+    end = MatchEnd::Win;
+  } else if (text.starts_with("You were defeated by Level ")) {
+    end = MatchEnd::Defeat;
+  } else if (text.starts_with("Time Up")) {
+    end = MatchEnd::TimeUp;
+  } else {
+    return;
+  }
+  ended_ = true;
+  current_.End = end;
+  current_.GoalsFor = state.PlayerScore;
+  current_.GoalsAgainst = state.OpponentScore;
+  current_.ClockSeconds = state.ElapsedSeconds > MatchLengthSeconds ? MatchLengthSeconds : state.ElapsedSeconds;
+}
+
+MatchOutcome HeadlessGame::PlayMatch(TickObserver* observer) {
+  MatchController& match = game_.Match();
+  observer_ = observer;
+  current_ = MatchOutcome{};
+  ended_ = false;
+  const std::int64_t startMs = scheduler_.Now();
+  const std::int64_t startTicks = timMain_.Calls();
+  if (match.State().PlayState == PlayState::Idle) match.picRink_MouseDown(VisibleRink, LeftButton);
+  while (!ended_ || match.State().PlayState != PlayState::Idle) {
+    if (scheduler_.Now() - startMs >= MatchLimitMs) break;
+    scheduler_.Advance(SimulationIntervalMs);
+    if (observer_ != nullptr && !(ended_ && match.State().PlayState == PlayState::Idle)) {
+      observer_->BetweenSteps(*this);
+    }
+  }
+  if (!ended_) {
+    const MatchState& state = match.State();
+    current_.End = MatchEnd::Stalled;
+    current_.GoalsFor = state.PlayerScore;
+    current_.GoalsAgainst = state.OpponentScore;
+    current_.ClockSeconds = state.ElapsedSeconds;
+    match.ResetMatch();  // so that the next match starts from Idle
+  }
+  current_.Ticks = timMain_.Calls() - startTicks;
+  current_.VirtualMs = scheduler_.Now() - startMs;
+  observer_ = nullptr;
+  return current_;
+}
+
+}  // namespace skorvane::headless

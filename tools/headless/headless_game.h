@@ -1,0 +1,115 @@
+#pragma once
+// The whole game without a window: the real match controller, simulation and
+// opponent on quiet ports, its three timers in virtual time, the records in
+// memory through the real records store, and a scripted player at the mouse.
+// Matches are played one after another as in one run of the program, so the
+// serve direction and the opponent's memory carry over.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "headless/quiet_ports.h"
+#include "headless/scripted_player.h"
+#include "headless/virtual_scheduler.h"
+#include "match/game.h"
+#include "records/stored_record_book.h"
+
+namespace skorvane::headless {
+
+enum class MatchEnd : std::uint8_t {
+  Win,      // the player reached 7 goals
+  Defeat,   // the opponent reached 7 goals
+  TimeUp,   // the clock ran out
+  Stalled,  // the match did not end within the virtual time limit
+};
+
+struct MatchOutcome {
+  MatchEnd End = MatchEnd::Stalled;
+  std::int16_t GoalsFor = 0;      // the player's score when it ended
+  std::int16_t GoalsAgainst = 0;  // the opponent's
+  std::int16_t ClockSeconds = 0;  // clock seconds played, at most 180
+  std::int64_t Ticks = 0;         // simulation ticks, countdowns included
+  std::int64_t VirtualMs = 0;     // from the press that started it to its end
+};
+
+class HeadlessGame;
+
+// Hooks into every tick of a match, for checks. BeforeTick runs after the
+// player has moved the pointer and before the tick; AfterTick when the tick
+// (and any goal handling it led to) has returned. OnMessage sees each message
+// box as it opens. BetweenSteps runs after each 25 ms of virtual time and may
+// press buttons or click the clock.
+class TickObserver {
+ public:
+  virtual ~TickObserver() = default;
+  virtual void BeforeTick(HeadlessGame&) {}
+  virtual void AfterTick(HeadlessGame&) {}
+  virtual void OnMessage(HeadlessGame&, std::string_view) {}
+  virtual void BetweenSteps(HeadlessGame&) {}
+};
+
+class HeadlessGame {
+ public:
+  // A match that has not ended after this much virtual time is stalled.
+  static constexpr std::int64_t MatchLimitMs = 20 * 60 * 1000;
+
+  HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint64_t playerSeed,
+               std::string playerName = "Headless");
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  // The Level command; its message is dismissed at once.
+  void SetLevel(std::int16_t level);
+  // From Idle: a left press, then virtual time until the match is back in Idle.
+  MatchOutcome PlayMatch(TickObserver* observer = nullptr);
+
+  MatchController& Match() { return game_.Match(); }
+  const MatchController& Match() const { return game_.Match(); }
+  RinkModel& Model() { return game_.Model(); }
+  const RinkModel& Model() const { return game_.Model(); }
+  const OpponentIntent& Intent() { return game_.Intent(); }
+  StoredRecordBook& Book() { return book_; }
+  const MemoryFiles& Files() const { return files_; }
+  RecordingRandom& Random() { return random_; }
+  const QuietWindows& Windows() const { return windows_; }
+  ScriptedPlayer& Player() { return player_; }
+  VirtualScheduler& Scheduler() { return scheduler_; }
+  const QuietLabels& Labels() const { return labels_; }
+  std::int64_t TicksSoFar() const { return timMain_.Calls(); }
+  const std::string& PlayerName() const { return playerName_; }
+
+  // The folder the records file is kept in (in memory).
+  static constexpr std::string_view ProgramFolder = "/headless";
+
+ private:
+  void OnTimMain();
+  void OnMessage(std::string_view text);
+
+  VirtualScheduler scheduler_;
+  VirtualTimer& timMain_;
+  VirtualTimer& timStartCount_;
+  VirtualTimer& timTimeCounter_;
+  QuietLabels labels_;
+  QuietRinkInput rinkInput_;
+  FixedSurfaces surfaces_;
+  QuietMessageBoxes boxes_;
+  NoDrawing drawing_;
+  NoSounds sounds_;
+  RecordingRandom random_;
+  MemoryFiles files_;
+  StoredRecordBook book_;
+  std::string playerName_;
+  QuietWindows windows_;
+  QuietHelp help_;
+  QuietCaption caption_;
+  Game game_;
+  ScriptedPlayer player_;
+
+  TickObserver* observer_ = nullptr;
+  MatchOutcome current_;
+  bool ended_ = false;
+};
+
+}  // namespace skorvane::headless

@@ -1,0 +1,81 @@
+#include "headless/ladder.h"
+
+#include <cstdio>
+
+namespace skorvane::headless {
+
+std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t salt) {
+  std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (salt + 1);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+Ladder RunLadder(int matches, std::uint64_t seed, const PlayerStyle& style) {
+  Ladder ladder{};
+  for (std::int16_t level = 0; level < LevelCount; ++level) {
+    LadderRow& row = ladder[static_cast<std::size_t>(level)];
+    row.Level = level;
+    HeadlessGame game(MixSeed(seed, 2 * static_cast<std::uint64_t>(level)), style,
+                      MixSeed(seed, 2 * static_cast<std::uint64_t>(level) + 1));
+    game.SetLevel(level);
+    for (int m = 0; m < matches; ++m) {
+      const MatchOutcome outcome = game.PlayMatch();
+      ++row.Matches;
+      switch (outcome.End) {
+        case MatchEnd::Win: ++row.Wins; break;
+        case MatchEnd::Defeat: ++row.Defeats; break;
+        case MatchEnd::TimeUp: ++row.TimeUps; break;
+        case MatchEnd::Stalled: ++row.Stalled; break;
+      }
+      row.GoalsFor += outcome.GoalsFor;
+      row.GoalsAgainst += outcome.GoalsAgainst;
+      row.ClockSeconds += outcome.ClockSeconds;
+      row.Ticks += outcome.Ticks;
+    }
+  }
+  return ladder;
+}
+
+namespace {
+
+std::string Format(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+std::string ClockText(double seconds) {
+  const long whole = static_cast<long>(seconds + 0.5);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%ld:%02ld", whole / 60, whole % 60);
+  return buffer;
+}
+
+}  // namespace
+
+std::string LadderTable(const Ladder& ladder) {
+  bool anyStalled = false;
+  for (const LadderRow& row : ladder) anyStalled = anyStalled || row.Stalled > 0;
+  std::string table =
+      "| Level | Matches | Win rate | Wins | Defeats | Time-ups |";
+  if (anyStalled) table += " Stalled |";
+  table += " Mean goals for | Mean goals against | Mean length (clock) | Mean ticks |\n";
+  table += "|---|---|---|---|---|---|";
+  if (anyStalled) table += "---|";
+  table += "---|---|---|---|\n";
+  for (const LadderRow& row : ladder) {
+    const double n = row.Matches == 0 ? 1 : row.Matches;
+    table += "| " + std::to_string(row.Level) + " | " + std::to_string(row.Matches) + " | " +
+             Format("%.0f %%", 100 * row.WinRate()) + " | " + std::to_string(row.Wins) + " | " +
+             std::to_string(row.Defeats) + " | " + std::to_string(row.TimeUps) + " |";
+    if (anyStalled) table += " " + std::to_string(row.Stalled) + " |";
+    table += " " + Format("%.2f", static_cast<double>(row.GoalsFor) / n) + " | " +
+             Format("%.2f", static_cast<double>(row.GoalsAgainst) / n) + " | " +
+             ClockText(static_cast<double>(row.ClockSeconds) / n) + " | " +
+             Format("%.0f", static_cast<double>(row.Ticks) / n) + " |\n";
+  }
+  return table;
+}
+
+}  // namespace skorvane::headless

@@ -1,0 +1,44 @@
+#pragma once
+// The level ladder: each opponent level against the same scripted player for
+// a number of whole matches, with every random choice seeded, and the results
+// as one Markdown table.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "headless/headless_game.h"
+#include "match/match_state.h"
+
+namespace skorvane::headless {
+
+struct LadderRow {
+  std::int16_t Level = 0;
+  int Matches = 0;
+  int Wins = 0;
+  int Defeats = 0;
+  int TimeUps = 0;
+  int Stalled = 0;  // never expected; counted so that the numbers always add up
+  std::int64_t GoalsFor = 0;
+  std::int64_t GoalsAgainst = 0;
+  std::int64_t ClockSeconds = 0;
+  std::int64_t Ticks = 0;
+
+  double WinRate() const { return Matches == 0 ? 0 : static_cast<double>(Wins) / Matches; }
+};
+
+using Ladder = std::array<LadderRow, LevelCount>;
+
+// A 64-bit seed mixed with a salt (splitmix64), so that each level and each
+// generator of a run gets its own stream from one seed.
+std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t salt);
+
+// Plays `matches` matches at each level 0..5 against the fixed player. The same
+// seed gives the same ladder.
+Ladder RunLadder(int matches, std::uint64_t seed, const PlayerStyle& style = PlayerStyle{});
+
+// One row a level: win rate, wins, defeats, time-ups, mean goals for and
+// against, mean match length on the clock (m:ss) and mean ticks.
+std::string LadderTable(const Ladder& ladder);
+
+}  // namespace skorvane::headless

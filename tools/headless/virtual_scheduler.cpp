@@ -1,0 +1,46 @@
+#include "headless/virtual_scheduler.h"
+
+#include <stdexcept>
+
+namespace skorvane::headless {
+
+VirtualTimer::VirtualTimer(VirtualScheduler& scheduler, std::string name, int intervalMs)
+    : scheduler_(scheduler), name_(std::move(name)), intervalMs_(intervalMs) {
+  if (intervalMs <= 0) throw std::invalid_argument("timer interval must be positive: " + name_);
+}
+
+void VirtualTimer::SetEnabled(bool on) {
+  if (on && !enabled_) dueAt_ = scheduler_.Now() + intervalMs_;
+  enabled_ = on;
+}
+
+VirtualTimer& VirtualScheduler::AddTimer(std::string name, int intervalMs) {
+  timers_.push_back(std::make_unique<VirtualTimer>(*this, std::move(name), intervalMs));
+  return *timers_.back();
+}
+
+VirtualTimer* VirtualScheduler::NextDue(std::int64_t until) const {
+  VirtualTimer* next = nullptr;
+  for (const auto& timer : timers_) {
+    if (!timer->enabled_ || timer->dueAt_ > until) continue;
+    if (next == nullptr || timer->dueAt_ < next->dueAt_) next = timer.get();
+  }
+  return next;
+}
+
+void VirtualScheduler::Advance(std::int64_t ms) {
+  if (ms < 0) throw std::invalid_argument("virtual time cannot go back");
+  const std::int64_t until = now_ + ms;
+  while (VirtualTimer* timer = NextDue(until)) {
+    if (timer->dueAt_ > now_) now_ = timer->dueAt_;
+    timer->dueAt_ = now_ + timer->intervalMs_;
+    if (timer->running_) continue;  // never re-entered, never queued
+    ++timer->calls_;
+    timer->running_ = true;
+    if (timer->handler_) timer->handler_();
+    timer->running_ = false;
+  }
+  if (now_ < until) now_ = until;
+}
+
+}  // namespace skorvane::headless
