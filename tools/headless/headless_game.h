@@ -71,7 +71,7 @@ class HeadlessGame {
   const RinkModel& Model() const { return game_.Model(); }
   const OpponentIntent& Intent() { return game_.Intent(); }
   StoredRecordBook& Book() { return book_; }
-  const MemoryFiles& Files() const { return files_; }
+  MemoryFiles& Files() { return files_; }
   RecordingRandom& Random() { return random_; }
   const QuietWindows& Windows() const { return windows_; }
   ScriptedPlayer& Player() { return player_; }

@@ -1,0 +1,344 @@
+#include "soak.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string_view>
+
+#include "headless/headless_game.h"
+#include "headless/ladder.h"
+#include "match/player_input.h"
+#include "records/records_store.h"
+
+namespace skorvane::soak {
+
+namespace {
+
+using headless::HeadlessGame;
+using headless::MatchEnd;
+using headless::MatchOutcome;
+using headless::MixSeed;
+using headless::PlayerStyle;
+
+struct Broken {
+  std::string what;
+};
+
+std::string Num(double v) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.9g", v);
+  return buffer;
+}
+
+// The game's state just before a tick: enough to replay the tick in simtrace.
+struct TickStart {
+  RinkModel model;
+  OpponentIntent intent;
+  std::int16_t level = 0;
+  std::int16_t playerScore = 0, opponentScore = 0;
+  bool valid = false;
+};
+
+PlayerStyle StyleFor(std::uint64_t seed) {
+  std::mt19937_64 engine(seed);
+  std::uniform_real_distribution<double> unit(0, 1);
+  PlayerStyle style;
+  style.MaxStep = 20 + 40 * unit(engine);
+  style.ReactionTicks = static_cast<int>(engine() % 7);
+  style.Jitter = 4 * unit(engine);
+  style.GuardY = 330 + 45 * unit(engine);
+  style.Reach = 40 + 60 * unit(engine);
+  style.StrikeDepth = 5 + 20 * unit(engine);
+  return style;
+}
+
+std::string ClockText(int seconds) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d:%02d", seconds / 60, seconds % 60);
+  return buffer;
+}
+
+bool Finite(const RinkModel& m) {
+  const float values[] = {m.puck.X, m.puck.Y, m.puck.VX, m.puck.VY, m.target.X, m.target.Y};
+  for (float v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  for (const Mallet& k : m.mallets) {
+    const float mv[] = {k.X, k.Y, k.SubX, k.SubY, k.VX, k.VY, k.Speed};
+    for (float v : mv) {
+      if (!std::isfinite(v)) return false;
+    }
+  }
+  return true;
+}
+
+bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+class Checker final : public headless::TickObserver {
+ public:
+  Checker(std::uint64_t chaosSeed, bool chaos, std::function<void(HeadlessGame&)> tamper)
+      : chaos_(chaosSeed), chaosOn_(chaos), tamper_(std::move(tamper)) {}
+
+  void StartMatch() {
+    endings_ = 0;
+    pausedSteps_ = 0;
+    pauses_ = 0;
+  }
+  int Endings() const { return endings_; }
+
+  // The simtrace script of the last tick's start, with the draws it made.
+  std::string Script(HeadlessGame& game) const {
+    std::ostringstream s;
+    if (!start_.valid) return "# no tick has run yet\n";
+    const RinkModel& m = start_.model;
+    const OpponentIntent& i = start_.intent;
+    s << "# the state at the start of the tick; replay with: simtrace < this file\n";
+    s << "level " << start_.level << "\n";
+    s << "puck " << Num(m.puck.X) << ' ' << Num(m.puck.Y) << ' ' << Num(m.puck.VX) << ' ' << Num(m.puck.VY) << "\n";
+    for (int k = 0; k < 2; ++k) {
+      const Mallet& mk = m.mallets[static_cast<std::size_t>(k)];
+      s << "mallet " << k << ' ' << Num(mk.X) << ' ' << Num(mk.Y) << ' ' << Num(mk.SubX) << ' ' << Num(mk.SubY)
+        << "\n";
+    }
+    s << "target " << Num(m.target.X) << ' ' << Num(m.target.Y) << "\n";
+    s << "intent " << i.TargetX << ' ' << i.TargetY << ' ' << (i.Moving ? 1 : 0) << ' ' << (i.Fast ? 1 : 0) << ' '
+      << (i.StrikeReady ? 1 : 0) << ' ' << (i.ReadyOnArrival ? 1 : 0) << "\n";
+    headless::RecordingRandom& random = game.Random();
+    const int kept = random.Count() < headless::RecordingRandom::MaxKept ? random.Count()
+                                                                         : headless::RecordingRandom::MaxKept;
+    if (random.Count() > kept) s << "# the tick drew " << random.Count() << " numbers; the first " << kept << " follow\n";
+    if (kept > 0) {
+      s << "draws";
+      char buffer[40];
+      for (int d = 0; d < kept; ++d) {
+        std::snprintf(buffer, sizeof buffer, " %.17g", random.Kept(d));
+        s << buffer;
+      }
+      s << "\n";
+    }
+    s << "tick 1\n";
+    return s.str();
+  }
+
+  void BeforeTick(HeadlessGame& game) override {
+    if (tamper_) tamper_(game);
+    start_.model = game.Model();
+    start_.intent = game.Intent();
+    const MatchState& state = game.Match().State();
+    start_.level = state.Level;
+    start_.playerScore = state.PlayerScore;
+    start_.opponentScore = state.OpponentScore;
+    start_.valid = true;
+    goalThisTick_ = false;
+    inTick_ = true;
+  }
+
+  void AfterTick(HeadlessGame& game) override {
+    inTick_ = false;
+    const RinkModel& m = game.Model();
+    if (!Finite(m)) throw Broken{"a model value is not finite"};
+    const Puck& p = m.puck;
+    if (!Within(p.X, PuckMinX, PuckMaxX) || !Within(p.Y, PuckMinY, PuckMaxY)) {
+      throw Broken{"puck outside the rink at (" + Num(p.X) + ", " + Num(p.Y) + ")"};
+    }
+    const Mallet& me = m.mallets[PlayerMallet];
+    if (!Within(me.X, 15, 225) || !Within(me.Y, 225.5, 385)) {
+      throw Broken{"player's mallet outside its half at (" + Num(me.X) + ", " + Num(me.Y) + ")"};
+    }
+    CheckOpponent(game);
+    const MatchState& state = game.Match().State();
+    const auto play = static_cast<std::int16_t>(state.PlayState);
+    if (play < 0 || play > 2) throw Broken{"PlayState " + std::to_string(play)};
+    if (!Within(state.PlayerScore, 0, 7) || !Within(state.OpponentScore, 0, 7)) {
+      throw Broken{"score " + std::to_string(state.PlayerScore) + " - " + std::to_string(state.OpponentScore)};
+    }
+    const bool ended = state.PlayState == PlayState::Idle;
+    const int dMe = state.PlayerScore - start_.playerScore;
+    const int dThem = state.OpponentScore - start_.opponentScore;
+    const bool scoresOk = ended ? (state.PlayerScore == 0 && state.OpponentScore == 0)
+                                : (dMe >= 0 && dThem >= 0 && dMe + dThem <= 1 && (dMe + dThem == 1) == goalThisTick_);
+    if (!scoresOk) {
+      throw Broken{"score went from " + std::to_string(start_.playerScore) + " - " +
+                   std::to_string(start_.opponentScore) + " to " + std::to_string(state.PlayerScore) + " - " +
+                   std::to_string(state.OpponentScore) + (goalThisTick_ ? " with a goal" : " without a goal")};
+    }
+  }
+
+  void OnMessage(HeadlessGame& game, std::string_view text) override {
+    const MatchState& state = game.Match().State();
+    const Puck& p = game.Model().puck;
+    const std::string level = std::to_string(state.Level);
+    if (text == "You Get it!" || text == "You lost!") {
+      if (!inTick_) throw Broken{"goal message outside a tick"};
+      if (goalThisTick_) throw Broken{"two goals in one tick"};
+      goalThisTick_ = true;
+      const bool top = text == "You Get it!";
+      const bool beyond = top ? p.Y < PuckMinY : p.Y > PuckMaxY;
+      if (!beyond || !Within(p.X, 90, 150)) {
+        throw Broken{std::string(top ? "top" : "bottom") + " goal with the puck at (" + Num(p.X) + ", " + Num(p.Y) +
+                     ")"};
+      }
+    } else if (text.starts_with("You defeated Level ")) {
+      ++endings_;
+      if (text != "You defeated Level " + level + "!" || state.PlayerScore != 7 || state.OpponentScore >= 7) {
+        throw Broken{"win message '" + std::string(text) + "' at " + std::to_string(state.PlayerScore) + " - " +
+                     std::to_string(state.OpponentScore)};
+      }
+    } else if (text.starts_with("You were defeated by Level ")) {
+      ++endings_;
+      if (text != "You were defeated by Level " + level + "." || state.OpponentScore != 7 ||
+          state.PlayerScore >= 7) {
+        throw Broken{"defeat message '" + std::string(text) + "' at " + std::to_string(state.PlayerScore) + " - " +
+                     std::to_string(state.OpponentScore)};
+      }
+    } else if (text.starts_with("Time Up")) {
+      ++endings_;
+      const std::string expected =
+          "Time Up\r\n" + std::to_string(state.PlayerScore) + " - " + std::to_string(state.OpponentScore);
+      if (text != expected || state.ElapsedSeconds != MatchLengthSeconds + 1) {
+        throw Broken{"time-up message after " + std::to_string(state.ElapsedSeconds) + " clock seconds"};
+      }
+    } else {
+      throw Broken{"unexpected message '" + std::string(text) + "'"};
+    }
+  }
+
+  void BetweenSteps(HeadlessGame& game) override {
+    if (!chaosOn_) return;
+    MatchController& match = game.Match();
+    if (match.State().PlayState == PlayState::Paused) {
+      if (--pausedSteps_ <= 0) match.picRink_MouseDown(VisibleRink, LeftButton);  // resume
+      return;
+    }
+    const std::uint64_t roll = chaos_() % 40000;
+    if (roll < 10 && pauses_ < 4) {
+      ++pauses_;
+      pausedSteps_ = 1 + static_cast<int>(chaos_() % 120);
+      match.picRink_MouseDown(VisibleRink, RightButton);  // ignored during a countdown
+    } else if (roll < 12) {
+      match.lblTimeRest_Click();
+    } else if (roll < 14) {
+      match.picRink_MouseDown(SidePanel, MiddleButton);
+    }
+  }
+
+ private:
+  void CheckOpponent(HeadlessGame& game) const {
+    const Mallet& them = game.Model().mallets[OpponentMallet];
+    const std::string where = "(" + Num(them.X) + ", " + Num(them.Y) + ")";
+    if (start_.level != 2) {
+      if (!Within(them.X, 15, 225) || !Within(them.Y, 15, 185)) throw Broken{"opponent's mallet at " + where};
+      return;
+    }
+    const Puck& p = start_.model.puck;
+    const Mallet& before = start_.model.mallets[OpponentMallet];
+    const bool chase = std::fabs(p.VY) < 15 && p.Y < 200 && before.Y < p.Y;
+    if (chase && !goalThisTick_) {
+      const double y = before.Y + 30 < 185 ? before.Y + 30 : 185;
+      if (them.X != p.X || them.Y != static_cast<float>(y)) throw Broken{"level 2 chase put the mallet at " + where};
+      return;
+    }
+    const bool lineY = them.Y == 15 || them.Y == 40 || them.Y == 60 || them.Y == 70;
+    if (!Within(them.X, 30, 210) || !lineY) throw Broken{"level 2 mallet at " + where};
+  }
+
+  std::mt19937_64 chaos_;
+  bool chaosOn_;
+  std::function<void(HeadlessGame&)> tamper_;
+  TickStart start_;
+  bool goalThisTick_ = false;
+  bool inTick_ = false;
+  int endings_ = 0;
+  int pausedSteps_ = 0;
+  int pauses_ = 0;
+};
+
+// The records after a match: the stored record of the level changes only for a
+// win that beats it (or where there was none), and then to that result with
+// the typed name; the file holds what memory holds.
+void CheckRecords(HeadlessGame& game, const Records& before, std::int16_t level, const MatchOutcome& outcome,
+                  bool& newRecord) {
+  Records expected = before;
+  newRecord = false;
+  if (outcome.End == MatchEnd::Win) {
+    const std::string timeLeft = ClockText(MatchLengthSeconds - outcome.ClockSeconds);
+    if (before[level].starts_with("NO") ||
+        RecordIsBetter(before, level, outcome.GoalsFor, outcome.GoalsAgainst, timeLeft)) {
+      expected[level] = FormatRecord(outcome.GoalsFor, outcome.GoalsAgainst, timeLeft) + " " + game.PlayerName();
+      newRecord = true;
+    }
+  }
+  if (!(game.Book().records() == expected)) {
+    throw Broken{"level " + std::to_string(level) + " record is '" + game.Book().records()[level] + "', expected '" +
+                 expected[level] + "'"};
+  }
+  if (newRecord && !(LoadRecords(HeadlessGame::ProgramFolder, game.Files()) ==
+                     expected)) {
+    throw Broken{"the records file does not hold the new record"};
+  }
+}
+
+void CheckOutcome(const MatchOutcome& o, int endings) {
+  bool ok = endings == 1;
+  switch (o.End) {
+    case MatchEnd::Win: ok = ok && o.GoalsFor == 7 && o.GoalsAgainst < 7; break;
+    case MatchEnd::Defeat: ok = ok && o.GoalsAgainst == 7 && o.GoalsFor < 7; break;
+    case MatchEnd::TimeUp: ok = ok && o.ClockSeconds == MatchLengthSeconds && o.GoalsFor < 7 && o.GoalsAgainst < 7; break;
+    case MatchEnd::Stalled: ok = false; break;
+  }
+  if (!ok) {
+    throw Broken{"match ended " + std::to_string(static_cast<int>(o.End)) + " at " + std::to_string(o.GoalsFor) +
+                 " - " + std::to_string(o.GoalsAgainst) + " after " + std::to_string(o.ClockSeconds) +
+                 " clock seconds with " + std::to_string(endings) + " result messages"};
+  }
+}
+
+}  // namespace
+
+SoakReport RunSoak(const SoakConfig& config) {
+  SoakReport report;
+  const auto started = std::chrono::steady_clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+  for (std::uint64_t s = 0; s < config.Sessions && elapsed() < config.Seconds; ++s) {
+    const std::uint64_t session = config.FirstSession + s;
+    const std::uint64_t sessionSeed = MixSeed(config.Seed, session);
+    HeadlessGame game(MixSeed(sessionSeed, 0), StyleFor(MixSeed(sessionSeed, 1)), MixSeed(sessionSeed, 2));
+    Checker checker(MixSeed(sessionSeed, 3), config.Chaos, config.BeforeEachTick);
+    ++report.Sessions;
+    for (int match = 0; match < config.MatchesPerSession; ++match) {
+      const auto level = static_cast<std::int16_t>((session + static_cast<std::uint64_t>(match)) % LevelCount);
+      try {
+        game.SetLevel(level);
+        const Records before = game.Book().records();
+        checker.StartMatch();
+        const MatchOutcome outcome = game.PlayMatch(&checker);
+        CheckOutcome(outcome, checker.Endings());
+        bool newRecord = false;
+        CheckRecords(game, before, level, outcome, newRecord);
+        ++report.Matches;
+        report.Ticks += static_cast<std::uint64_t>(outcome.Ticks);
+        report.Wins += outcome.End == MatchEnd::Win;
+        report.Defeats += outcome.End == MatchEnd::Defeat;
+        report.TimeUps += outcome.End == MatchEnd::TimeUp;
+        report.NewRecords += newRecord;
+      } catch (const Broken& broken) {
+        std::ostringstream text;
+        text << "soak: invariant broken: " << broken.what << "\n"
+             << "  seed " << config.Seed << ", session " << session << ", level " << level << ", match " << match
+             << " of the session, tick " << game.TicksSoFar() << " of the session\n"
+             << "  rerun: soak_headless --seed " << config.Seed << " --first-session " << session
+             << " --sessions 1" << (config.Chaos ? "" : " --no-chaos") << "\n"
+             << checker.Script(game);
+        report.Violation = text.str();
+        report.Seconds = elapsed();
+        return report;
+      }
+    }
+  }
+  report.Seconds = elapsed();
+  return report;
+}
+
+}  // namespace skorvane::soak

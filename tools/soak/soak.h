@@ -1,0 +1,42 @@
+#pragma once
+// The headless soak: whole matches in virtual time at every level against
+// scripted players of varied styles, with the game's invariants checked after
+// every tick, at every goal and at the end of every match. The first broken
+// invariant stops the run with a report that names the seed, session, level,
+// match and tick, and a simtrace script that replays the tick.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace skorvane::headless {
+class HeadlessGame;
+}
+
+namespace skorvane::soak {
+
+struct SoakConfig {
+  std::uint64_t Seed = 1;
+  double Seconds = 10;                     // stop starting matches after this much real time
+  std::uint64_t FirstSession = 0;
+  std::uint64_t Sessions = UINT64_MAX;     // at most this many sessions
+  int MatchesPerSession = 24;              // the levels in turn, starting at session % 6
+  bool Chaos = true;                       // pauses, resumes and clock clicks now and then
+  // Runs just before every tick is looked at and run; for tests that break the
+  // game on purpose to see the report.
+  std::function<void(headless::HeadlessGame&)> BeforeEachTick;
+};
+
+struct SoakReport {
+  std::uint64_t Sessions = 0;
+  std::uint64_t Matches = 0;
+  std::uint64_t Ticks = 0;
+  std::uint64_t Wins = 0, Defeats = 0, TimeUps = 0, NewRecords = 0;
+  double Seconds = 0;
+  std::optional<std::string> Violation;  // the report of the first broken invariant
+};
+
+SoakReport RunSoak(const SoakConfig& config);
+
+}  // namespace skorvane::soak
