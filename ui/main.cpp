@@ -14,6 +14,7 @@
 #include "ui/opening_window.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/single_instance.h"
+#include "ui/widget_look.h"
 #include "ui/window_placement.h"
 
 int main(int argc, char** argv) {
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
 
   main.adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    main.move(CenterFormPosition(screen->size(), main.frameGeometry().size()));
+    main.move(CenterFormPosition(screen->size(), OuterSize(main)));
   }
   main.hide();
   OpeningWindow splash([&main] {

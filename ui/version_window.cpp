@@ -84,7 +84,7 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner)
 
   // Load: a fifth of the free height down, centred across; the version appended.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(AboutPosition(screen->size(), frameGeometry().size()));
+    move(AboutPosition(screen->size(), OuterSize(*this)));
   }
   version_->setText(version_->text() + QString::fromLatin1(VersionText));
 }

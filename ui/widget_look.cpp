@@ -28,9 +28,14 @@ void MakeFixedTitlelessDialog(QDialog& dialog, int clientWidth, int clientHeight
   dialog.setSizeGripEnabled(false);
 }
 
+QSize OuterSize(QWidget& window) {
+  (void)window.winId();  // before it is shown, only a native window knows its frame
+  return window.frameGeometry().size();
+}
+
 void CentreOver(QWidget& dialog, const QWidget& owner) {
   const QRect outer = owner.frameGeometry();
-  const QSize own = dialog.frameGeometry().size();
+  const QSize own = OuterSize(dialog);
   dialog.move(outer.left() + (outer.width() - own.width()) / 2, outer.top() + (outer.height() - own.height()) / 2);
 }
 

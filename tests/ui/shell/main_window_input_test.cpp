@@ -1,0 +1,218 @@
+// The pointer over the main window, as the window system delivers it: moves
+// over the panel and the rink become the player's target, presses over the
+// disabled rink or its overlay labels reach the press handler through the
+// panel, releases do nothing, the right button pauses and the left resumes;
+// and the overlay labels repaint the rink beneath them from the retained
+// image.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QTest>
+#include <QWindow>
+
+#include "shell_test_support.h"
+
+namespace skorvane::ui {
+namespace {
+
+using testing::SameInside;
+using testing::ShellHarness;
+
+class MainWindowInputTest : public ::testing::Test {
+ protected:
+  MainWindowInputTest() : window_(shell_.Open()) {}
+  ~MainWindowInputTest() override { window_.Match().ResetMatch(); }
+
+  QWindow* Handle() { return window_.windowHandle(); }
+  QPoint OnPanel(QPoint at) { return window_.picRink2().mapTo(&window_, at); }
+  QPoint OnRink(QPoint at) { return window_.picRink0().mapTo(&window_, at); }
+  QPoint OnLabel(const char* name) {
+    QLabel& label = window_.LabelNamed(name);
+    return label.mapTo(&window_, label.rect().center());
+  }
+  void Press(QPoint inWindow, Qt::MouseButton button) {
+    QTest::mousePress(Handle(), button, {}, inWindow);
+    QTest::mouseRelease(Handle(), button, {}, inWindow);
+  }
+  const RinkModel& Model() { return window_.GameState().Model(); }
+  const MatchState& State() { return window_.Match().State(); }
+
+  // From the countdown to play: the five countdown ticks, then a puck at rest
+  // so that no goal comes while the test looks.
+  void PlayAfterCountdown() {
+    window_.Match().mnuStart_Click();
+    for (int i = 0; i < 5; ++i) window_.Match().timStartCount_Timer();
+    ASSERT_FALSE(window_.timStartCount().IsEnabled());
+    window_.GameState().Model().puck.VX = 0;
+    window_.GameState().Model().puck.VY = 0;
+  }
+
+  ShellHarness shell_;
+  MainWindow& window_;
+};
+
+struct MoveCase {
+  const char* where;
+  bool overRink;  // else over the panel
+  QPoint at;      // in that surface's pixels
+  float targetX, targetY;
+};
+
+const MoveCase Moves[] = {
+    {"panel left of the rink", false, {10, 300}, 15, 284},
+    {"panel right of the rink", false, {325, 300}, 225, 284},
+    {"panel below the rink", false, {150, 430}, 110, 385},
+    {"panel above the rink", false, {150, 5}, 110, 225.5f},
+    {"rink, player's half", true, {100, 300}, 100, 300},
+    {"rink, opponent's half", true, {100, 100}, 100, 225.5f},
+    {"rink, under the idle message", true, {120, 138}, 120, 225.5f},
+};
+
+TEST_F(MainWindowInputTest, MovesOverPanelAndRinkBecomeTheClampedTargetWhetherTheRinkTakesInputOrNot) {
+  for (bool rinkTakesInput : {false, true}) {
+    if (rinkTakesInput) window_.Match().mnuStart_Click();
+    ASSERT_EQ(window_.picRink0().TakesInput(), rinkTakesInput);
+    for (const MoveCase& c : Moves) {
+      SCOPED_TRACE(std::string(c.where) + (rinkTakesInput ? ", rink enabled" : ", rink disabled"));
+      QTest::mouseMove(Handle(), c.overRink ? OnRink(c.at) : OnPanel(c.at));
+      EXPECT_FLOAT_EQ(Model().target.X, c.targetX);
+      EXPECT_FLOAT_EQ(Model().target.Y, c.targetY);
+    }
+  }
+}
+
+struct PressCase {
+  const char* where;
+  Qt::MouseButton button;
+};
+
+TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMatch) {
+  const PressCase cases[] = {
+      {"rink", Qt::LeftButton},          {"rink", Qt::RightButton},   {"rink", Qt::MiddleButton},
+      {"lblMsgIDLE", Qt::LeftButton},    {"lblStartCount", Qt::RightButton},
+      {"panel", Qt::LeftButton},         {"lblMyScore", Qt::LeftButton},
+  };
+  for (const PressCase& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + " button " + std::to_string(c.button));
+    window_.Match().ResetMatch();
+    ASSERT_FALSE(window_.picRink0().TakesInput());
+    const std::string where = c.where;
+    const QPoint at = where == "rink" ? OnRink({120, 300}) : where == "panel" ? OnPanel({10, 10}) : OnLabel(c.where);
+    Press(at, c.button);
+    EXPECT_EQ(State().PlayState, PlayState::Running);
+    EXPECT_TRUE(window_.timMain().IsEnabled());
+    EXPECT_TRUE(window_.timStartCount().IsEnabled());
+    EXPECT_FALSE(window_.LabelNamed("lblMsgIDLE").isVisible());
+    EXPECT_TRUE(window_.LabelNamed("lblStartCount").isVisible());
+    EXPECT_TRUE(window_.picRink0().TakesInput());
+  }
+}
+
+TEST_F(MainWindowInputTest, AReleaseAloneChangesNothing) {
+  QTest::mouseRelease(Handle(), Qt::LeftButton, {}, OnRink({120, 300}));
+  QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnPanel({10, 10}));
+  EXPECT_EQ(State().PlayState, PlayState::Idle);
+  EXPECT_FALSE(window_.timMain().IsEnabled());
+  EXPECT_TRUE(window_.LabelNamed("lblMsgIDLE").isVisible());
+
+  PlayAfterCountdown();
+  QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnRink({120, 300}));
+  EXPECT_EQ(State().PlayState, PlayState::Running);
+  EXPECT_TRUE(window_.timMain().IsEnabled());
+}
+
+TEST_F(MainWindowInputTest, PressesDuringTheCountdownAreIgnored) {
+  window_.Match().mnuStart_Click();
+  Press(OnRink({120, 300}), Qt::RightButton);
+  Press(OnLabel("lblStartCount"), Qt::LeftButton);
+  EXPECT_EQ(State().PlayState, PlayState::Running);
+  EXPECT_TRUE(window_.timMain().IsEnabled());
+  EXPECT_FALSE(window_.LabelNamed("lblMsgPause").isVisible());
+}
+
+TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePauseNoticeResumes) {
+  PlayAfterCountdown();
+  Press(OnRink({120, 300}), Qt::LeftButton);  // playing: the left button does nothing
+  EXPECT_EQ(State().PlayState, PlayState::Running);
+
+  Press(OnRink({120, 300}), Qt::RightButton);
+  EXPECT_EQ(State().PlayState, PlayState::Paused);
+  EXPECT_FALSE(window_.timMain().IsEnabled());
+  EXPECT_FALSE(window_.timTimeCounter().IsEnabled());
+  EXPECT_TRUE(window_.LabelNamed("lblMsgPause").isVisible());
+  EXPECT_TRUE(window_.LabelNamed("lblLB").isVisible());
+  EXPECT_TRUE(window_.LabelNamed("lblRB").isVisible());
+
+  Press(OnLabel("lblMsgPause"), Qt::RightButton);  // paused: the right button does nothing
+  EXPECT_EQ(State().PlayState, PlayState::Paused);
+
+  Press(OnLabel("lblMsgPause"), Qt::LeftButton);
+  EXPECT_EQ(State().PlayState, PlayState::Running);
+  EXPECT_TRUE(window_.timMain().IsEnabled());
+  EXPECT_TRUE(window_.timTimeCounter().IsEnabled());
+  EXPECT_FALSE(window_.LabelNamed("lblMsgPause").isVisible());
+  EXPECT_FALSE(window_.LabelNamed("lblLB").isVisible());
+}
+
+TEST_F(MainWindowInputTest, ClickOnTheRemainingTimeLabelPutsThePuckOnTheOpponentsMalletAndStartsNothing) {
+  QLabel& time = window_.LabelNamed("lblTimeRest");
+  QTest::mouseClick(Handle(), Qt::LeftButton, {}, time.mapTo(&window_, time.rect().center()));
+  const Mallet& opponent = Model().mallets[OpponentMallet];
+  EXPECT_EQ(Model().puck.X, opponent.X);
+  EXPECT_EQ(Model().puck.Y, opponent.Y);
+  EXPECT_EQ(Model().puck.VX, 0.0f);
+  EXPECT_EQ(Model().puck.VY, 0.0f);
+  EXPECT_EQ(State().PlayState, PlayState::Idle);
+  EXPECT_FALSE(window_.timMain().IsEnabled());
+}
+
+// Overlay labels over a rink that has drawing on it since the last reset.
+class OverlayRepaintTest : public MainWindowInputTest {
+ protected:
+  // Draws the puck at the middle of `name`'s rectangle: the rink under the
+  // label no longer shows the retained image.
+  QRect DrawUnder(const char* name) {
+    const QRect area = window_.LabelNamed(name).geometry().intersected(QRect(0, 0, 240, 400));
+    window_.Renderer().DrawPuck(static_cast<float>(area.center().x()), static_cast<float>(area.center().y()));
+    window_.Renderer().Changed().Clear();
+    return area;
+  }
+  bool ShowsRetained(const QRect& area) {
+    return SameInside(window_.Renderer().VisibleRink(), window_.Renderer().RetainedImage(), area);
+  }
+};
+
+TEST_F(OverlayRepaintTest, HidingOrShowingAnOverlayRepaintsTheRinkUnderItFromTheRetainedImage) {
+  const QRect idle = DrawUnder("lblMsgIDLE");
+  ASSERT_FALSE(ShowsRetained(idle));
+  window_.Match().PauseSteps();  // hides the idle message, shows the pause notice
+  EXPECT_TRUE(ShowsRetained(idle));
+
+  const QRect pause = DrawUnder("lblMsgPause");
+  ASSERT_FALSE(ShowsRetained(pause));
+  window_.Match().ResetMatch();  // hides the pause notice
+  EXPECT_TRUE(ShowsRetained(pause));
+}
+
+TEST_F(OverlayRepaintTest, RetextingTheCountdownRepaintsTheRinkUnderIt) {
+  const QRect count = DrawUnder("lblStartCount");
+  ASSERT_FALSE(ShowsRetained(count));
+  window_.Match().timStartCount_Timer();  // "3"
+  EXPECT_EQ(window_.LabelNamed("lblStartCount").text(), QStringLiteral("3"));
+  EXPECT_TRUE(ShowsRetained(count));
+}
+
+TEST_F(OverlayRepaintTest, TheRinkWidgetPaintsTheVisibleRink) {
+  DrawUnder("lblStartCount");
+  const QImage shown = window_.picRink0().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), QSize(240, 400));
+  // Away from the labels' text the widget shows the rink image itself.
+  for (QPoint at : {QPoint(0, 0), QPoint(239, 399), QPoint(120, 300), QPoint(60, 60)}) {
+    SCOPED_TRACE(at.x() * 1000 + at.y());
+    EXPECT_EQ(shown.pixel(at), window_.Renderer().VisibleRink().pixel(at));
+  }
+}
+
+}  // namespace
+}  // namespace skorvane::ui

@@ -1,0 +1,202 @@
+// The main window as it first appears: its client area, the rink on the side
+// panel, every label's place, font, colours and text, and the menu tree with
+// its access keys and function-key shortcuts.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFontInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <vector>
+
+#include "shell_test_support.h"
+
+namespace skorvane::ui {
+namespace {
+
+using testing::ShellHarness;
+
+const QColor Magenta(255, 0, 255);
+const QColor Green(0, 255, 0);
+const QColor Pink(255, 128, 255);
+
+class MainWindowLookTest : public ::testing::Test {
+ protected:
+  MainWindowLookTest() : window_(shell_.Open()) {}
+  ShellHarness shell_;
+  MainWindow& window_;
+};
+
+TEST_F(MainWindowLookTest, ClientAreaIs333By446UnderTheMenuBarAndCannotBeResized) {
+  QWidget* client = window_.centralWidget();
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(client->size(), QSize(333, 446));
+  EXPECT_EQ(client->y(), window_.menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(window_.size(), QSize(333, 446 + window_.menuBar()->height()));
+  EXPECT_EQ(window_.minimumSize(), window_.maximumSize());
+  EXPECT_EQ(window_.minimumSize(), window_.size());
+  EXPECT_EQ(window_.palette().color(QPalette::Window), QColor(0, 0, 255));
+
+  EXPECT_EQ(window_.picRink2().geometry(), QRect(0, 0, 333, 447));
+  EXPECT_EQ(window_.picRink2().palette().color(QPalette::Window), QColor(0, 0, 128));
+  EXPECT_TRUE(window_.picRink2().autoFillBackground());
+  EXPECT_EQ(window_.picRink0().parentWidget(), &window_.picRink2());
+  EXPECT_EQ(window_.picRink0().geometry(), QRect(40, 16, 240, 400));
+  EXPECT_EQ(window_.Renderer().VisibleRink().size(), QSize(240, 400));
+}
+
+struct LabelCase {
+  const char* name;
+  bool onRink;  // else on the side panel
+  QRect at;
+  double points;
+  bool bold;
+  QColor text;
+  bool opaque;  // black behind the text
+  Qt::Alignment across;
+  const char* shownText;
+  bool shown;
+};
+
+const LabelCase Labels[] = {
+    {"lblMsgPause", true, {4, 112, 237, 41}, 24, true, Magenta, false, Qt::AlignHCenter, "PAUSE. !!", false},
+    {"lblMsgIDLE", true, {0, 120, 241, 37}, 18, true, Magenta, false, Qt::AlignHCenter, "Left Crick & Start!", true},
+    {"lblStartCount", true, {52, 150, 117, 89}, 60, false, Magenta, false, Qt::AlignHCenter, "", false},
+    {"lblEnemyScore", false, {284, 12, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
+    {"Label1", false, {284, 182, 41, 29}, 8.25, true, Pink, false, Qt::AlignHCenter, "Rest Time", true},
+    {"lblTimeRest", false, {280, 208, 45, 21}, 13.5, true, Green, true, Qt::AlignRight, "3:00", true},
+    {"lblMyScore", false, {284, 376, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
+    {"lblLevel", false, {112, 0, 97, 17}, 9.75, true, Green, false, Qt::AlignHCenter, "Level 0", true},
+    {"lblLB", false, {2, 2, 125, 13}, 8.25, true, Pink, false, Qt::AlignLeft, "Left Button : Resume", false},
+    {"lblRB", false, {206, 0, 117, 13}, 8.25, true, Pink, false, Qt::AlignRight, "Right Button : Pause.", true},
+};
+
+TEST_F(MainWindowLookTest, EveryLabelHasItsPlaceFontColoursAndStartText) {
+  for (const LabelCase& c : Labels) {
+    SCOPED_TRACE(c.name);
+    QLabel& label = window_.LabelNamed(c.name);
+    QWidget* parent = c.onRink ? static_cast<QWidget*>(&window_.picRink0()) : &window_.picRink2();
+    EXPECT_EQ(label.parentWidget(), parent);
+    EXPECT_EQ(label.geometry(), c.at);
+    EXPECT_EQ(QFontInfo(label.font()).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_DOUBLE_EQ(label.font().pointSizeF(), c.points);
+    EXPECT_EQ(label.font().bold(), c.bold);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), c.text);
+    EXPECT_EQ(label.autoFillBackground(), c.opaque);
+    if (c.opaque) {
+      EXPECT_EQ(label.palette().color(QPalette::Window), QColor(0, 0, 0));
+    }
+    EXPECT_EQ(label.alignment() & Qt::AlignHorizontal_Mask, c.across);
+    EXPECT_EQ(label.textFormat() == Qt::RichText, false);
+    EXPECT_EQ(label.text(), QString::fromUtf8(c.shownText));
+    EXPECT_EQ(label.isVisible(), c.shown);
+  }
+}
+
+TEST_F(MainWindowLookTest, StartsIdleWithTheVersionCaptionAndTheRestTimeCaptionWrapping) {
+  EXPECT_EQ(window_.windowTitle(), QStringLiteral("Skorvane! Ver.1.99d"));
+  EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
+  EXPECT_TRUE(window_.LabelNamed("Label1").wordWrap());
+  for (QtTimer* timer : {&window_.timMain(), &window_.timStartCount(), &window_.timTimeCounter()}) {
+    EXPECT_FALSE(timer->IsEnabled());
+  }
+  EXPECT_FALSE(window_.picRink0().TakesInput());
+}
+
+struct MenuItemCase {
+  const char* name;  // "-" for a separator
+  const char16_t* caption;
+  QKeySequence shortcut;
+};
+
+struct MenuCase {
+  const char* name;
+  const char16_t* title;
+  QKeySequence accessKey;
+  std::vector<MenuItemCase> items;
+};
+
+const std::vector<MenuCase>& Menus() {
+  static const std::vector<MenuCase> menus = {
+      {"mnuGame",
+       u"ゲーム(&G)",
+       QKeySequence(Qt::ALT | Qt::Key_G),
+       {{"mnuStart", u"スタート(&S)", QKeySequence(Qt::Key_F2)},
+        {"mnuRecords", u"成績(&R)", {}},
+        {"-", u"", {}},
+        {"frmExit", u"終了(&X)", {}}}},
+      {"mnuLevelSelect",
+       u"レベル(&L)",
+       QKeySequence(Qt::ALT | Qt::Key_L),
+       {{"mnuLevel0", u"Level 0 (練習用)", {}},
+        {"mnuLevel1", u"Level 1 (攻撃的な奴)", {}},
+        {"mnuLevel2", u"Level 2 (バランス型)", {}},
+        {"mnuLevel3", u"Level 3 (防御が得意)", {}},
+        {"mnuLevel4", u"Level 4 (機敏だがそそっかしい)", {}},
+        {"mnuLevel5", u"Level 5 (勝てるものなら\uFF65\uFF65\uFF65)", {}}}},
+      {"mnuHelp",
+       u"ヘルプ(&H)",
+       QKeySequence(Qt::ALT | Qt::Key_H),
+       {{"mnuContents", u"ヘルプを開く", QKeySequence(Qt::Key_F1)},
+        {"-", u"", {}},
+        {"mnuVersion", u"バージョン情報(&V)", {}}}},
+  };
+  return menus;
+}
+
+TEST_F(MainWindowLookTest, MenuTreeHasTheCaptionsSeparatorsAccessKeysAndShortcutsInOrder) {
+  const QList<QAction*> bar = window_.menuBar()->actions();
+  ASSERT_EQ(bar.size(), static_cast<qsizetype>(Menus().size()));
+  for (std::size_t m = 0; m < Menus().size(); ++m) {
+    const MenuCase& expected = Menus()[m];
+    SCOPED_TRACE(expected.name);
+    QMenu* menu = bar[static_cast<qsizetype>(m)]->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QString::fromLatin1(expected.name));
+    EXPECT_EQ(menu->title(), QString::fromUtf16(expected.title));
+    EXPECT_EQ(QKeySequence::mnemonic(menu->title()), expected.accessKey);
+    EXPECT_TRUE(menu->isEnabled());
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(expected.items.size()));
+    for (std::size_t i = 0; i < expected.items.size(); ++i) {
+      const MenuItemCase& item = expected.items[i];
+      const QAction* action = items[static_cast<qsizetype>(i)];
+      SCOPED_TRACE(item.name);
+      if (QString::fromLatin1(item.name) == QStringLiteral("-")) {
+        EXPECT_TRUE(action->isSeparator());
+        continue;
+      }
+      EXPECT_FALSE(action->isSeparator());
+      EXPECT_EQ(action->objectName(), QString::fromLatin1(item.name));
+      EXPECT_EQ(action->text(), QString::fromUtf16(item.caption));
+      EXPECT_EQ(action->shortcut(), item.shortcut);
+      EXPECT_FALSE(action->isCheckable());
+      EXPECT_TRUE(action->isEnabled());
+    }
+  }
+  // The items' own access keys.
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuStart").text()), QKeySequence(Qt::ALT | Qt::Key_S));
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuRecords").text()), QKeySequence(Qt::ALT | Qt::Key_R));
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("frmExit").text()), QKeySequence(Qt::ALT | Qt::Key_X));
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuVersion").text()), QKeySequence(Qt::ALT | Qt::Key_V));
+  EXPECT_TRUE(window_.ActionNamed("mnuLevel5").text().endsWith(QString(3, QChar(0xFF65)) + QStringLiteral(")")));
+}
+
+TEST_F(MainWindowLookTest, F2StartsACountdownAndF1OpensTheHelpPage) {
+  window_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+
+  QTest::keyClick(&window_, Qt::Key_F1);
+  EXPECT_EQ(shell_.Opened().size(), 1u);
+
+  QTest::keyClick(&window_, Qt::Key_F2);
+  EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
+  EXPECT_TRUE(window_.timStartCount().IsEnabled());
+  EXPECT_TRUE(window_.LabelNamed("lblStartCount").isVisible());
+  window_.Match().ResetMatch();
+}
+
+}  // namespace
+}  // namespace skorvane::ui

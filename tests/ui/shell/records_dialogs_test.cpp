@@ -1,0 +1,278 @@
+// The records window and the name entry: their look and frames, the record
+// lines as plain text, centring over the main window wherever it stands,
+// Enter and Escape in the name entry; and a seventh goal through the real
+// window, from the name entry and the records window to the records file,
+// found again by a window started afresh on the same folder.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "records/name_entry_window.h"
+#include "records/records_window.h"
+#include "shell_test_support.h"
+
+namespace skorvane::ui {
+namespace {
+
+using testing::ModalScript;
+using testing::ShellHarness;
+
+const QColor Green(0, 255, 0);
+const QColor Grey(192, 192, 192);
+const QColor Magenta(255, 0, 255);
+
+QStringList Lines(QListWidget& list) {
+  QStringList lines;
+  for (int i = 0; i < list.count(); ++i) lines << list.item(i)->text();
+  return lines;
+}
+
+void ExpectTitlelessAndFixed(const QDialog& dialog, QSize client) {
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowTitleHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(dialog.size(), client);
+  EXPECT_EQ(dialog.minimumSize(), client);
+  EXPECT_EQ(dialog.maximumSize(), client);
+}
+
+void ExpectArial(const QWidget& widget, double points, bool bold) {
+  EXPECT_EQ(QFontInfo(widget.font()).family(), QStringLiteral("Liberation Sans"));
+  EXPECT_DOUBLE_EQ(widget.font().pointSizeF(), points);
+  EXPECT_EQ(widget.font().bold(), bold);
+}
+
+// Where a dialog centred over `owner` stands: half of each difference of the
+// outer sizes, the fraction dropped.
+QPoint CentredOver(const QWidget& owner, const QWidget& dialog) {
+  const QRect outer = owner.frameGeometry();
+  const QSize own = dialog.frameGeometry().size();
+  return {outer.left() + (outer.width() - own.width()) / 2, outer.top() + (outer.height() - own.height()) / 2};
+}
+
+class RecordsDialogsTest : public ::testing::Test {
+ protected:
+  RecordsDialogsTest() : window_(shell_.Open()) {}
+  ShellHarness shell_;
+  MainWindow& window_;
+};
+
+TEST_F(RecordsDialogsTest, RecordsWindowListsTheSixLevelsInOrderWithRecordsAsPlainText) {
+  Records records;
+  records[3] = "7-3  1:23 <b>x</b> & co";
+  RecordsWindow dialog(records, window_);
+  EXPECT_EQ(Lines(dialog.lstRecords()),
+            (QStringList{"Lv0 : NO RECORD", "Lv1 : NO RECORD", "Lv2 : NO RECORD", "Lv3 : 7-3  1:23 <b>x</b> & co",
+                         "Lv4 : NO RECORD", "Lv5 : NO RECORD"}));
+}
+
+TEST_F(RecordsDialogsTest, RecordsWindowHasItsLookAndNoTitleBar) {
+  RecordsWindow dialog(Records{}, window_);
+  EXPECT_EQ(dialog.objectName(), QStringLiteral("frmRecords"));
+  ExpectTitlelessAndFixed(dialog, QSize(307, 202));
+
+  auto* title = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Records"));
+  EXPECT_EQ(title->geometry(), QRect(0, 0, 309, 39));
+  ExpectArial(*title, 24, false);
+  EXPECT_TRUE(title->autoFillBackground());
+  EXPECT_EQ(title->palette().color(QPalette::Window), Grey);
+
+  EXPECT_EQ(dialog.cmdClose().text(), QStringLiteral("OK"));
+  EXPECT_EQ(dialog.cmdClose().geometry(), QRect(246, 0, 61, 35));
+  ExpectArial(dialog.cmdClose(), 18, false);
+
+  QListWidget& list = dialog.lstRecords();
+  EXPECT_EQ(list.geometry(), QRect(0, 38, 309, 164));
+  ExpectArial(list, 18, false);
+  EXPECT_EQ(list.palette().color(QPalette::Text), Green);
+  EXPECT_EQ(list.palette().color(QPalette::Base), QColor(0, 0, 0));
+}
+
+TEST_F(RecordsDialogsTest, RecordsCommandOpensTheWindowCentredOverTheMainWindowWhereverItIs) {
+  for (QPoint place : {QPoint(10, 20), QPoint(230, 140)}) {
+    SCOPED_TRACE(place.x());
+    window_.move(place);
+    ASSERT_EQ(window_.frameGeometry().topLeft(), place);
+    QPoint at, expected;
+    QStringList lines;
+    ModalScript script;
+    script.Then([&](QWidget& modal) {
+      auto& dialog = dynamic_cast<RecordsWindow&>(modal);
+      at = dialog.frameGeometry().topLeft();
+      expected = CentredOver(window_, dialog);
+      lines = Lines(dialog.lstRecords());
+      QTest::mouseClick(&dialog.cmdClose(), Qt::LeftButton);
+    });
+    window_.ActionNamed("mnuRecords").trigger();
+    EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("frmRecords")});
+    EXPECT_EQ(at, expected);
+    EXPECT_EQ(lines.size(), 6);
+  }
+}
+
+TEST_F(RecordsDialogsTest, NameEntryHasItsLookNoTitleBarAndStandsOverTheMainWindow) {
+  window_.move(120, 80);
+  NameEntryWindow entry(window_, [](const std::string&) {});
+  EXPECT_EQ(entry.objectName(), QStringLiteral("frmInputBox"));
+  ExpectTitlelessAndFixed(entry, QSize(309, 88));
+  EXPECT_EQ(entry.palette().color(QPalette::Window), Grey);
+  EXPECT_EQ(entry.frameGeometry().topLeft(), CentredOver(window_, entry));
+
+  auto* prompt = entry.findChild<QLabel*>(QStringLiteral("Label1"));
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->text(), QStringLiteral("Please input your name."));
+  EXPECT_EQ(prompt->geometry(), QRect(2, 6, 307, 35));
+  ExpectArial(*prompt, 15.75, false);
+  EXPECT_FALSE(prompt->autoFillBackground());
+
+  EXPECT_EQ(entry.cmdOK().text(), QStringLiteral("OK"));
+  EXPECT_EQ(entry.cmdOK().geometry(), QRect(234, 2, 75, 35));
+  ExpectArial(entry.cmdOK(), 18, false);
+
+  QLineEdit& name = entry.txtName();
+  EXPECT_EQ(name.geometry(), QRect(4, 38, 303, 47));
+  ExpectArial(name, 24, true);
+  EXPECT_EQ(name.palette().color(QPalette::Text), Green);
+  EXPECT_EQ(name.palette().color(QPalette::Base), QColor(0, 0, 0));
+  EXPECT_TRUE(name.text().isEmpty());
+}
+
+TEST_F(RecordsDialogsTest, EnterInTheNameBoxPressesOkExactlyOnce) {
+  std::vector<std::string> names;
+  NameEntryWindow entry(window_, [&](const std::string& name) { names.push_back(name); });
+  ModalScript script;
+  script.Then([&](QWidget&) {
+    QTest::keyClicks(&entry.txtName(), QStringLiteral("Two Words"));
+    QTest::keyClick(&entry.txtName(), Qt::Key_Return);
+  });
+  EXPECT_EQ(entry.exec(), QDialog::Accepted);
+  EXPECT_EQ(names, std::vector<std::string>{"Two Words"});
+  EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("frmInputBox")});
+}
+
+TEST_F(RecordsDialogsTest, EscapeDoesNotCloseTheNameEntry) {
+  std::vector<std::string> names;
+  NameEntryWindow entry(window_, [&](const std::string& name) { names.push_back(name); });
+  bool openAfterEscape = false;
+  ModalScript script;
+  script.Then([&](QWidget& modal) {
+    QTest::keyClick(&entry.txtName(), Qt::Key_Escape);
+    QTest::keyClick(&modal, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    openAfterEscape = modal.isVisible() && QApplication::activeModalWidget() == &modal && names.empty();
+    QTest::mouseClick(&entry.cmdOK(), Qt::LeftButton);
+  });
+  EXPECT_EQ(entry.exec(), QDialog::Accepted);
+  EXPECT_TRUE(openAfterEscape);
+  EXPECT_EQ(names, std::vector<std::string>{""});
+}
+
+QString RecordsFileText(const QString& folder) {
+  QFile file(folder + QStringLiteral("/SKORVANE.INI"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+struct SeventhGoalCase {
+  std::int16_t level;
+  const char* name;
+  const char* stored;    // the record as saved, the name appended
+  const char* reloaded;  // as a restarted game reads it back
+};
+
+class SeventhGoalTest : public ::testing::TestWithParam<SeventhGoalCase> {};
+
+TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
+  const SeventhGoalCase& c = GetParam();
+  ShellHarness shell;
+  MainWindow& window = shell.Open();
+  if (c.level != 0) {
+    ModalScript script;
+    script.ThenOk();
+    window.ActionNamed(("mnuLevel" + std::to_string(c.level)).c_str()).trigger();
+    ASSERT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("対戦相手のレベルを変えます。")});
+  }
+  ASSERT_EQ(window.RecordsBook().Text(c.level), "NO RECORD");
+
+  for (int goal = 1; goal <= 6; ++goal) {
+    ModalScript script;
+    script.ThenOk();
+    window.Match().OnGoal(GoalForPlayer);
+    window.timStartCount().SetEnabled(false);  // no countdown runs on behind the next goal
+    ASSERT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("You Get it!")});
+  }
+  EXPECT_EQ(window.LabelNamed("lblMyScore").text(), QStringLiteral("6"));
+  EXPECT_EQ(window.LabelNamed("lblMyScore").palette().color(QPalette::WindowText), Magenta);
+
+  QStringList listed;
+  auto script = std::make_unique<ModalScript>();
+  script->ThenOk().ThenOk();
+  script->Then([&](QWidget& modal) {
+    auto& entry = dynamic_cast<NameEntryWindow&>(modal);
+    QTest::keyClicks(&entry.txtName(), QString::fromUtf8(c.name));
+    QTest::keyClick(&entry.txtName(), Qt::Key_Return);
+  });
+  script->Then([&](QWidget& modal) {
+    auto& records = dynamic_cast<RecordsWindow&>(modal);
+    listed = Lines(records.lstRecords());
+    QTest::mouseClick(&records.cmdClose(), Qt::LeftButton);
+  });
+  window.Match().OnGoal(GoalForPlayer);
+
+  const std::string level = std::to_string(c.level);
+  EXPECT_EQ(script->Seen(), (std::vector<QString>{"You Get it!", QString::fromStdString("You defeated Level " + level + "!"),
+                                                 "frmInputBox", "frmRecords"}));
+  script.reset();
+  ASSERT_EQ(listed.size(), 6);
+  EXPECT_EQ(listed[c.level], QString::fromStdString("Lv" + level + " : " + c.stored));
+  EXPECT_EQ(window.RecordsBook().Text(c.level), c.stored);
+  // The file holds it (a trailing space may be left out: it is dropped on
+  // reading anyway).
+  const QString key = QString::fromStdString("LEVEL" + level + "=");
+  QString saved;
+  for (const QString& line : RecordsFileText(shell.Folder()).split(QRegularExpression(QStringLiteral("\r?\n")))) {
+    if (line.startsWith(key)) saved = line.mid(key.size());
+  }
+  EXPECT_EQ(saved.trimmed(), QString::fromUtf8(c.stored).trimmed()) << RecordsFileText(shell.Folder()).toStdString();
+
+  // Back to idle, the scores green again.
+  EXPECT_EQ(window.Match().State().PlayState, PlayState::Idle);
+  for (const char* score : {"lblMyScore", "lblEnemyScore"}) {
+    EXPECT_EQ(window.LabelNamed(score).text(), QStringLiteral("0"));
+    EXPECT_EQ(window.LabelNamed(score).palette().color(QPalette::WindowText), Green);
+  }
+  EXPECT_TRUE(window.LabelNamed("lblMsgIDLE").isVisible());
+
+  // The game started again on the same folder finds the record.
+  MainWindow& restarted = shell.Open();
+  EXPECT_EQ(restarted.RecordsBook().Text(c.level), c.reloaded);
+  QStringList relisted;
+  ModalScript again;
+  again.Then([&](QWidget& modal) {
+    relisted = Lines(dynamic_cast<RecordsWindow&>(modal).lstRecords());
+    ModalScript::ClickOk(modal);
+  });
+  restarted.ActionNamed("mnuRecords").trigger();
+  ASSERT_EQ(relisted.size(), 6);
+  EXPECT_EQ(relisted[c.level], QString::fromStdString("Lv" + level + " : " + c.reloaded));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SeventhGoalTest,
+                         ::testing::Values(SeventhGoalCase{0, "Two Words", "7-0  3:00 Two Words", "7-0  3:00 Two Words"},
+                                           SeventhGoalCase{3, "", "7-0  3:00 ", "7-0  3:00"},
+                                           SeventhGoalCase{5, "Ärger", "7-0  3:00 Ärger", "7-0  3:00 Ärger"}));
+
+}  // namespace
+}  // namespace skorvane::ui

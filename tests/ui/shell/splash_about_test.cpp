@@ -1,0 +1,246 @@
+// The splash at start-up and the About window with its blinking owl, and
+// where the game's windows open on the screen.
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <vector>
+
+#include "shell_test_support.h"
+#include "ui/opening_window.h"
+#include "ui/sprite_sheet.h"
+#include "ui/version_window.h"
+#include "ui/window_placement.h"
+
+namespace skorvane::ui {
+namespace {
+
+using testing::FireTimeout;
+using testing::SameInside;
+
+QSize ScreenSize() { return QGuiApplication::primaryScreen()->size(); }
+
+TEST(SplashTest, StaysForFiveTicksAndClosesAtTheSixthShowingTheMainWindowOnce) {
+  int closed = 0;
+  OpeningWindow splash([&] { ++closed; });
+  splash.show();
+  EXPECT_EQ(splash.objectName(), QStringLiteral("frmOpening"));
+  EXPECT_EQ(splash.size(), QSize(235, 140));
+  EXPECT_EQ(splash.pos(), CenterFormPosition(ScreenSize(), QSize(235, 140)));
+  EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(splash.Timer1().isActive());
+  EXPECT_EQ(splash.Timer1().interval(), 1000);
+
+  for (int tick = 1; tick <= 5; ++tick) {
+    FireTimeout(splash.Timer1());
+    EXPECT_EQ(splash.Ticks(), tick);
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(closed, 0);
+  }
+  FireTimeout(splash.Timer1());
+  EXPECT_FALSE(splash.isVisible());
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(splash.Timer1().isActive());
+  FireTimeout(splash.Timer1());  // a late tick closes nothing twice
+  EXPECT_EQ(closed, 1);
+}
+
+TEST(SplashTest, AClickClosesItAtOnceBeforeAnyTick) {
+  int closed = 0;
+  OpeningWindow splash([&] { ++closed; });
+  splash.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+  QTest::mouseClick(splash.windowHandle(), Qt::LeftButton, {}, QPoint(100, 70));
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(splash.isVisible());
+  EXPECT_FALSE(splash.Timer1().isActive());
+  QTest::mouseClick(&splash, Qt::LeftButton);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST(SplashTest, ShowsTheSplashPicture) {
+  OpeningWindow splash([] {});
+  InitUiResources();
+  const QImage picture = QImage(QString::fromLatin1(SplashPath)).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(picture.size(), QSize(235, 140));
+  const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // Inside the one-pixel border the window shows the picture as it is.
+  EXPECT_TRUE(SameInside(shown, picture, QRect(1, 1, 233, 138)));
+}
+
+// The About window's owl: which strip frame the emblem's top-left 32 x 32
+// shows, or -1 for none.
+class AboutTest : public ::testing::Test {
+ protected:
+  AboutTest() {
+    InitUiResources();
+    strip_ = QImage(QString::fromLatin1(OwlStripPath)).convertToFormat(QImage::Format_RGB32);
+    emblem_ = QImage(QString::fromLatin1(EmblemPath)).convertToFormat(QImage::Format_RGB32);
+  }
+
+  int FrameShown(const VersionWindow& about) const {
+    const QImage corner = about.Emblem().copy(0, 0, 32, 32);
+    for (int k = 0; k < 5; ++k) {
+      if (corner == strip_.copy(32 * k, 0, 32, 32)) return k;
+    }
+    return -1;
+  }
+
+  // Ticks until the timer stops (at most 30); the frame of each tick.
+  std::vector<int> RunAnimation(VersionWindow& about) {
+    std::vector<int> frames;
+    about.picZubo_Click();
+    while (about.Timer1().isActive() && frames.size() < 30) {
+      FireTimeout(about.Timer1());
+      frames.push_back(FrameShown(about));
+    }
+    return frames;
+  }
+
+  QImage strip_;
+  QImage emblem_;
+  QWidget owner_;
+};
+
+TEST_F(AboutTest, HasItsCaptionSizeColoursAndVersion) {
+  std::int16_t counter = 0;
+  VersionWindow about(counter, &owner_);
+  EXPECT_EQ(about.objectName(), QStringLiteral("frmVersion"));
+  EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
+  EXPECT_EQ(about.size(), QSize(248, 40));
+  EXPECT_EQ(about.minimumSize(), about.maximumSize());
+  EXPECT_EQ(about.palette().color(QPalette::Window), QColor(0, 0, 0));
+  EXPECT_TRUE(about.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(about.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(about.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  // Placed by its outer size, frame and all.
+  EXPECT_GT(about.frameGeometry().height(), 40);
+  EXPECT_EQ(about.frameGeometry().topLeft(), AboutPosition(ScreenSize(), about.frameGeometry().size()));
+
+  EXPECT_EQ(about.Label1().text(), QStringLiteral(" Ver.1.99d"));
+  EXPECT_EQ(about.Label1().geometry(), QRect(135, 13, 62, 23));
+  EXPECT_EQ(QFontInfo(about.Label1().font()).family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(about.Label1().palette().color(QPalette::WindowText), QColor(255, 255, 0));
+  auto* title = about.findChild<QLabel*>(QStringLiteral("Label4"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Skorvane!"));
+  EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(255, 128, 0));
+  EXPECT_EQ(about.Command1().text(), QStringLiteral("OK"));
+  EXPECT_EQ(about.Command1().geometry(), QRect(194, 0, 53, 39));
+  EXPECT_EQ(about.Timer1().interval(), 50);
+  EXPECT_FALSE(about.Timer1().isActive());
+  EXPECT_EQ(about.Emblem(), emblem_);
+}
+
+TEST_F(AboutTest, FirstRunBlinksTwiceThenStopsOnFrameZeroAndTheNextOpeningGoesOnFromFrameOne) {
+  std::int16_t counter = 0;
+  {
+    VersionWindow about(counter, &owner_);
+    EXPECT_EQ(RunAnimation(about),
+              (std::vector<int>{0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0}));
+    EXPECT_EQ(counter, 1);
+    // The emblem's right and bottom margins stay as they were.
+    EXPECT_TRUE(SameInside(about.Emblem(), emblem_, QRect(32, 0, 8, 40)));
+    EXPECT_TRUE(SameInside(about.Emblem(), emblem_, QRect(0, 32, 40, 8)));
+  }
+  VersionWindow reopened(counter, &owner_);
+  EXPECT_EQ(reopened.Emblem(), emblem_);  // each opening starts from the emblem picture
+  EXPECT_EQ(RunAnimation(reopened),
+            (std::vector<int>{1, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0}));
+  EXPECT_EQ(counter, 1);
+}
+
+TEST_F(AboutTest, AClickOnTheEmblemWhileItRunsChangesNothing) {
+  std::int16_t counter = 0;
+  VersionWindow about(counter, &owner_);
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  QWidget* emblem = about.findChild<QWidget*>(QStringLiteral("picZubo"));
+  ASSERT_NE(emblem, nullptr);
+  QTest::mouseClick(emblem, Qt::LeftButton);
+  ASSERT_TRUE(about.Timer1().isActive());
+  std::vector<int> frames;
+  for (int i = 0; i < 3; ++i) {
+    FireTimeout(about.Timer1());
+    frames.push_back(FrameShown(about));
+  }
+  QTest::mouseClick(emblem, Qt::LeftButton);
+  EXPECT_TRUE(about.Timer1().isActive());
+  EXPECT_EQ(counter, 3);
+  FireTimeout(about.Timer1());
+  frames.push_back(FrameShown(about));
+  EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(AboutTest, ClosedMidwayTheNextOpeningContinuesFromTheCounter) {
+  std::int16_t counter = 0;
+  {
+    VersionWindow about(counter, &owner_);
+    about.picZubo_Click();
+    for (int i = 0; i < 7; ++i) FireTimeout(about.Timer1());
+  }
+  VersionWindow reopened(counter, &owner_);
+  EXPECT_FALSE(reopened.Timer1().isActive());
+  std::vector<int> frames = RunAnimation(reopened);
+  EXPECT_EQ(frames, (std::vector<int>{2, 1, 0, 0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0}));
+}
+
+TEST(AboutThroughTheMainWindowTest, TheAboutCommandKeepsTheOwlsCounterAcrossOpenings) {
+  testing::ShellHarness shell;
+  MainWindow& window = shell.Open();
+  int openings = 0;
+  auto blinkTwice = [&](QWidget& modal) {
+    auto& about = dynamic_cast<VersionWindow&>(modal);
+    ++openings;
+    about.picZubo_Click();
+    FireTimeout(about.Timer1());
+    FireTimeout(about.Timer1());
+    about.Command1().click();
+  };
+  // Four ticks in the first two openings: the third goes on from the fifth frame.
+  int frame = -2;
+  auto oneTick = [&](QWidget& modal) {
+    auto& about = dynamic_cast<VersionWindow&>(modal);
+    about.picZubo_Click();
+    FireTimeout(about.Timer1());
+    InitUiResources();
+    const QImage strip = QImage(QString::fromLatin1(OwlStripPath)).convertToFormat(QImage::Format_RGB32);
+    frame = about.Emblem().copy(0, 0, 32, 32) == strip.copy(32 * 4, 0, 32, 32) ? 4 : -1;
+    about.Command1().click();
+  };
+  testing::ModalScript script;
+  script.Then(blinkTwice).Then(blinkTwice).Then(oneTick);
+  for (int i = 0; i < 3; ++i) window.ActionNamed("mnuVersion").trigger();
+  EXPECT_EQ(openings, 2);
+  EXPECT_EQ(script.Seen(), (std::vector<QString>{"frmVersion", "frmVersion", "frmVersion"}));
+  EXPECT_EQ(frame, 4);
+}
+
+struct PlacementCase {
+  QSize screen, window;
+  QPoint centred, about;
+};
+
+TEST(WindowPlacementTest, CentredAndAboutPositionsHalveTheFreeLengthTowardZero) {
+  const PlacementCase cases[] = {
+      {{1024, 768}, {250, 70}, {387, 349}, {387, 139}},     // About: 698 * 0.4 = 279.2 -> 279 -> 139
+      {{800, 600}, {1001, 100}, {-100, 250}, {-100, 100}},  // wider than the screen: -201 / 2 = -100
+      {{800, 600}, {339, 501}, {230, 49}, {230, 20}},       // 99 * 0.4 = 39.6 -> 40 -> 20
+      {{640, 480}, {640, 480}, {0, 0}, {0, 0}},
+      {{800, 600}, {100, 801}, {350, -100}, {350, -40}},  // -201 * 0.4 = -80.4 -> -80 -> -40
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(c.window.width() * 10000 + c.window.height());
+    EXPECT_EQ(CenterFormPosition(c.screen, c.window), c.centred);
+    EXPECT_EQ(AboutPosition(c.screen, c.window), c.about);
+  }
+}
+
+}  // namespace
+}  // namespace skorvane::ui
