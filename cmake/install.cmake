@@ -1,0 +1,56 @@
+# How Skorvane! is laid out, in the build tree and on install.
+#
+# The game keeps everything in its own folder: the program, its four sounds,
+# the help page, and the records file SKORVANE.INI, which the game writes
+# there whenever a record is set. That folder must therefore be one the
+# player can write to, so the natural install is per user:
+#
+#   cmake --install build --prefix ~/.local
+#
+# which gives ~/.local/lib/skorvane/ (the program's folder), the launcher
+# ~/.local/bin/skorvane, the menu entry and the icon under ~/.local/share. A
+# system-wide prefix works too, but then the records are only kept for users
+# who may write to ${prefix}/lib/skorvane.
+
+if(NOT TARGET skorvane)
+  return()
+endif()
+
+# ---- the build tree: the help page beside the program -----------------------
+set(SKORVANE_HELP_SOURCE ${CMAKE_SOURCE_DIR}/ui/help/help.html)
+set(SKORVANE_HELP_BUILT ${CMAKE_BINARY_DIR}/ui/help.html)
+add_custom_command(OUTPUT ${SKORVANE_HELP_BUILT}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SKORVANE_HELP_SOURCE} ${SKORVANE_HELP_BUILT}
+  DEPENDS ${SKORVANE_HELP_SOURCE}
+  COMMENT "Copying help.html beside the program")
+add_custom_target(skorvane_help ALL DEPENDS ${SKORVANE_HELP_BUILT})
+add_dependencies(skorvane skorvane_help)
+
+# ---- install ----------------------------------------------------------------
+# Relative to the install prefix, so that `cmake --install --prefix DIR`
+# moves the whole layout.
+set(SKORVANE_INSTALL_DIR "lib/skorvane" CACHE STRING
+  "The program's folder, relative to the install prefix: program, sounds, help page and the records file")
+
+install(TARGETS skorvane RUNTIME DESTINATION ${SKORVANE_INSTALL_DIR})
+install(FILES
+    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/MeetWall.WAV
+    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/Hit.WAV
+    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/Smash.WAV
+    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/GoalDrop.WAV
+    ${SKORVANE_HELP_SOURCE}
+  DESTINATION ${SKORVANE_INSTALL_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon_256.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
+  RENAME skorvane.png)
+
+# The launcher and the menu entry name the program by its absolute path,
+# which is only known once the prefix of this install is: they are written
+# by the install step itself.
+install(CODE "
+  set(SKORVANE_TEMPLATES \"${CMAKE_SOURCE_DIR}/packaging\")
+  set(SKORVANE_INSTALL_DIR \"${SKORVANE_INSTALL_DIR}\")
+  set(SKORVANE_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(SKORVANE_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/packaging/install_launcher.cmake)

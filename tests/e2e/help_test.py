@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""F1 hands help.html to the desktop: with no desktop running, Qt asks
+xdg-open, and a stub xdg-open first on PATH writes down what it was given."""
+
+import filecmp
+import os
+import time
+import urllib.parse
+
+from e2e_support import (Session, check, is_magenta, log, main, start_game)
+
+PAUSE_AREA = (4, 112, 237, 41)  # "PAUSE. !!", in rink pixels
+
+
+def stub_xdg_open(session):
+    calls = os.path.join(session.root, "xdg-open.calls")
+    stub = os.path.join(session.stubs, "xdg-open")
+    with open(stub, "w") as out:
+        out.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{calls}"\n')
+    os.chmod(stub, 0o755)
+    return calls
+
+
+def calls_of(path):
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return [line.rstrip("\n") for line in f]
+
+
+def check_help_url(url, program_folder):
+    check(url.startswith("file://"), f"xdg-open got {url!r}, not a file URL")
+    check(url.endswith("help.html"), f"xdg-open got {url!r}, not help.html")
+    page = urllib.parse.unquote(urllib.parse.urlparse(url).path)
+    check(os.path.isfile(page), f"the help page {page} does not exist")
+    check(os.path.dirname(page) == program_folder,
+          f"the page {page} is not the one beside the program in {program_folder}")
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    check(text.lstrip().lower().startswith("<!doctype html>"), "the help page is not an HTML document")
+
+
+def start(session, build_dir):
+    calls = stub_xdg_open(session)
+    program = session.program_folder(build_dir)
+    # Started from a folder without a help page: the one beside the program is opened.
+    game, window, rink = start_game(session, build_dir, program=program,
+                                    env=session.env(path_first=session.stubs))
+    return calls, os.path.dirname(program), game, window, rink
+
+
+def f1_opens_help_page_beside_program(build_dir):
+    with Session("help-idle") as session:
+        calls, folder, game, window, rink = start(session, build_dir)
+        check(filecmp.cmp(os.path.join(folder, "help.html"), os.path.join(build_dir, "ui", "help.html"), shallow=False),
+              "the copied help page differs from the build tree's")
+        session.key(window, "F1")
+        session.wait_for("xdg-open to be called", lambda: calls_of(calls), 10)
+        got = calls_of(calls)
+        log(f"xdg-open {got}")
+        check(len(got) == 1, f"xdg-open was called {len(got)} times")
+        check_help_url(got[0], folder)
+        check(game.poll() is None, "the game ended after F1")
+
+
+def f1_ignored_in_countdown_pauses_play(build_dir):
+    with Session("help-play") as session:
+        calls, folder, game, window, rink = start(session, build_dir)
+        session.move(window, rink[0] + 120, rink[1] + 372)
+        session.key(window, "F2")
+        started = time.monotonic()
+        time.sleep(2.0)
+        session.key(window, "F1")
+        time.sleep(1.0)
+        check(not calls_of(calls), "F1 during the countdown opened the help page")
+        # After the serve (5 s), F1 pauses the match and opens the page.
+        time.sleep(max(0.0, 5.6 - (time.monotonic() - started)))
+        session.key(window, "F1")
+        session.wait_for("xdg-open to be called", lambda: calls_of(calls), 10)
+        check_help_url(calls_of(calls)[0], folder)
+
+        def paused():
+            image = session.shot(window)
+            left, top, width, height = PAUSE_AREA
+            return len(image.points(rink[0] + left, rink[1] + top, width, height, is_magenta)) > 100
+        session.wait_for("the pause notice", paused, 3)
+        log("paused with the notice shown")
+
+
+CASES = {
+    "f1_opens_help_page_beside_program": f1_opens_help_page_beside_program,
+    "f1_ignored_during_countdown_pauses_play_and_opens_page": f1_ignored_in_countdown_pauses_play,
+}
+
+if __name__ == "__main__":
+    raise SystemExit(main(CASES))
