@@ -186,6 +186,7 @@ QString RecordsFileText(const QString& folder) {
 }
 
 struct SeventhGoalCase {
+  const char* label;
   std::int16_t level;
   const char* name;
   const char* stored;    // the record as saved, the name appended
@@ -269,10 +270,12 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   EXPECT_EQ(relisted[c.level], QString::fromStdString("Lv" + level + " : " + c.reloaded));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SeventhGoalTest,
-                         ::testing::Values(SeventhGoalCase{0, "Two Words", "7-0  3:00 Two Words", "7-0  3:00 Two Words"},
-                                           SeventhGoalCase{3, "", "7-0  3:00 ", "7-0  3:00"},
-                                           SeventhGoalCase{5, "Ärger", "7-0  3:00 Ärger", "7-0  3:00 Ärger"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, SeventhGoalTest,
+    ::testing::Values(SeventhGoalCase{"TwoWordsAtLevel0", 0, "Two Words", "7-0  3:00 Two Words", "7-0  3:00 Two Words"},
+                      SeventhGoalCase{"EmptyAtLevel3", 3, "", "7-0  3:00 ", "7-0  3:00"},
+                      SeventhGoalCase{"UmlautAtLevel5", 5, "Ärger", "7-0  3:00 Ärger", "7-0  3:00 Ärger"}),
+    [](const ::testing::TestParamInfo<SeventhGoalCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace skorvane::ui

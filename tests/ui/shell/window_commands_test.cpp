@@ -1,0 +1,144 @@
+// The window's commands while a match runs, through the menus and the modal
+// windows they open: Records leaves the match running behind its window,
+// About pauses play but lets a countdown run on, the Level command asks only
+// for a new level and then abandons the match, and the time-up message ends a
+// match with the clock at 0:00.
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+
+#include "records/records_window.h"
+#include "shell_test_support.h"
+#include "ui/version_window.h"
+
+namespace skorvane::ui {
+namespace {
+
+using testing::ModalScript;
+using testing::ShellHarness;
+
+class WindowCommandsTest : public ::testing::Test {
+ protected:
+  WindowCommandsTest() : window_(shell_.Open()) {}
+  ~WindowCommandsTest() override { window_.Match().ResetMatch(); }
+
+  void Trigger(const char* name) { window_.ActionNamed(name).trigger(); }
+  bool Shown(const char* label) { return window_.LabelNamed(label).isVisible(); }
+  const MatchState& State() { return window_.Match().State(); }
+  void Serve() {
+    for (int i = 0; i < 5; ++i) window_.Match().timStartCount_Timer();
+    window_.GameState().Model().puck.VX = 0;  // no goal while the test looks
+    window_.GameState().Model().puck.VY = 0;
+  }
+
+  ShellHarness shell_;
+  MainWindow& window_;
+};
+
+TEST_F(WindowCommandsTest, RecordsDuringPlayLeavesTheMatchRunningBehindItsWindow) {
+  window_.Match().mnuStart_Click();
+  Serve();
+  bool runningBehind = false;
+  ModalScript script;
+  script.Then([&](QWidget& modal) {
+    runningBehind = State().PlayState == PlayState::Running && window_.timMain().IsEnabled() &&
+                    window_.timTimeCounter().IsEnabled();
+    dynamic_cast<RecordsWindow&>(modal).cmdClose().click();
+  });
+  Trigger("mnuRecords");
+  EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("frmRecords")});
+  EXPECT_TRUE(runningBehind);
+  EXPECT_TRUE(window_.timMain().IsEnabled());
+}
+
+TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingItDoesNotResume) {
+  window_.Match().mnuStart_Click();
+  Serve();
+  bool pausedBehind = false;
+  ModalScript script;
+  script.Then([&](QWidget& modal) {
+    pausedBehind = State().PlayState == PlayState::Paused && !window_.timMain().IsEnabled() && Shown("lblMsgPause");
+    dynamic_cast<VersionWindow&>(modal).Command1().click();
+  });
+  Trigger("mnuVersion");
+  EXPECT_TRUE(pausedBehind);
+  EXPECT_EQ(State().PlayState, PlayState::Paused);
+  EXPECT_FALSE(window_.timMain().IsEnabled());
+}
+
+TEST_F(WindowCommandsTest, AboutDuringACountdownShowsThePauseNoticeWhileTheCountdownRunsOn) {
+  window_.Match().mnuStart_Click();
+  bool countdownOn = false;
+  ModalScript script;
+  script.Then([&](QWidget& modal) {
+    countdownOn = window_.timStartCount().IsEnabled();
+    ModalScript::ClickOk(modal);
+  });
+  Trigger("mnuVersion");
+  EXPECT_TRUE(countdownOn);
+  EXPECT_TRUE(window_.timStartCount().IsEnabled());
+  EXPECT_EQ(State().PlayState, PlayState::Paused);
+  EXPECT_TRUE(Shown("lblMsgPause"));
+  EXPECT_TRUE(Shown("lblStartCount"));
+  // The serve turns play on behind the notice.
+  for (int i = 0; i < 5; ++i) window_.Match().timStartCount_Timer();
+  EXPECT_TRUE(window_.timMain().IsEnabled());
+  EXPECT_TRUE(window_.timTimeCounter().IsEnabled());
+  EXPECT_TRUE(Shown("lblMsgPause"));
+}
+
+TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenAbandonsTheMatch) {
+  window_.Match().mnuStart_Click();
+  Serve();
+  {
+    ModalScript script;
+    Trigger("mnuLevel0");
+    EXPECT_TRUE(script.Seen().empty());
+    EXPECT_EQ(State().PlayState, PlayState::Running);
+  }
+  bool stillRunningBehind = false;
+  ModalScript script;
+  script.Then([&](QWidget& modal) {
+    stillRunningBehind = window_.timMain().IsEnabled();
+    ModalScript::ClickOk(modal);
+  });
+  Trigger("mnuLevel4");
+  EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("対戦相手のレベルを変えます。")});
+  EXPECT_TRUE(stillRunningBehind);
+  EXPECT_EQ(State().Level, 4);
+  EXPECT_EQ(window_.LabelNamed("lblLevel").text(), QStringLiteral("Level 4"));
+  EXPECT_EQ(State().PlayState, PlayState::Idle);
+  EXPECT_TRUE(Shown("lblMsgIDLE"));
+  EXPECT_FALSE(window_.timMain().IsEnabled());
+}
+
+TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZero) {
+  window_.Match().mnuStart_Click();
+  Serve();
+  {
+    ModalScript goal;
+    goal.ThenOk();
+    window_.Match().OnGoal(GoalForOpponent);
+  }
+  Serve();
+  for (int tick = 0; tick < 180; ++tick) window_.Match().timTimeCounter_Timer();
+  EXPECT_EQ(window_.LabelNamed("lblTimeRest").text(), QStringLiteral("0:00"));
+
+  bool simulationOffBehind = false;
+  ModalScript script;
+  script.Then([&](QWidget& modal) {
+    simulationOffBehind = !window_.timMain().IsEnabled();
+    ModalScript::ClickOk(modal);
+  });
+  window_.Match().timTimeCounter_Timer();
+  EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("Time Up\n0 - 1")});
+  EXPECT_TRUE(simulationOffBehind);
+  EXPECT_EQ(State().PlayState, PlayState::Idle);
+  EXPECT_EQ(window_.LabelNamed("lblTimeRest").text(), QStringLiteral("0:00"));
+  EXPECT_EQ(window_.LabelNamed("lblEnemyScore").text(), QStringLiteral("0"));
+  EXPECT_TRUE(Shown("lblMsgIDLE"));
+}
+
+}  // namespace
+}  // namespace skorvane::ui
