@@ -28,7 +28,7 @@ constexpr double CentreLine = 200;
 // An event of probability p (the float nearest its decimal) happens when r < p.
 bool Chance(double r, float p) { return r < D(p); }
 
-std::int32_t Whole(double v) { return static_cast<std::int32_t>(v); }
+std::int32_t Whole(double v) { return ToWhole<std::int32_t>(v); }
 
 class TunedOpponent {
  public:
@@ -168,13 +168,13 @@ class TunedOpponent {
 
   // A step of at most about s pixels toward the target; arrival is strict.
   void Walk() {
-    // The deltas are whole numbers that fit 16 bits in play; they are kept
-    // wider so that no state can overflow them.
-    const std::int64_t dx = static_cast<std::int64_t>(RoundEven(D(intent_.TargetX) - mallet_.X));
-    const std::int64_t dy = static_cast<std::int64_t>(RoundEven(D(intent_.TargetY) - mallet_.Y));
-    const std::int64_t s =
-        static_cast<std::int64_t>(RoundEven(intent_.Fast ? 2 * D(profile_.StepSize) : D(profile_.StepSize)));
-    const std::int64_t gap = dx * dx + dy * dy;
+    // The deltas are whole numbers that fit 16 bits in play, where every
+    // product and sum below is exact in double; doubles also keep any wilder
+    // state from overflowing.
+    const double dx = RoundEven(D(intent_.TargetX) - mallet_.X);
+    const double dy = RoundEven(D(intent_.TargetY) - mallet_.Y);
+    const double s = RoundEven(intent_.Fast ? 2 * D(profile_.StepSize) : D(profile_.StepSize));
+    const double gap = dx * dx + dy * dy;
     if (s * s > gap) {
       mallet_.X = Store(intent_.TargetX);
       mallet_.Y = Store(intent_.TargetY);
@@ -183,10 +183,11 @@ class TunedOpponent {
       intent_.ReadyOnArrival = false;
       return;
     }
-    const std::int64_t d = static_cast<std::int64_t>(RoundEven(std::sqrt(static_cast<double>(gap))));
+    const double d = RoundEven(std::sqrt(gap));
     if (d == 0) return;
-    const float stepX = Store(static_cast<double>(s * dx) / static_cast<double>(d));
-    const float stepY = Store(static_cast<double>(s * dy) / static_cast<double>(d));
+    // The integer products divided as 32-bit floats, then rounded per axis.
+    const float stepX = Store((s * dx) / d);
+    const float stepY = Store((s * dy) / d);
     mallet_.X = Store(D(mallet_.X) + RoundEven(stepX));
     mallet_.Y = Store(D(mallet_.Y) + RoundEven(stepY));
   }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace skorvane {
 
@@ -21,7 +22,19 @@ constexpr float Store(double v) { return static_cast<float>(v); }
 // Nearest integer, ties to even, of the whole double value (no float step).
 inline double RoundEven(double v) { return std::nearbyint(v); }
 
+// A whole double as an integer of type Int, held at the type's bounds (and 0
+// for NaN), so that no state, however wild, makes the conversion undefined.
+template <typename Int>
+Int ToWhole(double whole) {
+  constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
+  constexpr double hi = static_cast<double>(std::numeric_limits<Int>::max());
+  if (std::isnan(whole)) return 0;
+  if (whole <= lo) return std::numeric_limits<Int>::min();
+  if (whole >= hi) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(whole);
+}
+
 // The same into a 16-bit signed integer.
-inline std::int16_t Round16(double v) { return static_cast<std::int16_t>(std::nearbyint(v)); }
+inline std::int16_t Round16(double v) { return ToWhole<std::int16_t>(std::nearbyint(v)); }
 
 }  // namespace skorvane
