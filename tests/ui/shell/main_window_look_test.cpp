@@ -95,6 +95,33 @@ TEST_F(MainWindowLookTest, EveryLabelHasItsPlaceFontColoursAndStartText) {
   }
 }
 
+TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLines) {
+  for (const LabelCase& c : Labels) {
+    SCOPED_TRACE(c.name);
+    QLabel& label = window_.LabelNamed(c.name);
+    // The longest text each shows: the pause notice and the resume hint as
+    // they read when shown, a countdown digit, a two-digit clock minute.
+    QString text = QString::fromUtf8(c.shownText);
+    if (QString::fromLatin1(c.name) == QStringLiteral("lblStartCount")) text = QStringLiteral("0");
+    if (QString::fromLatin1(c.name) == QStringLiteral("lblTimeRest")) text = QStringLiteral("0:00");
+    const QRect needed = QFontMetrics(label.font())
+                             .boundingRect(QRect(QPoint(0, 0), label.size()),
+                                           int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0), text);
+    EXPECT_LE(needed.width(), label.width());
+    if (QString::fromLatin1(c.name) == QStringLiteral("lblStartCount")) {
+      // The 60-point line is a little taller than the label; the digits
+      // themselves, which have no descent, fit.
+      EXPECT_LE(QFontMetrics(label.font()).tightBoundingRect(QStringLiteral("0123")).height(), label.height());
+    } else {
+      EXPECT_LE(needed.height(), label.height());
+    }
+  }
+  const QLabel& caption = window_.LabelNamed("Label1");
+  const QFontMetrics metrics(caption.font());
+  EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("Rest Time")), caption.width());
+  EXPECT_GE(metrics.boundingRect(caption.rect(), Qt::TextWordWrap, caption.text()).height(), 2 * metrics.height());
+}
+
 TEST_F(MainWindowLookTest, StartsIdleWithTheVersionCaptionAndTheRestTimeCaptionWrapping) {
   EXPECT_EQ(window_.windowTitle(), QStringLiteral("Skorvane! Ver.1.99d"));
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);

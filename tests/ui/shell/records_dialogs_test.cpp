@@ -153,13 +153,16 @@ TEST_F(RecordsDialogsTest, EnterInTheNameBoxPressesOkExactlyOnce) {
   std::vector<std::string> names;
   NameEntryWindow entry(window_, [&](const std::string& name) { names.push_back(name); });
   ModalScript script;
+  QWidget* focused = nullptr;
   script.Then([&](QWidget&) {
+    focused = entry.focusWidget();
     QTest::keyClicks(&entry.txtName(), QStringLiteral("Two Words"));
     QTest::keyClick(&entry.txtName(), Qt::Key_Return);
   });
   EXPECT_EQ(entry.exec(), QDialog::Accepted);
   EXPECT_EQ(names, std::vector<std::string>{"Two Words"});
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("frmInputBox")});
+  EXPECT_EQ(focused, &entry.txtName());  // typing goes straight into the name box
 }
 
 TEST_F(RecordsDialogsTest, EscapeDoesNotCloseTheNameEntry) {
@@ -274,7 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
     Names, SeventhGoalTest,
     ::testing::Values(SeventhGoalCase{"TwoWordsAtLevel0", 0, "Two Words", "7-0  3:00 Two Words", "7-0  3:00 Two Words"},
                       SeventhGoalCase{"EmptyAtLevel3", 3, "", "7-0  3:00 ", "7-0  3:00"},
-                      SeventhGoalCase{"UmlautAtLevel5", 5, "Ärger", "7-0  3:00 Ärger", "7-0  3:00 Ärger"}),
+                      SeventhGoalCase{"UmlautAtLevel5", 5, "Ärger", "7-0  3:00 Ärger", "7-0  3:00 Ärger"},
+                      // Saved whole, read back cut to 49 bytes.
+                      SeventhGoalCase{"LongNameAtLevel1", 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs",
+                                      "7-0  3:00 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs",
+                                      "7-0  3:00 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklm"}),
     [](const ::testing::TestParamInfo<SeventhGoalCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
