@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs every fuzzer for SECONDS each (default 60), one after the other, each
+# on a fresh copy of its seed corpus. Exit 1 as soon as one finds a fault;
+# 77 when there is no clang++.
+# Usage: run_all.sh [SECONDS] [WORK DIR]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+src=$(cd "$here/../.." && pwd)
+seconds=${1:-60}
+work=${2:-${TMPDIR:-/tmp}/skorvane_fuzz}
+case "$seconds" in
+  ''|*[!0-9]*) echo "run_all.sh: SECONDS must be a whole number" >&2; exit 2 ;;
+esac
+for fuzzer in ini simtrace; do
+  echo "== $fuzzer fuzzer, $seconds s"
+  sh "$here/run_${fuzzer}_fuzz.sh" "$src" "$work/$fuzzer" "$seconds"
+done

@@ -1,0 +1,82 @@
+// The level ladder: whole matches add up, a seed gives one ladder, and the
+// command rejects bad arguments with a clear message.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "headless/ladder.h"
+
+namespace skorvane::headless {
+namespace {
+
+TEST(Ladder, EveryMatchEndsInAWinADefeatOrATimeUpAndTheMeansFit) {
+  const int n = 4;
+  const Ladder ladder = RunLadder(n, 99);
+  for (const LadderRow& row : ladder) {
+    SCOPED_TRACE("level " + std::to_string(row.Level));
+    EXPECT_EQ(row.Matches, n);
+    EXPECT_EQ(row.Stalled, 0);
+    EXPECT_EQ(row.Wins + row.Defeats + row.TimeUps, n);
+    // A win is 7 goals for, a defeat 7 against; a time-up leaves both below 7.
+    EXPECT_GE(row.GoalsFor, 7 * row.Wins);
+    EXPECT_LE(row.GoalsFor, 7 * row.Wins + 6 * (n - row.Wins));
+    EXPECT_GE(row.GoalsAgainst, 7 * row.Defeats);
+    EXPECT_LE(row.GoalsAgainst, 7 * row.Defeats + 6 * (n - row.Defeats));
+    EXPECT_GE(row.ClockSeconds, 180 * row.TimeUps);
+    EXPECT_LE(row.ClockSeconds, 180 * n);
+    EXPECT_GT(row.Ticks, 0);
+  }
+}
+
+TEST(Ladder, TheSameSeedGivesTheSameTableAndAnotherSeedAnother) {
+  const std::string first = LadderTable(RunLadder(3, 7));
+  EXPECT_EQ(first, LadderTable(RunLadder(3, 7)));
+  EXPECT_NE(first, LadderTable(RunLadder(3, 8)));
+}
+
+TEST(Ladder, TheTableHasAHeaderAndOneRowALevel) {
+  const std::string table = LadderTable(RunLadder(1, 1));
+  std::size_t lines = 0;
+  for (char c : table) lines += c == '\n';
+  EXPECT_EQ(lines, 2u + LevelCount);
+  EXPECT_TRUE(table.starts_with("| Level | Matches | Win rate | Wins | Defeats | Time-ups |")) << table;
+  EXPECT_NE(table.find("\n| 5 | 1 | "), std::string::npos) << table;
+}
+
+struct Invocation {
+  const char* args;
+  int status;
+  const char* message;  // part of what it prints
+};
+
+class LadderCommand : public ::testing::TestWithParam<Invocation> {};
+
+TEST_P(LadderCommand, ExitsWithItsStatusAndSaysWhy) {
+  const Invocation& c = GetParam();
+  const std::string command = std::string("\"") + LADDER_EXE + "\" " + c.args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int raw = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), c.status) << output;
+  EXPECT_NE(output.find(c.message), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, LadderCommand,
+    ::testing::Values(Invocation{"--matches 1 --seed 3", 0, "1 matches a level, seed 3"},
+                      Invocation{"--matches 0", 2, "--matches needs a number 1..100000"},
+                      Invocation{"--matches -4", 2, "--matches needs a number"},
+                      Invocation{"--matches 10x", 2, "--matches needs a number"},
+                      Invocation{"--seed", 2, "--seed needs a whole number"},
+                      Invocation{"--fast", 2, "unknown argument '--fast'"}));
+
+}  // namespace
+}  // namespace skorvane::headless

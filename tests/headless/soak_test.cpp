@@ -1,0 +1,79 @@
+// The soak: a short run holds every invariant, and a game broken on purpose is
+// caught at once with a report whose script replays the broken tick.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "headless/headless_game.h"
+#include "simtrace.h"
+#include "soak.h"
+
+namespace skorvane::soak {
+namespace {
+
+TEST(Soak, ASessionAtEveryLevelHoldsEveryInvariant) {
+  SoakConfig config;
+  config.Seed = 20;
+  config.Seconds = 600;
+  config.Sessions = 2;
+  config.MatchesPerSession = 12;
+  const SoakReport report = RunSoak(config);
+  EXPECT_FALSE(report.Violation.has_value()) << *report.Violation;
+  EXPECT_EQ(report.Matches, 24u);
+  EXPECT_EQ(report.Wins + report.Defeats + report.TimeUps, 24u);
+  EXPECT_LE(report.NewRecords, report.Wins);
+  EXPECT_GT(report.Ticks, 24u * 1000u);
+}
+
+struct Tamper {
+  const char* name;
+  std::function<void(headless::HeadlessGame&)> breakIt;
+  const char* complaint;
+};
+
+class SoakCatches : public ::testing::TestWithParam<Tamper> {};
+
+TEST_P(SoakCatches, ABrokenInvariantWithTheSeedTickAndAReplayScript) {
+  SoakConfig config;
+  config.Seed = 5;
+  config.Sessions = 1;
+  config.Chaos = false;
+  config.BeforeEachTick = GetParam().breakIt;
+  const SoakReport report = RunSoak(config);
+  ASSERT_TRUE(report.Violation.has_value());
+  const std::string& text = *report.Violation;
+  EXPECT_NE(text.find(GetParam().complaint), std::string::npos) << text;
+  EXPECT_NE(text.find("seed 5, session 0, level 0, match 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("tick "), std::string::npos) << text;
+
+  // The script replays the tick in simtrace.
+  const std::size_t script = text.find("# the state at the start of the tick");
+  ASSERT_NE(script, std::string::npos) << text;
+  std::istringstream in(text.substr(script));
+  std::ostringstream out, err;
+  EXPECT_EQ(simtrace::Run(in, out, err), simtrace::ExitOk) << err.str() << text;
+  EXPECT_TRUE(out.str().starts_with("T 1 P ")) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, SoakCatches,
+    ::testing::Values(
+        // The pointer target is written past the player's bounds.
+        Tamper{"PlayerLeavesItsHalf",
+               [](headless::HeadlessGame& game) {
+                 if (game.TicksSoFar() == 300) game.Model().target = PlayerTarget{120, 150};
+               },
+               "player's mallet outside its half at (120, 150)"},
+        // A record appears that no win set.
+        Tamper{"RecordWithoutAWin",
+               [](headless::HeadlessGame& game) {
+                 if (game.TicksSoFar() == 50) game.Book().SetText(0, "7-0  2:59 Nobody");
+               },
+               "level 0 record is '7-0  2:59 Nobody'"}),
+    [](const ::testing::TestParamInfo<Tamper>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace skorvane::soak
