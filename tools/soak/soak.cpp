@@ -227,9 +227,9 @@ class Checker final : public headless::TickObserver {
  private:
   void CheckOpponent(HeadlessGame& game) const {
     const Mallet& them = game.Model().mallets[OpponentMallet];
-    const std::string where = "(" + Num(them.X) + ", " + Num(them.Y) + ")";
+    auto where = [&them] { return "(" + Num(them.X) + ", " + Num(them.Y) + ")"; };
     if (start_.level != 2) {
-      if (!Within(them.X, 15, 225) || !Within(them.Y, 15, 185)) throw Broken{"opponent's mallet at " + where};
+      if (!Within(them.X, 15, 225) || !Within(them.Y, 15, 185)) throw Broken{"opponent's mallet at " + where()};
       return;
     }
     const Puck& p = start_.model.puck;
@@ -237,11 +237,11 @@ class Checker final : public headless::TickObserver {
     const bool chase = std::fabs(p.VY) < 15 && p.Y < 200 && before.Y < p.Y;
     if (chase && !goalThisTick_) {
       const double y = before.Y + 30 < 185 ? before.Y + 30 : 185;
-      if (them.X != p.X || them.Y != static_cast<float>(y)) throw Broken{"level 2 chase put the mallet at " + where};
+      if (them.X != p.X || them.Y != static_cast<float>(y)) throw Broken{"level 2 chase put the mallet at " + where()};
       return;
     }
     const bool lineY = them.Y == 15 || them.Y == 40 || them.Y == 60 || them.Y == 70;
-    if (!Within(them.X, 30, 210) || !lineY) throw Broken{"level 2 mallet at " + where};
+    if (!Within(them.X, 30, 210) || !lineY) throw Broken{"level 2 mallet at " + where()};
   }
 
   std::mt19937_64 chaos_;
