@@ -24,6 +24,8 @@ class QtTimer final : public Timer {
   bool InHandler() const { return inHandler_; }
   int IntervalMs() const { return timer_.interval(); }
   Qt::TimerType Type() const { return timer_.timerType(); }
+  // The QTimer underneath, for watching its timeouts (the tick-interval probe).
+  const QTimer& Underlying() const { return timer_; }
 
  private:
   void Fire();

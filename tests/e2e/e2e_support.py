@@ -9,6 +9,7 @@ interrupted; each child also dies with the test process itself.
 
 import ctypes
 import ctypes.util
+import math
 import os
 import shutil
 import signal
@@ -42,7 +43,7 @@ def check(condition, message):
 
 
 def log(message):
-    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+    print(f"[{time.strftime('%H:%M:%S')}] {message}", file=sys.stderr, flush=True)
 
 
 _PR_SET_PDEATHSIG = 1
@@ -58,8 +59,9 @@ def _die_with_parent():
 class Session:
     """One test's world: temp folders, an Xvfb server and the processes on it."""
 
-    def __init__(self, name):
+    def __init__(self, name, deadline_s=TEST_DEADLINE_S):
         self.name = name
+        self.deadline_s = deadline_s
         self.root = tempfile.mkdtemp(prefix=f"skorvane-e2e-{name}-")
         self.runtime = os.path.join(self.root, "runtime")
         self.home = os.path.join(self.root, "home")
@@ -76,14 +78,14 @@ class Session:
 
     def __enter__(self):
         def on_alarm(signum, frame):
-            raise Failure(f"test ran longer than {TEST_DEADLINE_S} s")
+            raise Failure(f"ran longer than {self.deadline_s:g} s")
 
         def on_term(signum, frame):
             raise Failure(f"stopped by signal {signum}")
 
         self._old_alarm = signal.signal(signal.SIGALRM, on_alarm)
         signal.signal(signal.SIGTERM, on_term)
-        signal.alarm(TEST_DEADLINE_S)
+        signal.alarm(int(math.ceil(self.deadline_s)))
         self._start_xvfb()
         return self
 
