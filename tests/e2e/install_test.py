@@ -22,7 +22,8 @@ def png_size(path):
 def installed_launcher_starts_game(build_dir):
     with Session("install") as session:
         prefix = os.path.join(session.root, "prefix")
-        done = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
+        cmake = os.environ.get("SKORVANE_CMAKE", "cmake")
+        done = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix],
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
         check(done.returncode == 0, "cmake --install failed:\n" + done.stdout.decode(errors="replace"))
 
