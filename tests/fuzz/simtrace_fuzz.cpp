@@ -20,11 +20,6 @@ constexpr double MaxTicks = 2000;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-// Opponent targets this far away overflow the opponent's walk arithmetic
-// (its squared distance); the game's own targets stay within a few hundred
-// pixels. Scripts that set one are skipped until the walk is widened.
-constexpr double MaxIntentTarget = 1 << 30;
-
 double Read(const std::string& word, bool& ok) {
   char* stop = nullptr;
   const double n = std::strtod(word.c_str(), &stop);
@@ -34,9 +29,8 @@ double Read(const std::string& word, bool& ok) {
 
 // Whether the script is worth running, read the way simtrace reads its lines:
 // the ticks of the lines whose first word is "tick" and whose second reads as
-// a number add up to at most MaxTicks, and no "intent" line names a target
-// beyond MaxIntentTarget. Anything unreadable counts as nothing; simtrace
-// stops there anyway.
+// a number add up to at most MaxTicks. Anything unreadable counts as nothing;
+// simtrace stops there anyway.
 bool WorthRunning(std::string_view script) {
   double total = 0;
   std::size_t start = 0;
@@ -64,11 +58,6 @@ bool WorthRunning(std::string_view script) {
       if (!(n <= MaxTicks)) return false;  // also NaN and infinities
       if (n > 0) total += n;
       if (total > MaxTicks) return false;
-    } else if (count >= 3 && words[0] == "intent") {
-      for (int w = 1; w <= 2; ++w) {
-        const double v = Read(words[w], ok);
-        if (ok && !(v >= -MaxIntentTarget && v <= MaxIntentTarget)) return false;
-      }
     }
   }
   return true;

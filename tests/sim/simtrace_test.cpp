@@ -128,6 +128,35 @@ TEST(SimtraceLimits, IntegerArgumentsAcceptTheirWholeRange) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST(SimtraceLimits, ANulByteInsideATokenIsNotTheEndOfTheNumber) {
+  const Result r = RunScript(std::string("tick 1\0x\n", 9));
+  EXPECT_EQ(r.status, simtrace::ExitBadLine);
+  EXPECT_TRUE(r.out.empty());
+}
+
+// Any number strtod reads is taken, however far from the rink: wild states
+// run to the end of their ticks at every level (the sanitized fuzzer watches
+// them for undefined behaviour).
+TEST(SimtraceLimits, WildValuesRunAtEveryLevel) {
+  const char* const states[] = {
+      "puck 1e30 100 -1e30 -5\n",
+      "puck nan 0 0 0\nmallet 1 inf -inf 0 0\n",
+      "puck 120 100 0 50\nintent -2147483648 -2147483648 1 0 0 0\n",
+      "puck 100 250 300 -3e-13\nintent 2147483647 15 0 0 1 0\n",
+      "target 1e38 -1e38\npuck 0 0 1e38 1e38\n",
+  };
+  for (int level = 0; level <= 5; ++level) {
+    for (const char* state : states) {
+      std::string script = "level " + std::to_string(level) + "\n" + state;
+      for (int i = 0; i < 8; ++i) script += "draws 0.5 0.1 0.9 0.3 0.7\n";
+      script += "tick 3\n";
+      const Result r = RunScript(script);
+      EXPECT_EQ(r.status, simtrace::ExitOk) << script << r.err;
+      EXPECT_EQ(CountLines(r.out), 3) << script;
+    }
+  }
+}
+
 TEST(SimtraceCommand, ExitStatusAndMessagesComeFromTheRealProgram) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("simtrace_test_" + std::to_string(::getpid()));

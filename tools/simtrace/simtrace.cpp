@@ -108,25 +108,8 @@ double Whole(std::string_view token, double lo, double hi, const char* what) {
 
 bool Flag(std::string_view token, const char* what) { return Whole(token, 0, 1, what) == 1; }
 
-// A script may place things well outside the rink, but not so far that the
-// rules' whole-number arithmetic (the opponent rounds positions to integers)
-// or the 32-bit model could no longer hold the state.
-constexpr double MaxCoordinate = 10000;  // pixels, either way
-constexpr double MaxVelocity = 1e6;      // pixels per time unit, either way
-
-float Bounded(std::string_view token, double limit, const char* what) {
-  const double value = Number(token);
-  if (!std::isfinite(value) || std::fabs(value) > limit) {
-    char bound[32];
-    std::snprintf(bound, sizeof bound, "%g", limit);
-    throw BadLine{std::string(what) + " must be finite and within -" + bound + ".." + bound + ": '" +
-                  std::string(token) + "'"};
-  }
-  return static_cast<float>(value);
-}
-
-float Coordinate(std::string_view token) { return Bounded(token, MaxCoordinate, "a position"); }
-float Velocity(std::string_view token) { return Bounded(token, MaxVelocity, "a velocity"); }
+// A model field: the number as the 32-bit float that stores it.
+float Field(std::string_view token) { return static_cast<float>(Number(token)); }
 
 void Expect(const std::vector<std::string_view>& tokens, std::size_t values, const char* usage) {
   if (tokens.size() != values + 1) throw BadLine{std::string("wrong number of tokens, expected: ") + usage};
@@ -167,26 +150,26 @@ class Runner {
       level_ = static_cast<std::int16_t>(Whole(t[1], 0, 5, "level"));
     } else if (command == "puck") {
       Expect(t, 4, "puck X Y VX VY");
-      const float x = Coordinate(t[1]);
-      const float y = Coordinate(t[2]);
-      const float vx = Velocity(t[3]);
-      const float vy = Velocity(t[4]);
+      const float x = Field(t[1]);
+      const float y = Field(t[2]);
+      const float vx = Field(t[3]);
+      const float vy = Field(t[4]);
       model_.puck = Puck{x, y, vx, vy};
     } else if (command == "mallet") {
       Expect(t, 5, "mallet K X Y SUBX SUBY");
       const int k = static_cast<int>(Whole(t[1], 0, 1, "mallet index"));
-      const float x = Coordinate(t[2]);
-      const float y = Coordinate(t[3]);
-      const float subX = Coordinate(t[4]);
-      const float subY = Coordinate(t[5]);
+      const float x = Field(t[2]);
+      const float y = Field(t[3]);
+      const float subX = Field(t[4]);
+      const float subY = Field(t[5]);
       mallets[k].X = x;
       mallets[k].Y = y;
       mallets[k].SubX = subX;
       mallets[k].SubY = subY;
     } else if (command == "target") {
       Expect(t, 2, "target X Y");
-      const float x = Coordinate(t[1]);
-      const float y = Coordinate(t[2]);
+      const float x = Field(t[1]);
+      const float y = Field(t[2]);
       model_.target = PlayerTarget{x, y};
     } else if (command == "intent") {
       Expect(t, 6, "intent TX TY MOVING FAST READY ARRIVAL");
