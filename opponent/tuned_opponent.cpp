@@ -150,7 +150,7 @@ class TunedOpponent {
       intent_.ReadyOnArrival = true;
     } else if (x > 0 && x < 240) {
       intent_.ReadyOnArrival = true;
-    } else {
+    } else if (x < -240 || x > 480) {
       // Beyond one reflection: hopeless, perhaps recentre, perhaps fall back.
       const double r3 = random_.Draw();
       if (Chance(r3, profile_.Alertness)) x = MiddleX;

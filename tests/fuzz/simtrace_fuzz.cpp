@@ -18,7 +18,7 @@ namespace {
 
 constexpr double MaxTicks = 2000;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 double Read(const std::string& word, bool& ok) {
   char* stop = nullptr;

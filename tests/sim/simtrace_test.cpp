@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"tick 1.5\n", 2, "simtrace: line 1: ", 0},
         BadScript{"tick -3\n", 2, "simtrace: line 1: ", 0},
         BadScript{"reset now\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"draws 0.5\v0.5\n", 2, "simtrace: line 1: ", 0},  // only spaces, tabs and CRs separate
         // The level-0 opponent draws on every countdown tick.
         BadScript{"reset\ntick 1\n", 3, "simtrace: out of draws at tick 1\n", 0},
         BadScript{"reset\ndraws 0.5\ntick 3\n", 3, "simtrace: out of draws at tick 2\n", 1}));
