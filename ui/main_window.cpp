@@ -119,7 +119,13 @@ MainWindow::MainWindow(ShellOptions options)
 
   BuildPanel();
   BuildMenus();
-  menuBar()->setPalette(QApplication::palette());  // the blue is the window's own, not the menus'
+  // The blue is the window's own, not the menus': they keep the desktop's colours.
+  QPalette menus = QApplication::palette();
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+                                   QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText}) {
+    menus.setColor(role, menus.color(role));  // marks each role as set here, not inherited
+  }
+  menuBar()->setPalette(menus);
 
   timMain_ = std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer, [this] { Match().timMain_Timer(); });
   timStartCount_ =
