@@ -267,9 +267,18 @@ class Session:
 
     # ---- screenshots --------------------------------------------------------
 
+    def _grab(self, window, out):
+        """The screen as it shows, cut to the window: reading a window by
+        itself can return stale pixels where Qt keeps native child windows."""
+        argv = ["import", "-window", "root", "-depth", "8"]
+        if window is not None:
+            x, y, width, height = self.geometry(window)
+            argv += ["-crop", f"{width}x{height}+{x}+{y}", "+repage"]
+        return self.run(argv + [out], stdout=subprocess.PIPE)
+
     def shot(self, window=None):
         target = "root" if window is None else str(window)
-        done = self.run(["import", "-window", target, "-depth", "8", "ppm:-"], stdout=subprocess.PIPE)
+        done = self._grab(window, "ppm:-")
         check(done.returncode == 0, f"import failed for window {target}")
         keep = os.environ.get("SKORVANE_E2E_SHOTS")  # a folder to keep every picture in, when debugging
         if keep:
@@ -281,7 +290,7 @@ class Session:
 
     def save_png(self, window, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        self.run(["import", "-window", str(window), path])
+        self._grab(window, path)
 
 
 def start_game(session, build_dir, program=None, cwd=None, env=None):
