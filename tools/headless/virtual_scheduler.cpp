@@ -19,7 +19,7 @@ VirtualTimer& VirtualScheduler::AddTimer(std::string name, int intervalMs) {
   return *timers_.back();
 }
 
-VirtualTimer* VirtualScheduler::NextDue(std::int64_t until) const {
+VirtualTimer* VirtualScheduler::NextDue(std::int64_t until) {
   VirtualTimer* next = nullptr;
   for (const auto& timer : timers_) {
     if (!timer->enabled_ || timer->dueAt_ > until) continue;
@@ -34,13 +34,25 @@ void VirtualScheduler::Advance(std::int64_t ms) {
   while (VirtualTimer* timer = NextDue(until)) {
     if (timer->dueAt_ > now_) now_ = timer->dueAt_;
     timer->dueAt_ = now_ + timer->intervalMs_;
-    if (timer->running_) continue;  // never re-entered, never queued
+    if (timer->running_) {
+      ++timer->dropped_;  // never re-entered, never queued
+      continue;
+    }
     ++timer->calls_;
     timer->running_ = true;
     if (timer->handler_) timer->handler_();
     timer->running_ = false;
   }
+  // A handler that let time pass may have carried the clock beyond `until`.
   if (now_ < until) now_ = until;
+}
+
+bool VirtualScheduler::AdvanceUntil(const std::function<bool()>& done, std::int64_t limitMs, std::int64_t stepMs) {
+  for (std::int64_t passed = 0; passed < limitMs; passed += stepMs) {
+    if (done()) return true;
+    Advance(stepMs);
+  }
+  return done();
 }
 
 }  // namespace skorvane::headless

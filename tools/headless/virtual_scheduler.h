@@ -1,10 +1,12 @@
 #pragma once
 // The match's three timers in virtual time, for whole matches played without
-// a window. Advance(ms) fires each due timer in time order (ties in the order
-// the timers were added); a timer whose handler is still running is skipped and
-// its call dropped; turning a timer on that is off starts a fresh interval,
-// turning it on again changes nothing, turning it off discards the part of the
-// interval that has run. Nothing is queued or caught up.
+// a window and for the tests. Advance(ms) fires each due timer in time order
+// (ties in the order the timers were added); a timer
+// whose handler is still running is skipped, its call dropped; turning a timer
+// on that is off starts a fresh interval, turning it on again changes nothing,
+// turning it off discards the part of the interval that has run. Nothing is
+// queued or caught up. A handler may itself call Advance (a fake modal box that
+// stays open for a while), so the other timers fire meanwhile.
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +29,12 @@ class VirtualTimer final : public Timer {
 
   void SetHandler(std::function<void()> handler) { handler_ = std::move(handler); }
   const std::string& Name() const { return name_; }
-  std::int64_t Calls() const { return calls_; }
+  int IntervalMs() const { return intervalMs_; }
+  // When the next call falls due, in virtual ms; meaningful while enabled.
+  std::int64_t DueAt() const { return dueAt_; }
+  bool Running() const { return running_; }
+  int Calls() const { return calls_; }     // handler calls made
+  int Dropped() const { return dropped_; }  // calls dropped while the handler ran
 
  private:
   friend class VirtualScheduler;
@@ -38,7 +45,8 @@ class VirtualTimer final : public Timer {
   bool enabled_ = false;
   bool running_ = false;
   std::int64_t dueAt_ = 0;
-  std::int64_t calls_ = 0;
+  int calls_ = 0;
+  int dropped_ = 0;
 };
 
 class VirtualScheduler {
@@ -47,11 +55,14 @@ class VirtualScheduler {
 
   // Lets ms of virtual time pass, firing every call that falls due, in order.
   void Advance(std::int64_t ms);
+  // Advances in steps of stepMs until done() holds or limitMs have passed;
+  // returns whether done() held.
+  bool AdvanceUntil(const std::function<bool()>& done, std::int64_t limitMs, std::int64_t stepMs = 25);
 
   std::int64_t Now() const { return now_; }
 
  private:
-  VirtualTimer* NextDue(std::int64_t until) const;
+  VirtualTimer* NextDue(std::int64_t until);
 
   std::vector<std::unique_ptr<VirtualTimer>> timers_;
   std::int64_t now_ = 0;
