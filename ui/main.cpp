@@ -1,58 +1,11 @@
-// Skorvane!: start-up. One copy at a time; the records are loaded, the main
-// window is placed and hidden while the splash shows, and the match waits in
-// its idle state.
+// Skorvane!: the program.
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QIcon>
-#include <QMessageBox>
-#include <QScreen>
-#include <cstdio>
-#include <cstdlib>
 
-#include "ui/main_window.h"
-#include "ui/opening_window.h"
-#include "ui/qt_message_boxes.h"
-#include "ui/single_instance.h"
-#include "ui/widget_look.h"
-#include "ui/window_placement.h"
+#include "ui/start_up.h"
 
 int main(int argc, char** argv) {
-  using namespace skorvane::ui;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Skorvane"));
-
-  SingleInstance instance;
-  if (!instance.Acquire()) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle),
-                    QStringLiteral("このプログラムは複数起動することは出来ません。"), QMessageBox::Ok);
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
-    box.exec();
-    return 0;
-  }
-
-  ShellOptions options;
-  options.programFolder = QApplication::applicationDirPath();
-  // Exit and closing the window end the program at once, from any state and
-  // with any window open: nothing is saved on the way out.
-  options.exitNow = [&instance] {
-    instance.Release();
-    std::fflush(nullptr);
-    std::_Exit(0);
-  };
-  MainWindow main(options);  // loads the records
-
-  main.adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    main.move(CenterFormPosition(screen->size(), OuterSize(main)));
-  }
-  main.hide();
-  OpeningWindow splash([&main] {
-    main.show();
-    main.raise();
-    main.activateWindow();
-  });
-  splash.show();
-  main.Load();
-  return QApplication::exec();
+  return skorvane::ui::RunGame({QApplication::applicationDirPath(), {}, {}});
 }

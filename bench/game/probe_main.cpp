@@ -8,26 +8,18 @@
 // is 1 when the tick opened a dialog (a goal's message), and so lasted as long
 // as the player took to answer it, else 0.
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QIcon>
-#include <QMessageBox>
-#include <QScreen>
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "ui/main_window.h"
-#include "ui/opening_window.h"
-#include "ui/qt_message_boxes.h"
-#include "ui/single_instance.h"
-#include "ui/widget_look.h"
-#include "ui/window_placement.h"
+#include "ui/start_up.h"
 
 namespace {
 
@@ -101,45 +93,19 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Skorvane"));
 
-  SingleInstance instance;
-  if (!instance.Acquire()) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle),
-                    QStringLiteral("このプログラムは複数起動することは出来ません。"), QMessageBox::Ok);
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
-    box.exec();
-    return 0;
-  }
-
   TickStamps stamps;
-  ShellOptions options;
+  std::unique_ptr<TickStartWatcher> watcher;
+  StartUpOptions start;
   // The sounds and records of the build's own game folder.
-  options.programFolder = QStringLiteral(SKORVANE_PROGRAM_FOLDER);
-  options.exitNow = [&instance, &stamps] {
-    instance.Release();
-    stamps.Print();
-    std::fflush(nullptr);
-    std::_Exit(0);
+  start.programFolder = QStringLiteral(SKORVANE_PROGRAM_FOLDER);
+  start.windowCreated = [&](MainWindow& main) {
+    // The timer event marks a tick's start; the timeout slot, connected after
+    // the timer's own handler, runs once the tick has returned.
+    const QTimer& simulation = main.timMain().Underlying();
+    watcher = std::make_unique<TickStartWatcher>(simulation, stamps);
+    app.installEventFilter(watcher.get());
+    QObject::connect(&simulation, &QTimer::timeout, &app, [&stamps] { stamps.Returned(); });
   };
-  MainWindow main(options);
-
-  // The timer event marks a tick's start; the timeout slot, connected after the
-  // timer's own handler, runs once the tick has returned.
-  const QTimer& simulation = main.timMain().Underlying();
-  TickStartWatcher watcher(simulation, stamps);
-  app.installEventFilter(&watcher);
-  QObject::connect(&simulation, &QTimer::timeout, &app, [&stamps] { stamps.Returned(); });
-
-  main.adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    main.move(CenterFormPosition(screen->size(), OuterSize(main)));
-  }
-  main.hide();
-  OpeningWindow splash([&main] {
-    main.show();
-    main.raise();
-    main.activateWindow();
-  });
-  splash.show();
-  main.Load();
-  return QApplication::exec();
+  start.beforeExit = [&stamps] { stamps.Print(); };
+  return RunGame(start);
 }

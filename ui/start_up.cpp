@@ -1,0 +1,58 @@
+#include "ui/start_up.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/main_window.h"
+#include "ui/opening_window.h"
+#include "ui/qt_message_boxes.h"
+#include "ui/single_instance.h"
+#include "ui/widget_look.h"
+#include "ui/window_placement.h"
+
+namespace skorvane::ui {
+
+int RunGame(const StartUpOptions& start) {
+  SingleInstance instance;
+  if (!instance.Acquire()) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle),
+                    QStringLiteral("このプログラムは複数起動することは出来ません。"), QMessageBox::Ok);
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+    box.exec();
+    return 0;
+  }
+
+  ShellOptions options;
+  options.programFolder = start.programFolder;
+  // Exit and closing the window end the program at once, from any state and
+  // with any window open: nothing is saved on the way out.
+  options.exitNow = [&instance, &start] {
+    instance.Release();
+    if (start.beforeExit) start.beforeExit();
+    std::fflush(nullptr);
+    std::_Exit(0);
+  };
+  MainWindow main(options);  // loads the records
+  if (start.windowCreated) start.windowCreated(main);
+
+  main.adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    main.move(CenterFormPosition(screen->size(), OuterSize(main)));
+  }
+  main.hide();
+  OpeningWindow splash([&main] {
+    main.show();
+    main.raise();
+    main.activateWindow();
+  });
+  splash.show();
+  main.Load();
+  return QApplication::exec();
+}
+
+}  // namespace skorvane::ui

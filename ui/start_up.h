@@ -1,0 +1,24 @@
+#pragma once
+// The program's start-up and run: one copy at a time; the records loaded, the
+// main window placed and hidden while the splash shows, the match waiting in
+// its idle state; then the event loop until Exit or the window's closing,
+// which end the program at once.
+
+#include <QString>
+#include <functional>
+
+namespace skorvane::ui {
+
+class MainWindow;
+
+struct StartUpOptions {
+  QString programFolder;                           // records, sounds and help live here
+  std::function<void(MainWindow&)> windowCreated;  // before the splash shows (a probe may watch it)
+  std::function<void()> beforeExit;                // the last thing before the process ends
+};
+
+// Needs a QApplication. Returns the exit status only when a second copy was
+// refused; otherwise the process ends from inside.
+int RunGame(const StartUpOptions& options);
+
+}  // namespace skorvane::ui
