@@ -176,6 +176,31 @@ def distribution(gaps):
     return {"n": len(ordered), "median": statistics.median(ordered), "p99": p99, "worst": ordered[-1]}
 
 
+def programs(build):
+    """The paths of the game, the probe and the floor in a build folder."""
+    return (os.path.join(build, "ui", "skorvane"), os.path.join(build, "bench", "game", "skorvane_probe"),
+            os.path.join(build, "bench", "game", "skorvane_floor"))
+
+
+def measure(build, seconds):
+    """One measurement of the game, the probe and the floor, each in its own
+    X server: a dict name -> figures; raises Failure."""
+    game, probe, floor = programs(build)
+    results = {}
+    for name, run in (("skorvane", lambda s: run_game(s, build, game, seconds)),
+                      ("probe", lambda s: run_game(s, build, probe, seconds)),
+                      ("floor", lambda s: run_floor(s, floor, seconds))):
+        print(f"measure: {name}, {COUNTDOWN_S + seconds:.0f} s ...", file=sys.stderr, flush=True)
+        with Session(f"measure-{name}", deadline_s=seconds + 60) as session:
+            results[name] = run(session)
+            if name != "skorvane":
+                gaps, work, dropped = intervals(results[name]["log"], results[name]["window"])
+                results[name]["ticks"] = distribution(gaps)
+                results[name]["work"] = distribution(work)
+                results[name]["dropped"] = dropped
+    return results
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.environ.get("SKORVANE_BUILD_DIR",
@@ -183,28 +208,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=20.0)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    game = os.path.join(build, "ui", "skorvane")
-    probe = os.path.join(build, "bench", "game", "skorvane_probe")
-    floor = os.path.join(build, "bench", "game", "skorvane_floor")
-    for path in (game, probe, floor):
+    for path in programs(build):
         if not os.access(path, os.X_OK):
             print(f"measure: {path} is missing; build the targets skorvane, skorvane_probe and skorvane_floor",
                   file=sys.stderr)
             return 2
 
     try:
-        results = {}
-        for name, run in (("skorvane", lambda s: run_game(s, build, game, args.seconds)),
-                          ("probe", lambda s: run_game(s, build, probe, args.seconds)),
-                          ("floor", lambda s: run_floor(s, floor, args.seconds))):
-            print(f"measure: {name}, {COUNTDOWN_S + args.seconds:.0f} s ...", file=sys.stderr, flush=True)
-            with Session(f"measure-{name}", deadline_s=args.seconds + 60) as session:
-                results[name] = run(session)
-                if name != "skorvane":
-                    gaps, work, dropped = intervals(results[name]["log"], results[name]["window"])
-                    results[name]["ticks"] = distribution(gaps)
-                    results[name]["work"] = distribution(work)
-                    results[name]["dropped"] = dropped
+        results = measure(build, args.seconds)
     except Failure as failure:
         print(f"measure: FAILED: {failure}", file=sys.stderr)
         return 1

@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""The performance report: one table from one run, each figure the median of
+several runs, with the machine it ran on.
+
+- The rules and the drawing: skorvane_bench (Google Benchmark) with
+  repetitions, the median of each.
+- The running game against the floor (a bare Qt window with a 25 ms timer
+  repainting a 240 x 400 image): N runs of bench/game/measure.py, each one
+  measuring the game, the probe (the game with a tick watcher) and the
+  floor; the median of each figure over the runs.
+
+Usage: report.py [--build DIR] [--runs N] [--seconds S] [--repetitions R]
+"""
+
+import argparse
+import json
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "game"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+
+import measure  # noqa: E402
+from e2e_support import Failure  # noqa: E402
+
+LEVELS = range(6)
+# Targets: the rules' own, and the running game's against the floor.
+TICK_NS = 1000.0
+DRAWING_NS = 5000.0
+REDRAW_NS = 100000.0
+FLOOR_RATIO = 1.3
+TICK_MS = 25.0
+TICK_SLACK_MS = 2.0
+
+
+def machine():
+    model, cores = "unknown CPU", os.cpu_count()
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    memory = "?"
+    try:
+        with open("/proc/meminfo") as f:
+            for line in f:
+                if line.startswith("MemTotal:"):
+                    memory = f"{int(line.split()[1]) / 1024 / 1024:.1f} GiB"
+    except OSError:
+        pass
+    load = " ".join(f"{x:.2f}" for x in os.getloadavg())
+    return (f"{model}, {cores} cores, {memory} memory, Linux {platform.release()},"
+            f" load average at start {load}")
+
+
+def run_benchmarks(build, repetitions):
+    """The median real time per iteration, in ns, of each benchmark the table
+    needs, by its name."""
+    program = os.path.join(build, "bench", "skorvane_bench")
+    if not os.access(program, os.X_OK):
+        raise Failure(f"{program} is missing; build the target skorvane_bench")
+    argv = [program, "--benchmark_filter=^BM_(StepSimulation|MoveOpponent|QuietTickDrawing|RedrawRink)",
+            f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
+            "--benchmark_min_time=0.1", "--benchmark_format=json"]
+    print(f"report: skorvane_bench, {repetitions} repetitions ...", file=sys.stderr, flush=True)
+    done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=300)
+    if done.returncode != 0:
+        raise Failure(f"skorvane_bench failed with status {done.returncode}")
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    medians = {}
+    for entry in json.loads(done.stdout)["benchmarks"]:
+        if entry.get("aggregate_name") == "median":
+            medians[entry["run_name"]] = entry["real_time"] * scale[entry["time_unit"]]
+    return medians
+
+
+def run_game_measurements(build, runs, seconds):
+    results = []
+    for i in range(runs):
+        print(f"report: running game, run {i + 1} of {runs}", file=sys.stderr, flush=True)
+        results.append(measure.measure(build, seconds))
+    return results
+
+
+def median_of(results, pick):
+    values = [v for v in (pick(r) for r in results) if v is not None]
+    return statistics.median(values) if values else None
+
+
+def ns_text(ns):
+    if ns is None:
+        return "none"
+    if ns < 1000:
+        return f"{ns:.1f} ns"
+    return f"{ns / 1000:.2f} us"
+
+
+def verdict(ok):
+    if ok is None:
+        return "n/a"
+    return "pass" if ok else "MISS"
+
+
+def table(bench, runs, seconds, repetitions):
+    rows = [("measure", "skorvane", "floor", "game/floor", "target", "")]
+
+    def bench_row(label, name, target_ns):
+        value = bench.get(name)
+        ok = None if value is None else value < target_ns
+        rows.append((label, ns_text(value), "", "", f"< {ns_text(target_ns)}", verdict(ok)))
+
+    bench_row("StepSimulation, quiet tick (level 2)", "BM_StepSimulationQuiet", TICK_NS)
+    for level in LEVELS:
+        bench_row(f"StepSimulation, busy tick, level {level}", f"BM_StepSimulationBusy/level:{level}", TICK_NS)
+    for level in LEVELS:
+        bench_row(f"MoveOpponent, level {level}", f"BM_MoveOpponent/level:{level}", TICK_NS)
+    bench_row("a tick's incremental drawing", "BM_QuietTickDrawing", DRAWING_NS)
+    bench_row("RedrawRink", "BM_RedrawRink", REDRAW_NS)
+
+    def cpu(result):
+        return 100.0 * result["cpu"] / result["wall"]
+
+    game_cpu = median_of(runs, lambda r: cpu(r["skorvane"]))
+    floor_cpu = median_of(runs, lambda r: cpu(r["floor"]))
+    game_rss = median_of(runs, lambda r: r["skorvane"]["rss"] / 1024)
+    floor_rss = median_of(runs, lambda r: r["floor"]["rss"] / 1024)
+    game_start = median_of(runs, lambda r: r["skorvane"]["startup"] * 1000)
+    floor_start = median_of(runs, lambda r: r["floor"]["startup"] * 1000)
+
+    def ratio(a, b):
+        return a / b if a is not None and b else None
+
+    def ratio_row(label, a, b, unit, digits, limit):
+        r = ratio(a, b)
+        rows.append((label, f"{a:.{digits}f} {unit}", f"{b:.{digits}f} {unit}",
+                     f"{r:.2f}x" if r is not None else "n/a",
+                     f"<= {limit:g}x" if limit else "", verdict(None if r is None else r <= limit) if limit else ""))
+
+    ratio_row("CPU, % of one core while playing", game_cpu, floor_cpu, "%", 2, FLOOR_RATIO)
+    ratio_row("peak resident memory (VmHWM)", game_rss, floor_rss, "MiB", 1, FLOOR_RATIO)
+    ratio_row("start-up to the first window mapped", game_start, floor_start, "ms", 0, None)
+    for key, label in (("median", "tick interval, median"), ("p99", "tick interval, 99th percentile"),
+                       ("worst", "tick interval, worst")):
+        g = median_of(runs, lambda r: r["probe"]["ticks"][key] if r["probe"]["ticks"] else None)
+        f = median_of(runs, lambda r: r["floor"]["ticks"][key] if r["floor"]["ticks"] else None)
+        target, ok = "", None
+        if key == "p99":
+            target = f"{TICK_MS:g} +/- {TICK_SLACK_MS:g} ms"
+            ok = None if g is None else abs(g - TICK_MS) <= TICK_SLACK_MS
+        rows.append((label, f"{g:.2f} ms" if g is not None else "none", f"{f:.2f} ms" if f is not None else "none",
+                     f"{g / f:.2f}x" if g and f else "", target, verdict(ok) if target else ""))
+    work = median_of(runs, lambda r: r["probe"]["work"]["median"] if r["probe"]["work"] else None)
+    rows.append(("time inside a tick's handler, median", f"{work * 1000:.0f} us" if work is not None else "none",
+                 "", "", "", ""))
+
+    widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
+    lines = []
+    for i, row in enumerate(rows):
+        lines.append("  ".join(cell.ljust(widths[j]) if j == 0 else cell.rjust(widths[j])
+                               for j, cell in enumerate(row)).rstrip())
+        if i == 0:
+            lines.append("  ".join("-" * w for w in widths))
+    misses = sum(1 for row in rows[1:] if row[5] == "MISS")
+    probe_cpu = median_of(runs, lambda r: cpu(r["probe"]))
+    ticks = median_of(runs, lambda r: r["probe"]["ticks"]["n"] if r["probe"]["ticks"] else None)
+    notes = [
+        f"Rules and drawing: skorvane_bench, median of {repetitions} repetitions (real time per call).",
+        f"Running game: median of {len(runs)} runs, each {measure.COUNTDOWN_S:g} s of countdown and"
+        f" {seconds:g} s of play under Xvfb with the pointer moving 60 times a second; CPU, memory and"
+        " start-up of the real skorvane (start-up: process start to the splash mapped);"
+        " tick intervals from skorvane_probe, the same game with a watcher on its simulation timer"
+        f" (about {ticks:.0f} intervals a run; its CPU {probe_cpu:.2f} % of one core).",
+        f"{misses} of {len(rows) - 1} rows miss their target." if misses else "Every target met.",
+    ]
+    return lines, notes
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.environ.get("SKORVANE_BUILD_DIR", os.path.join(HERE, "..", "build")))
+    parser.add_argument("--runs", type=int, default=3, help="runs of the running-game measurement (default 3)")
+    parser.add_argument("--seconds", type=float, default=8.0, help="seconds of play a run measures (default 8)")
+    parser.add_argument("--repetitions", type=int, default=5, help="Google Benchmark repetitions (default 5)")
+    args = parser.parse_args()
+    if args.runs < 1 or args.repetitions < 1 or args.seconds <= 0:
+        parser.error("--runs, --repetitions and --seconds must be positive")
+    build = os.path.abspath(args.build)
+    for path in measure.programs(build):
+        if not os.access(path, os.X_OK):
+            print(f"report: {path} is missing; build the targets skorvane, skorvane_probe and skorvane_floor",
+                  file=sys.stderr)
+            return 2
+
+    where = machine()
+    started = time.monotonic()
+    try:
+        bench = run_benchmarks(build, args.repetitions)
+        runs = run_game_measurements(build, args.runs, args.seconds)
+    except Failure as failure:
+        print(f"report: FAILED: {failure}", file=sys.stderr)
+        return 1
+    lines, notes = table(bench, runs, args.seconds, args.repetitions)
+    print(f"Skorvane! performance report, {time.strftime('%Y-%m-%d %H:%M')}")
+    print(f"Machine: {where}")
+    print()
+    print("\n".join(lines))
+    print()
+    for note in notes:
+        print(note)
+    print(f"Report made in {time.monotonic() - started:.0f} s.")
+    return 0
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())
