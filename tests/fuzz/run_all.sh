@@ -13,5 +13,5 @@ case "$seconds" in
 esac
 for fuzzer in ini simtrace; do
   echo "== $fuzzer fuzzer, $seconds s"
-  sh "$here/run_${fuzzer}_fuzz.sh" "$src" "$work/$fuzzer" "$seconds"
+  sh "$here/run_fuzz.sh" "$fuzzer" "$src" "$work/$fuzzer" "$seconds"
 done
