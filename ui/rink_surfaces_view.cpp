@@ -62,8 +62,8 @@ void RinkView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // Nearest neighbour: on a high-density screen the rink's pixels stay crisp.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  const QRect area = event->rect();
-  painter.drawImage(area, visible_, area);
+  // Only the parts asked for: a tick changes a few small squares.
+  for (const QRect& area : event->region()) painter.drawImage(area, visible_, area);
 }
 
 }  // namespace skorvane::ui
