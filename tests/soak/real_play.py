@@ -137,10 +137,21 @@ class Player:
         self.left_click()
 
     def exit_by_menu(self):
-        """Game > Exit through the menu's access keys."""
-        self.answer_windows()
-        self.session.key(self.window, "alt+g")
-        time.sleep(0.3)
-        self.session.x("xdotool", "key", "x")
-        self.session.wait_for("the program to end", lambda: self.process.poll() is not None, 10)
-        return self.process.returncode
+        """Game > Exit through the menu's access keys. A goal's message that
+        opens meanwhile takes the keys, so the game is paused first (when in
+        play) and the keys are tried again after answering what is open."""
+        self.to_rink(120, 330)
+        self.session.x("xdotool", "click", "3")
+        for attempt in range(4):
+            self.answer_windows()
+            self.session.key(self.window, "Escape")  # a menu left open by an attempt
+            self.session.key(self.window, "alt+g")
+            time.sleep(0.3)
+            self.session.x("xdotool", "key", "x")
+            try:
+                self.session.wait_for("the program to end", lambda: self.process.poll() is not None, 3)
+                return self.process.returncode
+            except Failure:
+                if attempt == 3:
+                    raise
+        return None
