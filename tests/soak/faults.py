@@ -304,6 +304,7 @@ def scenario_kill_game(build, args, harness):
               f" found the records file byte for byte as seeded and started past the stale lock; stderr: {seen}")
 
 
+NEEDS_ROOT = ("readonly", "diskfull")
 SCENARIOS = {
     "readonly": scenario_readonly,
     "diskfull": scenario_diskfull,
@@ -334,6 +335,9 @@ def main():
         print(f"faults: seed {args.seed}")
         for name in chosen:
             log(f"fault scenario {name}")
+            if name in NEEDS_ROOT and os.geteuid() != 0:
+                print(f"  {name}: skipped, the mounts it needs take root")
+                continue
             try:
                 SCENARIOS[name](build, args, harness)
             except Failure as failure:
