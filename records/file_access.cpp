@@ -1,5 +1,6 @@
 #include "records/file_access.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,5 +102,24 @@ bool PosixFileAccess::Rename(const std::string& from, const std::string& to) {
 }
 
 void PosixFileAccess::Remove(const std::string& path) { (void)::unlink(path.c_str()); }
+
+void PosixFileAccess::RemoveStrayTemps(const std::string& target) {
+  // The temporary names of CreateTempBeside: the target's name, ".tmp.", then
+  // a process id and a counter.
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp.";
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() > prefix.size() && name.starts_with(prefix)) {
+      const std::string path = folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
+      struct stat info {};
+      if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) (void)::unlink(path.c_str());
+    }
+  }
+  ::closedir(dir);
+}
 
 }  // namespace skorvane

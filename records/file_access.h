@@ -34,6 +34,9 @@ class FileAccess {
   // Puts `from` in the place of `to` in one step, replacing `to` if present.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
   virtual void Remove(const std::string& path) = 0;
+  // Removes the temporary files that saves of `target` left behind when the
+  // program was killed during them. Only safe while no save runs.
+  virtual void RemoveStrayTemps(const std::string& /*target*/) {}
 };
 
 // The operating system's files. A new temporary file takes the permissions of
@@ -49,6 +52,7 @@ class PosixFileAccess final : public FileAccess {
   bool Close(int handle) override;
   bool Rename(const std::string& from, const std::string& to) override;
   void Remove(const std::string& path) override;
+  void RemoveStrayTemps(const std::string& target) override;
 
  private:
   unsigned tempCounter_ = 0;

@@ -19,8 +19,13 @@ class StoredRecordBook final : public RecordBook {
   StoredRecordBook(std::string programFolder, FileAccess& files)
       : folder_(std::move(programFolder)), files_(files) {}
 
-  // Reads the six records from the file, once at start-up.
-  void Load() { records_ = LoadRecords(folder_, files_); }
+  // Reads the six records from the file, once at start-up, and clears away
+  // what a save cut short by a crash left beside it (one copy of the game
+  // runs at a time, so no save is under way now).
+  void Load() {
+    records_ = LoadRecords(folder_, files_);
+    files_.RemoveStrayTemps(AppFilePath(folder_, RecordsFileName));
+  }
 
   std::string Text(std::int16_t level) const override;
   void SetText(std::int16_t level, std::string text) override;

@@ -8,6 +8,7 @@
 
 #include "case_name.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -360,6 +361,21 @@ TEST_F(RecordsFile, RecordBookKeepsANewRecordAcrossRuns) {
   nextRun.Load();
   EXPECT_EQ(nextRun.Text(3), "7-2  0:51 Two Words");
   EXPECT_EQ(nextRun.Text(0), "NO RECORD");
+}
+
+TEST_F(RecordsFile, StartUpClearsWhatSavesCutShortLeftBehind) {
+  const std::string records = "[RECORDS]\nLEVEL1=7-1  1:00 Kim\n";
+  WriteFile(records);
+  for (const char* name : {"SKORVANE.INI.tmp.4242.0", "SKORVANE.INI.tmp.17.3", "SKORVANE.INI.bak", "notes.tmp.1"}) {
+    std::ofstream(folder_ + "/" + name) << "[RECORDS]\nLEVEL1=half";
+  }
+  StoredRecordBook book(folder_, files_);
+  book.Load();
+  EXPECT_EQ(book.Text(1), "7-1  1:00 Kim");
+  std::vector<std::string> names = FolderNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"SKORVANE.INI", "SKORVANE.INI.bak", "notes.tmp.1"}));
+  EXPECT_EQ(ReadFile(), records);
 }
 
 TEST_F(RecordsFile, RecordBookFailedSaveKeepsMemoryAndFile) {
