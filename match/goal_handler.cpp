@@ -5,20 +5,9 @@
 #include <string>
 
 #include "match/match_controller.h"
+#include "records/records_store.h"
 
 namespace skorvane {
-
-namespace {
-
-// Leading and trailing spaces removed.
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 void MatchController::OnGoal(std::int16_t side) {
   if (side != GoalForPlayer && side != GoalForOpponent) return;
@@ -57,7 +46,7 @@ void MatchController::EndWithWin() {
   ports_.messages.Show("You defeated Level " + std::to_string(level) + "!");
 
   // The clock stopped at the goal, so the label holds the time left then.
-  const std::string timeLeft = Trimmed(timeRestText_);
+  const std::string timeLeft(TrimSpaces(timeRestText_));
   RecordBook& records = ports_.records;
   const bool newRecord = records.Text(level).starts_with("NO") ||
                          records.IsBetter(level, state_.PlayerScore, state_.OpponentScore, timeLeft);
