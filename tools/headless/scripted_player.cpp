@@ -29,9 +29,7 @@ double CrossingX(double x, double y, double vx, double vy, double lineY) {
 }  // namespace
 
 ScriptedPlayer::ScriptedPlayer(PlayerStyle style, std::uint64_t seed)
-    : style_(style),
-      engine_(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))),
-      jitter_(-1.0, 1.0) {
+    : style_(style), engine_(seed) {
   style_.ReactionTicks = std::clamp(style_.ReactionTicks, 0, MaxReactionTicks);
   style_.MaxStep = std::max(style_.MaxStep, 1.0);
   pointerY_ = static_cast<float>(style_.GuardY);
@@ -47,6 +45,13 @@ void ScriptedPlayer::MoveTo(float x, float y, MatchController& match) {
   // at the rink's edge rather than wander off.
   pointerX_ = static_cast<float>(Clamp(x, PlayerMinX, PlayerMaxX));
   pointerY_ = static_cast<float>(Clamp(y, PlayerMinY, PlayerMaxY));
+}
+
+double ScriptedPlayer::NextJitter() {
+  // The top 53 of the 64 raw bits give a double on [0, 1) exactly (k / 2^53);
+  // doubling it and taking 1 away is exact too.
+  const double unit = static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+  return 2 * unit - 1;
 }
 
 ScriptedPlayer::Aim ScriptedPlayer::ChooseAim(const Puck& seen) const {
@@ -86,8 +91,8 @@ void ScriptedPlayer::Act(const RinkModel& model, MatchController& match) {
   const Puck& seen = seen_[static_cast<std::size_t>((newest_ - style_.ReactionTicks + size) % size)];
 
   Aim aim = ChooseAim(seen);
-  aim.x += jitter_(engine_) * style_.Jitter;
-  aim.y += jitter_(engine_) * style_.Jitter;
+  aim.x += NextJitter() * style_.Jitter;
+  aim.y += NextJitter() * style_.Jitter;
   aim.x = Clamp(aim.x, PlayerMinX, PlayerMaxX);
   aim.y = Clamp(aim.y, PlayerMinY, PlayerMaxY);
 

@@ -6,7 +6,9 @@
 // goal while the puck is in or coming into its half, steps in to hit it toward
 // the opponent's goal when it is within reach, and otherwise falls back to a
 // guard spot. A little jitter comes from its own generator, so a run is the
-// same for the same seed. The pointer reaches the game as mouse movement over
+// same for the same seed, and on every standard library: each draw is worked
+// out from the generator's raw 64 bits, never through a library
+// distribution. The pointer reaches the game as mouse movement over
 // the rink, so the game's own bounds apply.
 
 #include <array>
@@ -51,10 +53,11 @@ class ScriptedPlayer {
   };
   Aim ChooseAim(const Puck& seen) const;
   void MoveTo(float x, float y, MatchController& match);
+  // One jitter draw, uniform on [-1, 1).
+  double NextJitter();
 
   PlayerStyle style_;
-  std::mt19937 engine_;
-  std::uniform_real_distribution<double> jitter_;
+  std::mt19937_64 engine_;
   std::array<Puck, MaxReactionTicks + 1> seen_{};  // the puck over the last ticks, a ring
   int newest_ = 0;
   bool seenAny_ = false;
