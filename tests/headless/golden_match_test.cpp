@@ -1,0 +1,223 @@
+// Golden matches: one seeded whole match at each level, played in virtual
+// time, with a hash over the exact bits of every tick's state pinned. Any
+// change to the rules, the opponents or the scripted player that moves a
+// single bit of a single tick shows here. When a change is meant, the failure
+// prints the level's new row for the table below.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "headless/headless_game.h"
+
+namespace skorvane::headless {
+namespace {
+
+// FNV-1a, 64 bits, fed value by value with each value's bytes lowest first,
+// so that the hash does not depend on the machine's byte order.
+class Fnv1a64 {
+ public:
+  void Byte(std::uint8_t b) {
+    hash_ ^= b;
+    hash_ *= 0x100000001B3ull;
+  }
+  void Bytes(std::string_view text) {
+    for (char c : text) Byte(static_cast<std::uint8_t>(c));
+  }
+  void U16(std::uint16_t v) {
+    for (int i = 0; i < 2; ++i) Byte(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void U32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) Byte(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void U64(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) Byte(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void I16(std::int16_t v) { U16(static_cast<std::uint16_t>(v)); }
+  void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
+  void I64(std::int64_t v) { U64(static_cast<std::uint64_t>(v)); }
+  void Flag(bool v) { Byte(v ? 1 : 0); }
+  void Float(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
+
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+TEST(GoldenHash, IsFnv1aOverTheBytesInTheOrderFed) {
+  struct Vector {
+    const char* text;
+    std::uint64_t hash;
+  };
+  for (const Vector& v : {Vector{"", 0xCBF29CE484222325ull}, Vector{"a", 0xAF63DC4C8601EC8Cull},
+                          Vector{"foobar", 0x85944171F73967E8ull}}) {
+    SCOPED_TRACE(v.text);
+    Fnv1a64 h;
+    h.Bytes(v.text);
+    EXPECT_EQ(h.Value(), v.hash);
+  }
+  // Values go in lowest byte first.
+  Fnv1a64 word, bytes;
+  word.U32(0x64636261u);
+  bytes.Bytes("abcd");
+  EXPECT_EQ(word.Value(), bytes.Value());
+}
+
+// Hashes the whole state after every tick: the puck, both mallets, the
+// pointer target, the opponent's intent and the match's counters and scores.
+class StateHash final : public TickObserver {
+ public:
+  // Runs before each tick, for a test that disturbs the match on purpose.
+  std::function<void(HeadlessGame&)> beforeTick;
+
+  void BeforeTick(HeadlessGame& game) override {
+    if (beforeTick) beforeTick(game);
+  }
+
+  void AfterTick(HeadlessGame& game) override {
+    const RinkModel& model = game.Model();
+    hash_.Float(model.puck.X);
+    hash_.Float(model.puck.Y);
+    hash_.Float(model.puck.VX);
+    hash_.Float(model.puck.VY);
+    for (const Mallet& m : model.mallets) {
+      hash_.Float(m.X);
+      hash_.Float(m.Y);
+      hash_.Float(m.SubX);
+      hash_.Float(m.SubY);
+      hash_.Float(m.VX);
+      hash_.Float(m.VY);
+      hash_.Float(m.Speed);
+    }
+    hash_.Float(model.target.X);
+    hash_.Float(model.target.Y);
+    const OpponentIntent& intent = game.Intent();
+    hash_.I32(intent.TargetX);
+    hash_.I32(intent.TargetY);
+    hash_.Flag(intent.Moving);
+    hash_.Flag(intent.Fast);
+    hash_.Flag(intent.StrikeReady);
+    hash_.Flag(intent.ReadyOnArrival);
+    const MatchState& state = game.Match().State();
+    hash_.I16(static_cast<std::int16_t>(state.PlayState));
+    hash_.I16(state.Level);
+    hash_.I16(state.LastScorer);
+    hash_.I16(state.CountdownStep);
+    hash_.I16(state.ElapsedSeconds);
+    hash_.I16(state.MatchSeconds);
+    hash_.I16(state.PlayerScore);
+    hash_.I16(state.OpponentScore);
+    ++ticks_;
+  }
+
+  // The hash of every tick so far and then the outcome.
+  std::uint64_t Final(const MatchOutcome& outcome) const {
+    Fnv1a64 h = hash_;
+    h.Byte(static_cast<std::uint8_t>(outcome.End));
+    h.I16(outcome.GoalsFor);
+    h.I16(outcome.GoalsAgainst);
+    h.I16(outcome.ClockSeconds);
+    h.I64(outcome.Ticks);
+    h.I64(outcome.VirtualMs);
+    return h.Value();
+  }
+  std::int64_t Ticks() const { return ticks_; }
+
+ private:
+  Fnv1a64 hash_;
+  std::int64_t ticks_ = 0;
+};
+
+// Every golden match is the first match of a fresh game with these seeds and
+// the default scripted player.
+constexpr std::uint64_t GameSeed = 41;
+constexpr std::uint64_t PlayerSeed = 42;
+
+struct GoldenRow {
+  std::int16_t Level;
+  std::uint64_t Hash;
+  MatchEnd End;
+  std::int16_t GoalsFor;
+  std::int16_t GoalsAgainst;
+  std::int16_t ClockSeconds;
+  std::int64_t Ticks;
+};
+
+const char* EndName(MatchEnd end) {
+  switch (end) {
+    case MatchEnd::Win: return "MatchEnd::Win";
+    case MatchEnd::Defeat: return "MatchEnd::Defeat";
+    case MatchEnd::TimeUp: return "MatchEnd::TimeUp";
+    case MatchEnd::Stalled: return "MatchEnd::Stalled";
+  }
+  return "MatchEnd::?";
+}
+
+// The row as it is written in the table below.
+std::string RowText(const GoldenRow& g) {
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, "GoldenRow{%d, 0x%016" PRIX64 "ull, %s, %d, %d, %d, %" PRId64 "}", g.Level,
+                g.Hash, EndName(g.End), g.GoalsFor, g.GoalsAgainst, g.ClockSeconds, g.Ticks);
+  return buffer;
+}
+
+void PrintTo(const GoldenRow& g, std::ostream* os) { *os << "Level" << g.Level; }
+
+struct Played {
+  GoldenRow row;
+  std::int64_t hashedTicks;
+};
+
+Played PlayGolden(std::int16_t level, std::function<void(HeadlessGame&)> beforeTick = nullptr) {
+  HeadlessGame game(GameSeed, PlayerStyle{}, PlayerSeed);
+  game.SetLevel(level);
+  StateHash hash;
+  hash.beforeTick = std::move(beforeTick);
+  const MatchOutcome outcome = game.PlayMatch(&hash);
+  return Played{GoldenRow{level, hash.Final(outcome), outcome.End, outcome.GoalsFor, outcome.GoalsAgainst,
+                          outcome.ClockSeconds, outcome.Ticks},
+                hash.Ticks()};
+}
+
+class GoldenMatch : public ::testing::TestWithParam<GoldenRow> {};
+
+TEST_P(GoldenMatch, PlaysTickForTickAsPinned) {
+  const GoldenRow& expected = GetParam();
+  const Played played = PlayGolden(expected.Level);
+  EXPECT_EQ(played.hashedTicks, played.row.Ticks) << "every tick of the match is hashed";
+  EXPECT_EQ(RowText(played.row), RowText(expected))
+      << "level " << expected.Level << " played " << played.row.Ticks << " ticks to hash 0x" << std::hex
+      << played.row.Hash << std::dec << "; if the change is meant, its row in the table becomes\n  "
+      << RowText(played.row) << ",";
+}
+
+// GoldenRow{level, hash, end, goals for, goals against, clock seconds, ticks}
+INSTANTIATE_TEST_SUITE_P(
+    Levels, GoldenMatch,
+    ::testing::Values(GoldenRow{0, 0xD4D7FC5FC5B50595ull, MatchEnd::Win, 7, 1, 99, 5701},
+                      GoldenRow{1, 0xDC24E4524BD4A5E6ull, MatchEnd::Win, 7, 5, 101, 6660},
+                      GoldenRow{2, 0xCCEFC8D21BBDAB40ull, MatchEnd::Win, 7, 3, 117, 6899},
+                      GoldenRow{3, 0xF6DF9E090A72D03Aull, MatchEnd::TimeUp, 4, 5, 180, 9413},
+                      GoldenRow{4, 0xD4BFC5A7E2FB4574ull, MatchEnd::Defeat, 2, 7, 63, 4506},
+                      GoldenRow{5, 0x6FD02972934F8B5Eull, MatchEnd::Defeat, 2, 7, 65, 4686}),
+    [](const ::testing::TestParamInfo<GoldenRow>& info) { return "Level" + std::to_string(info.param.Level); });
+
+TEST(GoldenHash, ChangesWithOneUlpOnThePuckAtOneTick) {
+  const Played plain = PlayGolden(3);
+  const Played nudged = PlayGolden(3, [](HeadlessGame& game) {
+    if (game.TicksSoFar() == 400) game.Model().puck.X = std::nextafter(game.Model().puck.X, 1000.0f);
+  });
+  EXPECT_NE(plain.row.Hash, nudged.row.Hash);
+}
+
+}  // namespace
+}  // namespace skorvane::headless
