@@ -93,6 +93,7 @@ MainWindow::MainWindow(ShellOptions options)
       book_(options_.programFolder.toStdString(), files_),
       renderer_((InitUiResources(), LoadSpriteSheet())),
       screen_(renderer_),
+      random_(options_.seed ? ClockRandom(*options_.seed) : ClockRandom()),
       messages_(*this) {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Skorvane!"));

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "match/game.h"
 #include "match/match_ports.h"
@@ -29,6 +30,7 @@ namespace skorvane::ui {
 
 struct ShellOptions {
   QString programFolder;  // records, sounds and the help page live here
+  std::optional<std::uint64_t> seed;  // the random source's seed; the clock's when empty
   bool playSounds = true;
   // Hands the help page to the desktop; QDesktopServices::openUrl when empty.
   std::function<bool(const QUrl&)> openUrl;

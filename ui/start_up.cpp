@@ -29,6 +29,7 @@ int RunGame(const StartUpOptions& start) {
 
   ShellOptions options;
   options.programFolder = start.programFolder;
+  options.seed = start.seed;
   // Exit and closing the window end the program at once, from any state and
   // with any window open: nothing is saved on the way out.
   options.exitNow = [&instance, &start] {

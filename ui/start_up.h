@@ -5,7 +5,9 @@
 // which end the program at once.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace skorvane::ui {
 
@@ -13,6 +15,7 @@ class MainWindow;
 
 struct StartUpOptions {
   QString programFolder;                           // records, sounds and help live here
+  std::optional<std::uint64_t> seed;               // the random source's seed; the clock's when empty
   std::function<void(MainWindow&)> windowCreated;  // before the splash shows (a probe may watch it)
   std::function<void()> beforeExit;                // the last thing before the process ends
 };
