@@ -27,6 +27,13 @@ RINK_SIZE = (240, 400)
 SPLASH_SIZE = (235, 140)
 MAIN_CAPTION = "Skorvane! Ver.1.99d"
 SOUNDS = ("MeetWall.WAV", "Hit.WAV", "Smash.WAV", "GoalDrop.WAV")
+# The game's random source is seeded with this in every test, so that the
+# opponent plays the same way each run: what a run sees depends only on the
+# input, not on the clock. The pace still varies with the machine's load.
+# SKORVANE_E2E_SEED runs the tests with another seed.
+GAME_SEED = int(os.environ.get("SKORVANE_E2E_SEED", "1"))
+IDLE_MESSAGE_AREA = (0, 120, 241, 37)  # "Left Crick && Start!", in rink pixels
+DIGIT_AREA = (52, 150, 117, 89)  # the countdown's digits, in rink pixels
 
 # A test never runs longer than this; the alarm turns into a failure with the
 # usual cleanup, well inside CTest's own timeout.
@@ -293,17 +300,45 @@ class Session:
         self._grab(window, path)
 
 
-def start_game(session, build_dir, program=None, cwd=None, env=None):
-    """Starts the game, clicks its splash away and returns (process, main window,
-    rink origin in the window's pixels)."""
+def game_argv(program, seed=GAME_SEED):
+    """The command line of the game under test: seeded, so that it plays the
+    same way every run."""
+    return [program, "--seed", str(seed)]
+
+
+def start_game(session, build_dir, program=None, cwd=None, env=None, seed=GAME_SEED):
+    """Starts the game, clicks its splash away, waits until the main window
+    shows the idle rink and returns (process, main window, rink origin in the
+    window's pixels)."""
     program = program or session.program_folder(build_dir)
-    game = session.spawn([program], cwd=cwd, env=env)
+    game = session.spawn(game_argv(program, seed), cwd=cwd, env=env)
     splash = session.wait_window("the splash window", 15, pid=game.pid, size=SPLASH_SIZE)
     session.click(splash, SPLASH_SIZE[0] // 2, SPLASH_SIZE[1] // 2)
     window = session.wait_window("the main window", 10, pid=game.pid, name=MAIN_CAPTION)
-    # The first frames of a freshly mapped window may still be blank.
-    time.sleep(0.3)
-    return game, window, session.rink_origin(window)
+    rink = session.rink_origin(window)
+
+    # The first frames of a freshly mapped window may still be blank: wait for
+    # the idle message drawn over the rink.
+    session.wait_for("the idle rink to be drawn",
+                     lambda: magenta_in(session, window, rink, IDLE_MESSAGE_AREA) > 100, 10)
+    return game, window, rink
+
+
+def magenta_in(session, window, rink, area):
+    """How many magenta pixels an area of the rink (rink pixels) shows."""
+    left, top, width, height = area
+    image = session.shot(window)
+    return len(image.points(rink[0] + left, rink[1] + top, width, height, is_magenta))
+
+
+def countdown_digit_shown(session, window, rink):
+    return magenta_in(session, window, rink, DIGIT_AREA) > 50
+
+
+def other_windows(session, game, main_window):
+    """The game's visible windows besides its main window: a message box, a
+    dialog or an open menu."""
+    return [w for w in session.visible_windows(game.pid) if w != main_window]
 
 
 class Image:

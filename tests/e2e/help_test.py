@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """F1 hands help.html to the desktop: with no desktop running, Qt asks
-xdg-open, and a stub xdg-open first on PATH writes down what it was given."""
+xdg-open, and a stub xdg-open first on PATH writes down what it was given.
+
+During play the pace of the machine decides how the served puck runs (see
+play_test.py): a goal before F1 is pressed is play, and its message takes the
+keys; the test answers it and presses F1 again after the next serve."""
 
 import filecmp
 import os
 import time
 import urllib.parse
 
-from e2e_support import (Session, check, is_magenta, log, main, start_game)
+from e2e_support import (Session, check, countdown_digit_shown, is_magenta, log, main, other_windows, start_game)
 
 PAUSE_AREA = (4, 112, 237, 41)  # "PAUSE. !!", in rink pixels
 
@@ -68,22 +72,32 @@ def f1_ignored_in_countdown_pauses_play(build_dir):
         calls, folder, game, window, rink = start(session, build_dir)
         session.move(window, rink[0] + 120, rink[1] + 372)
         session.key(window, "F2")
-        started = time.monotonic()
-        time.sleep(2.0)
-        session.key(window, "F1")
-        time.sleep(1.0)
-        check(not calls_of(calls), "F1 during the countdown opened the help page")
-        # After the serve (5 s), F1 pauses the match and opens the page.
-        time.sleep(max(0.0, 5.6 - (time.monotonic() - started)))
-        session.key(window, "F1")
-        session.wait_for("xdg-open to be called", lambda: calls_of(calls), 10)
-        check_help_url(calls_of(calls)[0], folder)
+        session.wait_for("the countdown", lambda: countdown_digit_shown(session, window, rink), 10)
+        session.key(window, "F1")  # ignored while the countdown runs
 
         def paused():
             image = session.shot(window)
             left, top, width, height = PAUSE_AREA
             return len(image.points(rink[0] + left, rink[1] + top, width, height, is_magenta)) > 100
-        session.wait_for("the pause notice", paused, 3)
+
+        # After the serve, F1 pauses the match and opens the page.
+        deadline = time.monotonic() + 40
+        while True:
+            check(time.monotonic() < deadline, "F1 never opened the help page during play")
+            session.wait_for("the serve", lambda: not countdown_digit_shown(session, window, rink), 15)
+            check(not calls_of(calls), "F1 during the countdown opened the help page")
+            session.key(window, "F1")
+            session.wait_for("the page or a goal's message",
+                             lambda: calls_of(calls) or other_windows(session, game, window), 10)
+            if calls_of(calls):
+                break
+            box = other_windows(session, game, window)[0]
+            log(f"a goal fell before F1: {session.window_name(box)!r} answered, F1 again after the next serve")
+            session.key(box, "Return")
+            session.wait_for("the next countdown", lambda: countdown_digit_shown(session, window, rink), 15)
+        check_help_url(calls_of(calls)[0], folder)
+        session.wait_for("the pause notice", paused, 5)
+        check(len(calls_of(calls)) == 1, f"xdg-open was called {len(calls_of(calls))} times")
         log("paused with the notice shown")
 
 

@@ -5,7 +5,7 @@ request to the main window end the program at once."""
 
 import time
 
-from e2e_support import (MAIN_CAPTION, Session, check, log, main, start_game)
+from e2e_support import (MAIN_CAPTION, Session, check, countdown_digit_shown, log, main, start_game)
 
 MESSAGE_BOX_TITLE = "Skorvane!"
 
@@ -29,7 +29,7 @@ def second_copy_refused_first_unaffected(build_dir):
         # The first copy still plays: F2 starts its countdown.
         check(first.poll() is None, "the first copy ended with the second")
         session.key(window, "F2")
-        time.sleep(1.5)
+        session.wait_for("the first copy's countdown", lambda: countdown_digit_shown(session, window, rink), 10)
         check(first.poll() is None, "the first copy ended after a start")
 
 
@@ -47,8 +47,9 @@ def exit_from_game_menu_ends_at_once(build_dir):
     with Session("exit-menu") as session:
         game, window, rink = start_game(session, build_dir)
         session.move(window, rink[0] + 120, rink[1] + 372)
-        session.key(window, "F2")  # in the middle of a countdown
-        time.sleep(1.5)
+        session.key(window, "F2")
+        # In the middle of the countdown, where no goal can fall.
+        session.wait_for("the countdown", lambda: countdown_digit_shown(session, window, rink), 10)
         before = set(session.visible_windows(game.pid))
         session.key(window, "alt+g")
         menu = session.wait_for("the Game menu to open",

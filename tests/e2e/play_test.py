@@ -2,15 +2,20 @@
 """A match through real X input: F2 or a click starts the countdown, a blank
 second and four magenta digits over the rink, the player's mallet follows the
 pointer meanwhile, and five seconds after the start the puck is served and
-moves. Saves a screenshot of the game in play for the documentation."""
+moves. Saves a screenshot of the game in play for the documentation.
+
+The game is seeded, but how many simulation ticks fall within the countdown
+depends on the machine's pace, and the opponent draws on every one of them: so
+the play after the serve differs between runs. A goal within the watched
+seconds (its message box over the rink) is play, not a failure: it shows the
+puck was served and moved as well as any picture does."""
 
 import math
 import os
 import time
 
-from e2e_support import (Session, check, is_magenta, is_mallet_red, log, main, start_game)
+from e2e_support import (DIGIT_AREA, Session, check, is_magenta, is_mallet_red, log, main, other_windows, start_game)
 
-DIGIT_AREA = (52, 150, 117, 89)  # the countdown label, in rink pixels
 CENTRE_SPOT = (120, 200)
 # Where the player moves the mallet during the countdown (rink pixels): away
 # from the red centre circle and the goal arcs, so only the mallet's ring is red.
@@ -91,7 +96,6 @@ def play(build_dir, start_with, screenshot=None):
     with Session(f"play-{start_with}") as session:
         game, window, rink = start_game(session, build_dir)
         session.move(window, rink[0] + 120, rink[1] + 330)
-        time.sleep(0.2)
         if start_with == "f2":
             session.key(window, "F2")
         else:
@@ -132,26 +136,34 @@ def play(build_dir, start_with, screenshot=None):
         check(left_behind < 20, f"the mallet's ring is still at {MALLET_STOPS[0]} after the pointer left")
 
         session.move(window, rink[0] + GUARD[0], rink[1] + GUARD[1])
+        # The puck rests on the centre spot while a digit shows.
         before_serve = None
         while time.monotonic() - started < 4.6:
             image = look()
-            if time.monotonic() - started > 3.5:
+            if masks[-1][1]:
                 before_serve = image
             time.sleep(0.08)
-        check(before_serve is not None, "no picture from the last second of the countdown")
+        check(before_serve is not None, "no picture of the countdown after the mallet's moves")
         resting = find_puck(before_serve, rink, GUARD)
         check(resting is not None and math.dist(resting, CENTRE_SPOT) <= 3,
               f"before the serve the puck is at {resting}, not on the centre spot")
 
-        # The serve at 5 s: the digit goes, the puck leaves the centre spot and moves.
+        # The serve at 5 s: the digit goes, the puck leaves the centre spot and
+        # moves, unless a goal falls first.
         pucks = []
-        while time.monotonic() - started < 7.5:
+        goal_at = None
+        while time.monotonic() - started < 8.5:
+            if other_windows(session, game, window):
+                goal_at = time.monotonic() - started
+                break
             image = look()
             at = time.monotonic() - started
             if not masks[-1][1] and at > 5.0:
                 puck = find_puck(image, rink, GUARD)
                 if puck is not None:
                     pucks.append((at, puck))
+                if len(pucks) >= 4:
+                    break
             if len(pucks) == 3 and screenshot:
                 session.save_png(window, os.path.join(build_dir, "e2e", screenshot))
             time.sleep(0.06)
@@ -163,11 +175,17 @@ def play(build_dir, start_with, screenshot=None):
         log("digits appeared at " + ", ".join(f"{at:.2f} s" for at, _ in digits))
         check(len(digits) == 4, f"the countdown showed {len(digits)} different digits, not 4")
         check(len(set(mask for _, mask in digits)) == 4, "the countdown repeated a digit")
-        check(0.8 <= digits[0][0] <= 2.3, f"the first digit came {digits[0][0]:.2f} s after the start, not at 1 s")
+        check(0.8 <= digits[0][0] <= 2.8, f"the first digit came {digits[0][0]:.2f} s after the start, not at 1 s")
         cleared = [at for at, mask in masks if not mask and at > digits[-1][0]]
-        check(cleared and cleared[0] <= 6.5, "the countdown digit stayed after the serve")
-        log(f"digit cleared at {cleared[0]:.2f} s; puck seen at "
-            + ", ".join(f"{at:.2f} s ({p[0]:.0f}, {p[1]:.0f})" for at, p in pucks))
+        log("puck seen at " + ", ".join(f"{at:.2f} s ({p[0]:.0f}, {p[1]:.0f})" for at, p in pucks))
+        if goal_at is not None:
+            # A goal's message: the puck was served and reached a goal.
+            log(f"a goal's message opened {goal_at:.2f} s after the start")
+            check(goal_at > digits[-1][0], "a goal's message opened before the serve")
+            check(game.poll() is None, "the game ended during the match")
+            return
+        check(cleared and cleared[0] <= 7.0, "the countdown digit stayed after the serve")
+        log(f"digit cleared at {cleared[0]:.2f} s")
         check(len(pucks) >= 2, f"the puck was found in only {len(pucks)} pictures after the serve")
         check(any(math.dist(p, CENTRE_SPOT) > 15 for _, p in pucks), "the puck stayed on the centre spot")
         moves = [math.dist(a[1], b[1]) for a, b in zip(pucks, pucks[1:])]

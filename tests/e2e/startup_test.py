@@ -4,13 +4,13 @@ versioned caption, after about six seconds or at once on a click."""
 
 import time
 
-from e2e_support import (MAIN_CAPTION, SPLASH_SIZE, Session, check, log, main)
+from e2e_support import (MAIN_CAPTION, SPLASH_SIZE, Session, check, game_argv, log, main)
 
 
 def start(session, build_dir):
     program = session.program_folder(build_dir)
     started = time.monotonic()
-    game = session.spawn([program])
+    game = session.spawn(game_argv(program))
     splash = session.wait_window("the splash window", 15, pid=game.pid, size=SPLASH_SIZE)
     mapped = time.monotonic()
     log(f"splash mapped {mapped - started:.2f} s after start")
