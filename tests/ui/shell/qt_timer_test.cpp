@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "shell_test_support.h"
@@ -131,6 +133,77 @@ TEST(QtTimerTest, HandlerWaitingInItsOwnMessageBoxIsNotReenteredWhileAnotherTime
   EXPECT_EQ(slowCallsWhileItWaits, 1);     // never a second call while the first waited
   EXPECT_FALSE(slow.InHandler());
 }
+
+// A handler that waits in a nested event loop, as a modal box's exec does,
+// while its own timer is turned off and on again. Qt holds back a timer's
+// next timeout while the slot of the same timer registration runs, but a timer
+// turned off and on is registered afresh and falls due inside the nested
+// loop all the same: only QtTimer itself keeps its handler from running again.
+struct RestartWhileWaitingCase {
+  const char* name;
+  // Who turns the timer off and on: the waiting handler itself just before it
+  // opens its loop (as a match reset and restart would), or another timer
+  // while the loop runs.
+  bool byTheHandler;
+};
+
+void PrintTo(const RestartWhileWaitingCase& c, std::ostream* os) { *os << c.name; }
+
+class QtTimerRestartWhileWaitingTest : public ::testing::TestWithParam<RestartWhileWaitingCase> {};
+
+TEST_P(QtTimerRestartWhileWaitingTest, TheHandlerIsNotEnteredAgainWhileItWaitsInItsOwnEventLoop) {
+  constexpr int TimeoutsToWaitFor = 3;
+  const bool byTheHandler = GetParam().byTheHandler;
+  QObject owner;
+  QtTimer* self = nullptr;
+  QEventLoop* box = nullptr;
+  int calls = 0, depth = 0, deepest = 0, callsWhileWaiting = 0, timeoutsWhileWaiting = 0;
+  bool waited = false;
+  const auto restart = [&] {
+    self->SetEnabled(false);
+    self->SetEnabled(true);
+  };
+
+  QtTimer timer(10, Qt::PreciseTimer, [&] {
+    ++calls;
+    deepest = std::max(deepest, ++depth);
+    if (box) ++callsWhileWaiting;
+    if (calls == 1) {
+      if (byTheHandler) restart();
+      QEventLoop loop;
+      if (!byTheHandler) QTimer::singleShot(0, &loop, restart);
+      // A guard against a hang only: the loop ends once the timer has fallen
+      // due a few times.
+      QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+      box = &loop;
+      loop.exec();
+      box = nullptr;
+      waited = true;
+    }
+    --depth;
+  });
+  self = &timer;
+  // Connected after QtTimer's own connection, so each timeout reaches the
+  // handler (or is dropped) before it is counted here.
+  QObject::connect(&timer.Underlying(), &QTimer::timeout, &owner, [&] {
+    if (box && ++timeoutsWhileWaiting == TimeoutsToWaitFor) box->quit();
+  });
+
+  timer.SetEnabled(true);
+  ASSERT_TRUE(ProcessUntil([&] { return waited && calls >= 2; }, 10000));
+  timer.SetEnabled(false);
+
+  EXPECT_EQ(timeoutsWhileWaiting, TimeoutsToWaitFor);  // the timer fell due while its handler waited
+  EXPECT_EQ(callsWhileWaiting, 0);                     // and each of those calls was dropped
+  EXPECT_EQ(deepest, 1);
+  EXPECT_FALSE(timer.InHandler());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhoRestartsIt, QtTimerRestartWhileWaitingTest,
+    ::testing::Values(RestartWhileWaitingCase{"TheHandlerBeforeItWaits", true},
+                      RestartWhileWaitingCase{"AnotherTimerDuringTheWait", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtTimerTest, TheMainWindowsTimersAreOffWithTheirIntervals) {
   ShellHarness shell;
