@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "headless/ladder.h"
+#include "support/case_name.h"
 
 namespace skorvane::headless {
 namespace {
@@ -48,10 +49,13 @@ TEST(Ladder, TheTableHasAHeaderAndOneRowALevel) {
 }
 
 struct Invocation {
+  const char* what;
   const char* args;
   int status;
   const char* message;  // part of what it prints
 };
+
+void PrintTo(const Invocation& c, std::ostream* os) { *os << c.what; }
 
 class LadderCommand : public ::testing::TestWithParam<Invocation> {};
 
@@ -71,12 +75,13 @@ TEST_P(LadderCommand, ExitsWithItsStatusAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, LadderCommand,
-    ::testing::Values(Invocation{"--matches 1 --seed 3", 0, "1 matches a level, seed 3"},
-                      Invocation{"--matches 0", 2, "--matches needs a number 1..100000"},
-                      Invocation{"--matches -4", 2, "--matches needs a number"},
-                      Invocation{"--matches 10x", 2, "--matches needs a number"},
-                      Invocation{"--seed", 2, "--seed needs a whole number"},
-                      Invocation{"--fast", 2, "unknown argument '--fast'"}));
+    ::testing::Values(Invocation{"matches and seed", "--matches 1 --seed 3", 0, "1 matches a level, seed 3"},
+                      Invocation{"no matches", "--matches 0", 2, "--matches needs a number 1..100000"},
+                      Invocation{"negative matches", "--matches -4", 2, "--matches needs a number"},
+                      Invocation{"matches with trailing text", "--matches 10x", 2, "--matches needs a number"},
+                      Invocation{"seed without a number", "--seed", 2, "--seed needs a whole number"},
+                      Invocation{"unknown argument", "--fast", 2, "unknown argument '--fast'"}),
+    NameFromWhat<::testing::TestParamInfo<Invocation>>);
 
 }  // namespace
 }  // namespace skorvane::headless

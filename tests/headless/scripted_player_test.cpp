@@ -25,6 +25,8 @@ struct PlayerCase {
   PlayerStyle style;
 };
 
+void PrintTo(const PlayerCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptedPlayerTest : public ::testing::TestWithParam<PlayerCase> {};
 
 TEST_P(ScriptedPlayerTest, PointerStepsStayWithinTheSpeedLimitAndKeepToThePlayersHalf) {

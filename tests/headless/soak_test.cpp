@@ -34,6 +34,8 @@ struct Tamper {
   const char* complaint;
 };
 
+void PrintTo(const Tamper& c, std::ostream* os) { *os << c.name; }
+
 class SoakCatches : public ::testing::TestWithParam<Tamper> {};
 
 TEST_P(SoakCatches, ABrokenInvariantWithTheSeedTickAndAReplayScript) {

@@ -87,7 +87,12 @@ TEST_P(PressInIdleTest, AnyButtonOverTheRinkOrPanelStartsTheCountdown) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, PressInIdleTest, ::testing::Values(LeftButton, RightButton, MiddleButton));
+INSTANTIATE_TEST_SUITE_P(Buttons, PressInIdleTest, ::testing::Values(LeftButton, RightButton, MiddleButton),
+                         [](const ::testing::TestParamInfo<std::int16_t>& info) {
+                           return std::string(info.param == LeftButton    ? "Left"
+                                              : info.param == RightButton ? "Right"
+                                                                          : "Middle");
+                         });
 
 TEST_F(MatchFlowTest, PressesDuringTheCountdownAreIgnored) {
   rig.match.picRink_MouseDown(VisibleRink, LeftButton);
@@ -190,6 +195,8 @@ struct ServeCase {
   bool endsMatch;
   float vx, vy;
 };
+
+void PrintTo(const ServeCase& c, std::ostream* os) { *os << c.name; }
 
 class ServeDirectionTest : public MatchFlowTest, public ::testing::WithParamInterface<ServeCase> {};
 

@@ -21,6 +21,8 @@ struct PointerCase {
 constexpr BoxOrigin LayoutRink{40, 16};
 constexpr BoxOrigin LayoutPanel{0, 0};
 
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
+
 class PointerTest : public ::testing::TestWithParam<PointerCase> {};
 
 TEST_P(PointerTest, PointerBecomesTheClampedTargetInRinkPixels) {

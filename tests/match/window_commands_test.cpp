@@ -57,6 +57,8 @@ struct TransitionCase {
 const std::string LevelBox = "box 対戦相手のレベルを変えます。";
 const char* const PausedCountdown = "PlayState 2 +timStartCount";
 
+void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.command.name << " from " << c.from; }
+
 class TransitionTest : public ::testing::TestWithParam<TransitionCase> {};
 
 TEST_P(TransitionTest, CommandLeadsToItsPhase) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "support/case_name.h"
 #include "opponent/opponent.h"
 #include "sim/numbers.h"
 #include "support/recording_hooks.h"
@@ -45,12 +46,15 @@ TEST(LevelProfiles, HoldTheNearestFloatsAndDeriveTheAttackLineByRounding) {
 }
 
 struct WalkCase {
+  const char* name;
   float step;
   float fromX, fromY;
   std::int32_t toX, toY;
   float wantX, wantY;
   bool stillMoving;
 };
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 class WalkTest : public TunedOpponentTest, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -70,13 +74,14 @@ TEST_P(WalkTest, StepsRoundPerAxisAndArrivalIsStrict) {
 
 INSTANTIATE_TEST_SUITE_P(
     TunedOpponent, WalkTest,
-    ::testing::Values(WalkCase{20, 120, 45, 60, 45, 100, 45, true},
-                      WalkCase{10, 100, 40, 103, 140, 100, 50, true},  // 0.3 sideways rounds to 0
-                      WalkCase{10, 100, 40, 101, 60, 100, 50, true},   // 0.5 rounds to even 0
-                      WalkCase{10, 100, 40, 103, 60, 102, 50, true},   // 1.5 rounds to 2
-                      WalkCase{10, 100, 40, 103, 44, 103, 44, false},  // 5 away: arrives at once
-                      WalkCase{10, 100, 40, 100, 50, 100, 50, true},   // exactly s away: a full step
-                      WalkCase{10, 100, 40, 100, 250, 100, 50, true}));
+    ::testing::Values(WalkCase{"FullStepSideways", 20, 120, 45, 60, 45, 100, 45, true},
+                      WalkCase{"ThreeTenthsSidewaysRoundsToZero", 10, 100, 40, 103, 140, 100, 50, true},
+                      WalkCase{"OneHalfRoundsToEvenZero", 10, 100, 40, 101, 60, 100, 50, true},
+                      WalkCase{"OneAndAHalfRoundsToTwo", 10, 100, 40, 103, 60, 102, 50, true},
+                      WalkCase{"WithinAStepArrivesAtOnce", 10, 100, 40, 103, 44, 103, 44, false},
+                      WalkCase{"ExactlyAStepAwayTakesAFullStep", 10, 100, 40, 100, 50, 100, 50, true},
+                      WalkCase{"FarAwayTakesAFullStep", 10, 100, 40, 100, 250, 100, 50, true}),
+    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TunedOpponentTest, WalkExactlyOneStepAwayArrivesOnTheNextTick) {
   PuckAt(120, 300, 0, 100);
@@ -243,6 +248,8 @@ struct DrawCase {
   int want;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+
 class DrawCount : public TunedOpponentTest, public ::testing::WithParamInterface<DrawCase> {};
 
 TEST_P(DrawCount, EachBranchDrawsExactlyWhereItDecides) {
@@ -273,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawCase{"ready, steep", 120, 150, 10, -300, 50, Ready, {0.9}, 1},
                       DrawCase{"ready, flat", 120, 150, 300, -100, 50, Ready, {}, 0},
                       DrawCase{"ready, beyond the line", 120, 250, 0, -300, 50, Ready, {}, 0},
-                      DrawCase{"crawling in its half", 120, 150, 0, -10, 50, Ready, {}, 0}));
+                      DrawCase{"crawling in its half", 120, 150, 0, -10, 50, Ready, {}, 0}),
+    [](const ::testing::TestParamInfo<DrawCase>& info) { return CaseName(info.param.name); });
 
 TEST_F(TunedOpponentTest, LevelTwoNeitherDrawsNorTouchesTheIntent) {
   const OpponentIntent before{77, 88, true, false, true, false};

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
+#include "support/case_name.h"
 
 #include <algorithm>
 #include <cstdlib>

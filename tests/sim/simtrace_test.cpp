@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/case_name.h"
 #include "simtrace.h"
 
 namespace {
@@ -74,11 +75,14 @@ TEST(SimtraceTraces, NumbersTakeStrtodSyntaxAndModelFieldsStoreFloats) {
 }
 
 struct BadScript {
+  const char* what;
   const char* script;
   int status;
   const char* err;  // the message up to its reason
   int printed;      // tick lines printed before the stop
 };
+
+void PrintTo(const BadScript& c, std::ostream* os) { *os << c.what; }
 
 class SimtraceErrors : public ::testing::TestWithParam<BadScript> {};
 
@@ -94,35 +98,37 @@ TEST_P(SimtraceErrors, StopWithTheLineOrTickAndKeepWhatRan) {
 INSTANTIATE_TEST_SUITE_P(
     Simtrace, SimtraceErrors,
     ::testing::Values(
-        BadScript{"bogus\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"Level 1\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"level 2\ntick 1\n\n# note\nlevel 6\ntick 1\n", 2, "simtrace: line 5: ", 1},
-        BadScript{"level 2.5\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"level -1\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"level\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"level 1 2\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"puck 1 2 3\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"puck 1 2 3 4x\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"puck 1 2 3 \"4\"\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"mallet 2 1 2 3 4\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"mallet 0.5 1 2 3 4\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"target 1\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"intent 1 2 0 0 0 2\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"intent 2147483648 0 0 0 0 0\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"intent 1.5 0 0 0 0 0\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"intent 1 2 0 0 0\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"draws\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"draws 0.5 1\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"draws -0.1\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"draws nan\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"tick 0\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"tick 1.5\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"tick -3\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"reset now\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"draws 0.5\v0.5\n", 2, "simtrace: line 1: ", 0},  // only spaces, tabs and CRs separate
+        BadScript{"unknown command", "bogus\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"command in capitals", "Level 1\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"level out of range after a tick", "level 2\ntick 1\n\n# note\nlevel 6\ntick 1\n", 2, "simtrace: line 5: ", 1},
+        BadScript{"fractional level", "level 2.5\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"negative level", "level -1\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"level without a number", "level\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"level with an extra number", "level 1 2\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"puck with three numbers", "puck 1 2 3\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"puck number with trailing text", "puck 1 2 3 4x\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"puck number in quotes", "puck 1 2 3 \"4\"\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"mallet index out of range", "mallet 2 1 2 3 4\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"fractional mallet index", "mallet 0.5 1 2 3 4\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"target with one number", "target 1\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"intent flag beyond one", "intent 1 2 0 0 0 2\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"intent target beyond 32 bits", "intent 2147483648 0 0 0 0 0\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"fractional intent target", "intent 1.5 0 0 0 0 0\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"intent with five numbers", "intent 1 2 0 0 0\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"draws without numbers", "draws\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"draw of one", "draws 0.5 1\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"negative draw", "draws -0.1\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"draw not a number", "draws nan\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"no ticks", "tick 0\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"fractional ticks", "tick 1.5\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"negative ticks", "tick -3\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"reset with an argument", "reset now\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"vertical tab as a separator", "draws 0.5\v0.5\n", 2, "simtrace: line 1: ", 0},  // only spaces, tabs and CRs separate
         // The level-0 opponent draws on every countdown tick.
-        BadScript{"reset\ntick 1\n", 3, "simtrace: out of draws at tick 1\n", 0},
-        BadScript{"reset\ndraws 0.5\ntick 3\n", 3, "simtrace: out of draws at tick 2\n", 1}));
+        BadScript{"out of draws at the first tick", "reset\ntick 1\n", 3, "simtrace: out of draws at tick 1\n", 0},
+        BadScript{"out of draws at the second tick", "reset\ndraws 0.5\ntick 3\n", 3,
+                  "simtrace: out of draws at tick 2\n", 1}),
+    skorvane::NameFromWhat<::testing::TestParamInfo<BadScript>>);
 
 TEST(SimtraceLimits, IntegerArgumentsAcceptTheirWholeRange) {
   const Result r = RunScript("intent -2147483648 2147483647 1 0 1 0\nlevel 5.0\nmallet 1.0 1 2 3 4\ndraws 0 0.999\n");

@@ -112,10 +112,13 @@ TEST_F(TickTest, PuckOnAWallMovingIntoItBouncesAtOnce) {
 
 // Which mallet a tick tests follows the puck's y at the start of the tick.
 struct ZoneCase {
+  const char* name;
   float puckY;
   int movingMallet;  // the one that runs into the resting puck
   bool hit;
 };
+
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
 
 class TestedMalletZones : public TickTest, public ::testing::WithParamInterface<ZoneCase> {};
 
@@ -132,11 +135,13 @@ TEST_P(TestedMalletZones, OnlyTheTestedMalletCanHit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tick, TestedMalletZones,
-                         ::testing::Values(ZoneCase{133, PlayerMallet, false}, ZoneCase{133, OpponentMallet, true},
-                                           ZoneCase{133.5f, PlayerMallet, true},
-                                           ZoneCase{133.5f, OpponentMallet, true},
-                                           ZoneCase{266, OpponentMallet, false},
-                                           ZoneCase{266, PlayerMallet, true}));
+                         ::testing::Values(ZoneCase{"At133ThePlayersPassesThrough", 133, PlayerMallet, false},
+                                           ZoneCase{"At133TheOpponentsHits", 133, OpponentMallet, true},
+                                           ZoneCase{"At133_5ThePlayersHits", 133.5f, PlayerMallet, true},
+                                           ZoneCase{"At133_5TheOpponentsHits", 133.5f, OpponentMallet, true},
+                                           ZoneCase{"At266TheOpponentsPassesThrough", 266, OpponentMallet, false},
+                                           ZoneCase{"At266ThePlayersHits", 266, PlayerMallet, true}),
+                         [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TickTest, NeitherMalletPredictedMeansTheOpponentsIsTested) {
   // Mid-rink, moving away from both: the opponent's mallet is tested, so the
@@ -183,9 +188,12 @@ TEST_F(TickTest, MalletEventDrawsBothMalletsAtTheMomentOfImpact) {
 }
 
 struct SpeedCase {
+  const char* name;
   float puckVX;
   const char* sound;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
 
 class HitSound : public TickTest, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -199,8 +207,10 @@ TEST_P(HitSound, SmashOnlyAboveTwoThousandInDouble) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tick, HitSound,
-                         ::testing::Values(SpeedCase{0, "sound hit"}, SpeedCase{-0.00003f, "sound smash"},
-                                           SpeedCase{-300, "sound smash"}));
+                         ::testing::Values(SpeedCase{"ExactlyTwoThousandIsAHit", 0, "sound hit"},
+                                           SpeedCase{"AHairAboveInDoubleIsASmash", -0.00003f, "sound smash"},
+                                           SpeedCase{"WellAboveIsASmash", -300, "sound smash"}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TickTest, TwoHitsInOneTickTheSecondAgainstStoppedMallets) {
   // The player's mallet drives the puck into the bottom wall; it comes back

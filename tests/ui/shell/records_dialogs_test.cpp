@@ -196,6 +196,8 @@ struct SeventhGoalCase {
   const char* reloaded;  // as a restarted game reads it back
 };
 
+void PrintTo(const SeventhGoalCase& c, std::ostream* os) { *os << c.label; }
+
 class SeventhGoalTest : public ::testing::TestWithParam<SeventhGoalCase> {};
 
 TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
