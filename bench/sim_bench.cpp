@@ -48,7 +48,8 @@ std::vector<Snapshot> RecordPlay(std::int16_t level, int ticks) {
                     static_cast<float>(305 + 70 * std::sin(t * 0.083))};
     states.push_back({model, intent});
     sounds.scored = false;
-    StepSimulation(model, level, intent, hooks);
+    LevelOpponent opponent(level, intent);
+    StepSimulation(model, opponent, hooks);
     if (sounds.scored) {
       ResetFaceOff(model, drawing);
       model.puck.VX = 100;
@@ -68,7 +69,8 @@ void BM_StepSimulationQuiet(benchmark::State& state) {
   ClockRandom random(42);
   TickHooks hooks{drawing, sounds, random, sounds};
   for (auto _ : state) {
-    StepSimulation(model, 2, intent, hooks);
+    LevelOpponent opponent(2, intent);
+    StepSimulation(model, opponent, hooks);
     benchmark::DoNotOptimize(model);
   }
 }
@@ -86,7 +88,8 @@ void BM_StepSimulationBusy(benchmark::State& state) {
   for (auto _ : state) {
     Snapshot s = play[i];
     i = (i + 1) % play.size();
-    StepSimulation(s.model, level, s.intent, hooks);
+    LevelOpponent opponent(level, s.intent);
+    StepSimulation(s.model, opponent, hooks);
     benchmark::DoNotOptimize(s);
   }
 }

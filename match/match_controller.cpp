@@ -121,7 +121,8 @@ void MatchController::ServePuck() {
 }
 
 void MatchController::timMain_Timer() {
-  StepSimulation(model_, state_.Level, intent_, hooks_);
+  LevelOpponent opponent(state_.Level, intent_);
+  StepSimulation(model_, opponent, hooks_);
   if (!ports_.timTimeCounter.IsEnabled()) {
     ports_.drawing.DrawPuck(model_.puck.X, model_.puck.Y);
   }

@@ -46,4 +46,17 @@ void MoveTunedOpponent(const OpponentProfile& profile, RinkModel& model, Opponen
 
 void MoveBalancedOpponent(RinkModel& model);
 
+// The opponent of one level with its memory, as the tick moves it.
+class LevelOpponent final : public OpponentMove {
+ public:
+  LevelOpponent(std::int16_t level, OpponentIntent& intent) : level_(level), intent_(intent) {}
+  void MoveOpponent(RinkModel& model, RandomSource& random) override {
+    skorvane::MoveOpponent(level_, model, intent_, random);
+  }
+
+ private:
+  std::int16_t level_;
+  OpponentIntent& intent_;
+};
+
 }  // namespace skorvane

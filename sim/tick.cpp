@@ -171,8 +171,8 @@ class Tick {
 
 void ResolveTick(RinkModel& model, TickHooks& hooks) { Tick(model, hooks).Run(); }
 
-void StepSimulation(RinkModel& model, std::int16_t level, OpponentIntent& intent, TickHooks& hooks) {
-  MoveOpponent(level, model, intent, hooks.random);
+void StepSimulation(RinkModel& model, OpponentMove& opponent, TickHooks& hooks) {
+  opponent.MoveOpponent(model, hooks.random);
   ResolveTick(model, hooks);
 }
 

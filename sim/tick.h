@@ -2,10 +2,14 @@
 // One simulation tick: the opponent moves, the player's mallet takes the
 // pointer target, and the tick's time is resolved in events (wall contacts,
 // contacts with one chosen mallet, goals) before the rest is simulated freely.
+//
+// One tick's road: a pointer move over the rink becomes the clamped target
+// (match/player_input); the 25 ms timer runs StepSimulation, whose mallets and
+// puck are drawn through RinkDrawing into the shell's surfaces (ui/rink_renderer),
+// and the rink widget repaints the squares that changed on the screen.
 
 #include <cstdint>
 
-#include "opponent/opponent.h"
 #include "sim/rink_model.h"
 #include "sim/tick_hooks.h"
 
@@ -30,7 +34,8 @@ void AdvanceMallets(Mallets& mallets, float t);
 // resolved, the rest is simulated, a resting puck is freed and all is drawn.
 void ResolveTick(RinkModel& model, TickHooks& hooks);
 
-// Advances the game by one TickTime: the opponent moves, then ResolveTick. A goal ends the tick: OnGoal is its last call.
-void StepSimulation(RinkModel& model, std::int16_t level, OpponentIntent& intent, TickHooks& hooks);
+// Advances the game by one TickTime: the opponent moves, then ResolveTick. A
+// goal ends the tick: OnGoal is its last call.
+void StepSimulation(RinkModel& model, OpponentMove& opponent, TickHooks& hooks);
 
 }  // namespace skorvane

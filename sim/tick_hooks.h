@@ -1,6 +1,6 @@
 #pragma once
 // What the rules reach of the outside world: drawing, the four sound cues, the
-// random source and the goal handler. The game's shell implements them; tests
+// random source, the goal handler and the opponent's move. The game's shell implements them; tests
 // and simtrace hand in recording fakes.
 
 #include <cstdint>
@@ -49,6 +49,15 @@ class GoalHandler {
  public:
   virtual ~GoalHandler() = default;
   virtual void OnGoal(std::int16_t side) = 0;
+};
+
+// The opponent's move at the start of each tick: its mallet's SubX, SubY take
+// its X, Y, then X, Y move. It reads the puck and never changes it or the
+// player's mallet. The opponent's folder implements it for the six levels.
+class OpponentMove {
+ public:
+  virtual ~OpponentMove() = default;
+  virtual void MoveOpponent(RinkModel& model, RandomSource& random) = 0;
 };
 
 // A drawing that draws nothing, for headless runs.

@@ -60,7 +60,8 @@ TEST(TickProperty, PuckStaysInTheRinkAndValuesStayFinite) {
       }
       GoalCounter hooks;
       TickHooks h{drawing, hooks, random, hooks};
-      StepSimulation(model, lvl, intent, h);
+      LevelOpponent opponent(lvl, intent);
+      StepSimulation(model, opponent, h);
       ASSERT_TRUE(AllFinite(model)) << "run " << run << " tick " << t;
       if (hooks.goals > 0) {
         ASSERT_EQ(hooks.goals, 1);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sim/numbers.h"
+#include "opponent/opponent.h"
 #include "sim/tick.h"
 #include "support/recording_hooks.h"
 
@@ -56,7 +57,8 @@ TEST_F(TickTest, StepSimulationLetsTheOpponentMoveFirst) {
   // Level 0 at the face-off: the opponent draws once and steps to its guard spot.
   hooks.draws = {0.3};
   TickHooks h = hooks.Hooks();
-  StepSimulation(model, 0, intent, h);
+  LevelOpponent opponent(0, intent);
+  StepSimulation(model, opponent, h);
   EXPECT_EQ(hooks.log.front(), "draw");
   EXPECT_EQ(hooks.log.back(), "mallet 1 120 45 from 120 40");
   EXPECT_EQ(model.mallets[1].VY, Store(5 / D(TickTime)));

@@ -217,7 +217,8 @@ class Runner {
     ++tickNumber_;
     log_.Clear();
     TickHooks hooks{drawing_, log_, draws_, log_};
-    StepSimulation(model_, level_, intent_, hooks);
+    LevelOpponent opponent(level_, intent_);
+    StepSimulation(model_, opponent, hooks);
     PrintState();
   }
 
