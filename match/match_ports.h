@@ -3,7 +3,7 @@
 
 #include "match/label.h"
 #include "match/message_box.h"
-#include "match/record_book.h"
+#include "records/record_book.h"
 #include "match/rink_surfaces.h"
 #include "match/timer.h"
 #include "match/window_shell.h"

@@ -70,6 +70,13 @@ std::string AppFilePath(std::string_view programFolder, std::string_view name) {
   return path;
 }
 
+std::string NamedRecord(std::string_view record, std::string_view name) {
+  std::string named(TrimSpaces(record));
+  named.push_back(' ');
+  named.append(name);
+  return named;
+}
+
 std::string_view TrimSpaces(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};

@@ -70,6 +70,10 @@ std::string_view CutToWholeCharacters(std::string_view text, std::size_t maxByte
 std::string FormatRecord(std::int16_t goalsFor, std::int16_t goalsAgainst,
                          std::string_view timeText);
 
+// A new record named by the player, as the name entry's OK stores it: the
+// record text without surrounding spaces, one space, the name as typed.
+std::string NamedRecord(std::string_view record, std::string_view name);
+
 // Whether a win goalsFor-goalsAgainst with timeText ("m:ss") left beats the
 // record of `level` (0..5): more goals for, then fewer against, then more time
 // left; a tie keeps the stored record. A stored text beginning with "N" counts

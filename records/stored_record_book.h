@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "match/record_book.h"
+#include "records/record_book.h"
 #include "records/file_access.h"
 #include "records/records_store.h"
 
@@ -36,6 +36,13 @@ class StoredRecordBook final : public RecordBook {
   // Writes all six records. A failure is not reported to the player and
   // changes nothing in memory; the outcome is kept for inspection.
   void Save() override { lastSave_ = SaveRecords(records_, folder_, files_); }
+
+  // The name entry's OK: the level's new record takes the player's name, and
+  // all six are saved.
+  void AddName(std::int16_t level, std::string_view name) {
+    SetText(level, NamedRecord(Text(level), name));
+    Save();
+  }
 
   const Records& records() const { return records_; }
   SaveResult LastSave() const { return lastSave_; }

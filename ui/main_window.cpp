@@ -10,8 +10,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-#include "records/name_entry_window.h"
-#include "records/records_window.h"
+#include "ui/name_entry_window.h"
+#include "ui/records_window.h"
 #include "ui/help_page.h"
 #include "ui/sound_player.h"
 #include "ui/sprite_sheet.h"
@@ -256,10 +256,7 @@ void MainWindow::SetCaption(std::string_view caption) {
 
 void MainWindow::OpenNameEntry() {
   const std::int16_t level = Match().State().Level;
-  NameEntryWindow entry(*this, [this, level](const std::string& name) {
-    book_.SetText(level, std::string(TrimSpaces(book_.Text(level))) + " " + name);
-    book_.Save();
-  });
+  NameEntryWindow entry(*this, [this, level](const std::string& name) { book_.AddName(level, name); });
   entry.exec();
 }
 

@@ -31,6 +31,13 @@ TEST(FormatRecord, JoinsScoresAndTrimmedTime) {
   EXPECT_EQ(FormatRecord(10, 6, ""), "10-6  ");
 }
 
+TEST(NamedRecord, JoinsTheTrimmedRecordAndTheNameAsTyped) {
+  EXPECT_EQ(NamedRecord("7-3  1:23", "Mika"), "7-3  1:23 Mika");
+  EXPECT_EQ(NamedRecord(" 7-3  1:23  ", "Mika"), "7-3  1:23 Mika");  // only spaces around the record go
+  EXPECT_EQ(NamedRecord("7-3  1:23", " Two  Words "), "7-3  1:23  Two  Words ");
+  EXPECT_EQ(NamedRecord("7-0  3:00", ""), "7-0  3:00 ");
+}
+
 TEST(AppFilePath, AddsOneSeparator) {
   EXPECT_EQ(AppFilePath("/opt/skorvane", "SKORVANE.INI"), "/opt/skorvane/SKORVANE.INI");
   EXPECT_EQ(AppFilePath("/opt/skorvane/", "SKORVANE.INI"), "/opt/skorvane/SKORVANE.INI");

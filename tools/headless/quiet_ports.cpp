@@ -7,8 +7,7 @@ namespace skorvane::headless {
 void QuietWindows::OpenNameEntry() {
   ++nameEntries_;
   const std::int16_t level = level_ ? level_() : 0;
-  book_.SetText(level, std::string(TrimSpaces(book_.Text(level))) + " " + name_);
-  book_.Save();
+  book_.AddName(level, name_);
 }
 
 ReadStatus MemoryFiles::ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) {

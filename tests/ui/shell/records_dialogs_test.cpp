@@ -13,8 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "records/name_entry_window.h"
-#include "records/records_window.h"
+#include "ui/name_entry_window.h"
+#include "ui/records_window.h"
 #include "shell_test_support.h"
 
 namespace skorvane::ui {

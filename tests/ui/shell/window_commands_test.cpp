@@ -8,7 +8,7 @@
 
 #include <QMessageBox>
 
-#include "records/records_window.h"
+#include "ui/records_window.h"
 #include "shell_test_support.h"
 #include "ui/version_window.h"
 

@@ -1,4 +1,4 @@
-#include "records/records_window.h"
+#include "ui/records_window.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "records/name_entry_window.h"
+#include "ui/name_entry_window.h"
 
 #include <QLabel>
 
