@@ -1,0 +1,3 @@
+// The records store reaching up to the match.
+#include "match/match_ports.h"
+#include "records/records_store.h"
