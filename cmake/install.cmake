@@ -16,15 +16,9 @@ if(NOT TARGET skorvane)
   return()
 endif()
 
-# ---- the build tree: the help page beside the program -----------------------
-set(SKORVANE_HELP_SOURCE ${CMAKE_SOURCE_DIR}/ui/help/help.html)
+# ---- the build tree: the help page beside the program, with the version -----
 set(SKORVANE_HELP_BUILT ${CMAKE_BINARY_DIR}/ui/help.html)
-add_custom_command(OUTPUT ${SKORVANE_HELP_BUILT}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SKORVANE_HELP_SOURCE} ${SKORVANE_HELP_BUILT}
-  DEPENDS ${SKORVANE_HELP_SOURCE}
-  COMMENT "Copying help.html beside the program")
-add_custom_target(skorvane_help ALL DEPENDS ${SKORVANE_HELP_BUILT})
-add_dependencies(skorvane skorvane_help)
+configure_file(${CMAKE_SOURCE_DIR}/ui/help/help.html ${SKORVANE_HELP_BUILT} @ONLY)
 
 # ---- install ----------------------------------------------------------------
 # Relative to the install prefix, so that `cmake --install --prefix DIR`
@@ -38,7 +32,7 @@ install(FILES
     ${CMAKE_SOURCE_DIR}/ui/assets/sounds/Hit.WAV
     ${CMAKE_SOURCE_DIR}/ui/assets/sounds/Smash.WAV
     ${CMAKE_SOURCE_DIR}/ui/assets/sounds/GoalDrop.WAV
-    ${SKORVANE_HELP_SOURCE}
+    ${SKORVANE_HELP_BUILT}
   DESTINATION ${SKORVANE_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon_256.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps

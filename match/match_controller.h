@@ -15,6 +15,7 @@
 #include "sim/rink_model.h"
 #include "sim/tick.h"
 #include "sim/tick_hooks.h"
+#include "skorvane_version.h"
 
 namespace skorvane {
 
@@ -22,8 +23,6 @@ namespace skorvane {
 inline constexpr std::int16_t LeftButton = 1;
 inline constexpr std::int16_t RightButton = 2;
 inline constexpr std::int16_t MiddleButton = 4;
-
-inline constexpr std::string_view WindowTitle = "Skorvane! Ver.1.99d";
 
 class MatchController final : public GoalHandler {
  public:

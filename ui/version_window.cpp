@@ -1,5 +1,7 @@
 #include "ui/version_window.h"
 
+#include "skorvane_version.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -86,7 +88,7 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner)
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(AboutPosition(screen->size(), OuterSize(*this)));
   }
-  version_->setText(version_->text() + QString::fromLatin1(VersionText));
+  version_->setText(version_->text() + QString::fromUtf8(VersionText.data(), static_cast<qsizetype>(VersionText.size())));
 }
 
 void VersionWindow::picZubo_Click() {

@@ -11,8 +11,6 @@
 
 namespace skorvane::ui {
 
-inline constexpr const char* VersionText = "1.99d";
-
 class VersionWindow final : public QDialog {
  public:
   // `frameCounter` lives as long as the program: an animation cut short by
