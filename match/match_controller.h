@@ -11,6 +11,7 @@
 
 #include "match/match_ports.h"
 #include "match/match_state.h"
+#include "match/player_input.h"
 #include "opponent/opponent.h"
 #include "sim/rink_model.h"
 #include "sim/tick.h"
@@ -18,11 +19,6 @@
 #include "skorvane_version.h"
 
 namespace skorvane {
-
-// Mouse buttons as the press handler receives them.
-inline constexpr std::int16_t LeftButton = 1;
-inline constexpr std::int16_t RightButton = 2;
-inline constexpr std::int16_t MiddleButton = 4;
 
 class MatchController final : public GoalHandler {
  public:

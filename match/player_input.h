@@ -14,9 +14,10 @@ inline constexpr double PlayerMaxX = 225;
 inline constexpr double PlayerMinY = 225.5;  // the mallet's edge 10.5 px below the centre line
 inline constexpr double PlayerMaxY = 385;
 
-inline constexpr std::int16_t VisibleRink = 0;
-inline constexpr std::int16_t BackBuffer = 1;
-inline constexpr std::int16_t SidePanel = 2;
+// Mouse buttons as the press handler receives them.
+inline constexpr std::int16_t LeftButton = 1;
+inline constexpr std::int16_t RightButton = 2;
+inline constexpr std::int16_t MiddleButton = 4;
 
 // A pointer position (x, y) in the pixels of picRink `element`. Element 0 is
 // taken as is, element 2 is first moved into rink pixels by the boxes' current

@@ -9,7 +9,11 @@
 
 namespace skorvane {
 
-// The rink drawing operations. Surface 0 is the visible rink, 1 the back buffer.
+// The surfaces of the rink, the picRink control array, by index: the drawing
+// names the first two, the pointer's events come from the first and the last.
+enum Surface : std::int16_t { VisibleRink = 0, BackBuffer = 1, SidePanel = 2 };
+
+// The rink drawing operations, on the visible rink or the back buffer.
 // The puck's drawing takes the puck's place at the call; mallet places are
 // passed in; the full redraws read the model they are handed.
 class RinkDrawing {

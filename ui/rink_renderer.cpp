@@ -34,8 +34,8 @@ RinkRenderer::RinkRenderer(const QImage& sheet)
 }
 
 QImage* RinkRenderer::Surface(std::int16_t surface) {
-  if (surface == VisibleRinkSurface) return rinkTarget_;
-  if (surface == BackBufferSurface) return &back_;
+  if (surface == Surface::VisibleRink) return rinkTarget_;
+  if (surface == Surface::BackBuffer) return &back_;
   return nullptr;
 }
 
@@ -92,9 +92,9 @@ void RinkRenderer::RedrawRink(const RinkModel& model) {
   Blit(back_, 0, 0, rink.w, rink.h, sheet_, rink.x, rink.y, RasterOp::Copy);
   for (std::int16_t i : {std::int16_t{PlayerMallet}, std::int16_t{OpponentMallet}}) {
     const Mallet& m = model.mallets[static_cast<std::size_t>(i)];
-    DrawMalletOn(i, m.SubX, m.SubY, BackBufferSurface);
+    DrawMalletOn(i, m.SubX, m.SubY, Surface::BackBuffer);
   }
-  DrawPuckOn(BackBufferSurface, model.puck.X, model.puck.Y);
+  DrawPuckOn(Surface::BackBuffer, model.puck.X, model.puck.Y);
   QImage& target = *rinkTarget_;
   Note(target, Blit(target, 0, 0, rink.w, rink.h, back_, 0, 0, RasterOp::Copy));
 }

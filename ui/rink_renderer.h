@@ -15,10 +15,6 @@
 
 namespace skorvane::ui {
 
-// Surface indices of the picRink control array that drawing takes.
-inline constexpr std::int16_t VisibleRinkSurface = 0;
-inline constexpr std::int16_t BackBufferSurface = 1;
-
 inline constexpr int BackBufferWidth = 250;
 inline constexpr int BackBufferHeight = 453;
 

@@ -5,13 +5,15 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "match/player_input.h"
+
 namespace skorvane::ui {
 
 std::int16_t ButtonCode(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
+    case Qt::LeftButton: return LeftButton;
+    case Qt::RightButton: return RightButton;
+    case Qt::MiddleButton: return MiddleButton;
     default: return 0;
   }
 }

@@ -11,7 +11,8 @@
 
 namespace skorvane::ui {
 
-// Pointer events of a picRink member. Buttons are 1 left, 2 right, 4 middle.
+// Pointer events of a picRink member, buttons as the match names them
+// (LeftButton, RightButton, MiddleButton).
 struct PointerHandlers {
   std::function<void(std::int16_t index, std::int16_t button)> pressed;
   std::function<void(std::int16_t index, float x, float y)> moved;
