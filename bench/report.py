@@ -4,10 +4,12 @@ several runs, with the machine it ran on.
 
 - The rules and the drawing: skorvane_bench (Google Benchmark) with
   repetitions, the median of each.
-- The running game against the floor (a bare Qt window with a 25 ms timer
-  repainting a 240 x 400 image): N runs of bench/game/measure.py, each one
-  measuring the game, the probe (the game with a tick watcher) and the
-  floor; the median of each figure over the runs.
+- The running game against two floors: the bare one, a Qt window with a
+  25 ms timer repainting a 240 x 400 image, and the dressed one, the same
+  window with the game's menu bar, labels and fonts and one loaded sound
+  effect. N runs of bench/game/measure.py, each one measuring the game, the
+  probe (the game with a tick watcher) and both floors; the median of each
+  figure over the runs.
 
 Usage: report.py [--build DIR] [--runs N] [--seconds S] [--repetitions R]
 """
@@ -34,6 +36,7 @@ TICK_NS = 1000.0
 DRAWING_NS = 5000.0
 REDRAW_NS = 100000.0
 FLOOR_RATIO = 1.3
+DRESSED_RATIO = 1.3
 TICK_MS = 25.0
 TICK_SLACK_MS = 2.0
 
@@ -130,8 +133,10 @@ def table(bench, runs, seconds, repetitions):
 
     game_cpu = median_of(runs, lambda r: cpu(r["skorvane"]))
     floor_cpu = median_of(runs, lambda r: cpu(r["floor"]))
+    dressed_cpu = median_of(runs, lambda r: cpu(r["dressed"]))
     game_rss = median_of(runs, lambda r: r["skorvane"]["rss"] / 1024)
     floor_rss = median_of(runs, lambda r: r["floor"]["rss"] / 1024)
+    dressed_rss = median_of(runs, lambda r: r["dressed"]["rss"] / 1024)
     game_start = median_of(runs, lambda r: r["skorvane"]["startup"] * 1000)
     floor_start = median_of(runs, lambda r: r["floor"]["startup"] * 1000)
 
@@ -145,7 +150,9 @@ def table(bench, runs, seconds, repetitions):
                      f"<= {limit:g}x" if limit else "", verdict(None if r is None else r <= limit) if limit else ""))
 
     ratio_row("CPU, % of one core while playing", game_cpu, floor_cpu, "%", 2, FLOOR_RATIO)
+    ratio_row("CPU, against the dressed floor", game_cpu, dressed_cpu, "%", 2, None)
     ratio_row("peak resident memory (VmHWM)", game_rss, floor_rss, "MiB", 1, FLOOR_RATIO)
+    ratio_row("peak memory, against the dressed floor", game_rss, dressed_rss, "MiB", 1, DRESSED_RATIO)
     ratio_row("start-up to the first window mapped", game_start, floor_start, "ms", 0, None)
     for key, label in (("median", "tick interval, median"), ("p99", "tick interval, 99th percentile"),
                        ("worst", "tick interval, worst")):
@@ -178,6 +185,10 @@ def table(bench, runs, seconds, repetitions):
         " start-up of the real skorvane (start-up: process start to the splash mapped);"
         " tick intervals from skorvane_probe, the same game with a watcher on its simulation timer"
         f" (about {ticks:.0f} intervals a run; its CPU {probe_cpu:.2f} % of one core).",
+        "Floors: skorvane_floor, a bare window of the game's size repainting a 240 x 400 image every 25 ms;"
+        " skorvane_floor_dressed, the same with the game's menu bar, side panel, labels in Arial at 8.25 to 60 pt"
+        " and one loaded sound effect. Both repaint their whole image every tick, the game only the squares"
+        " that changed.",
         f"{misses} of {len(rows) - 1} rows miss their target." if misses else "Every target met.",
     ]
     return lines, notes
@@ -195,8 +206,8 @@ def main():
     build = os.path.abspath(args.build)
     for path in measure.programs(build):
         if not os.access(path, os.X_OK):
-            print(f"report: {path} is missing; build the targets skorvane, skorvane_probe and skorvane_floor",
-                  file=sys.stderr)
+            print(f"report: {path} is missing; build the targets skorvane, skorvane_probe, skorvane_floor"
+                  " and skorvane_floor_dressed", file=sys.stderr)
             return 2
 
     where = machine()

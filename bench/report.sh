@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The performance report: the rules' and the drawing's benchmarks and the
-# running game against the floor, one table, each figure a median of runs.
+# running game against the bare and the dressed floor, one table, each figure
+# a median of runs.
 #   bench/report.sh [--build DIR] [--runs N] [--seconds S] [--repetitions R]
-# Needs skorvane, skorvane_probe, skorvane_floor and skorvane_bench built in
-# DIR (default: $SKORVANE_BUILD_DIR, else ./build), and Xvfb, xdotool, xwininfo.
+# Needs skorvane, skorvane_probe, skorvane_floor, skorvane_floor_dressed and
+# skorvane_bench built in DIR (default: $SKORVANE_BUILD_DIR, else ./build),
+# and Xvfb, xdotool, xwininfo.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exec env PYTHONDONTWRITEBYTECODE=1 python3 "$here/report.py" "$@"

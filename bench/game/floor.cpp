@@ -3,73 +3,53 @@
 // and repaints all of it; nothing else. bench/game/measure.py runs it beside
 // the game to compare CPU time and memory. At exit (closing the window) it
 // prints a "tick <start ns> <end ns> 0" line per timer call, CLOCK_MONOTONIC
-// nanoseconds, as skorvane_probe does.
+// nanoseconds, as skorvane_probe does. skorvane_floor_dressed adds the game's
+// menus, labels and a sound to the same window.
 
 #include <QApplication>
-#include <QImage>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <vector>
+
+#include "floor_rink.h"
 
 namespace {
 
+using namespace skorvane::bench;
+
 class FloorWindow final : public QWidget {
  public:
-  FloorWindow() : image_(240, 400, QImage::Format_RGB32) {
+  FloorWindow() {
     setWindowTitle(QStringLiteral("Skorvane floor"));
     setFixedSize(333, 465);  // the game's window: client area and menu bar
-    image_.fill(Qt::white);
-    stamps_.reserve(200000);
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(25);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_.start();
   }
 
-  void PrintStamps() const {
-    for (const Stamp& stamp : stamps_) {
-      std::printf("tick %lld %lld 0\n", static_cast<long long>(stamp.start), static_cast<long long>(stamp.end));
-    }
-  }
+  void PrintStamps() const { calls_.Print(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.drawImage(Origin, image_);
+    painter.drawImage(Origin, rink_.Image());
   }
 
  private:
   static constexpr QPoint Origin{40, 35};
 
-  static std::int64_t NowNs() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-  }
-
   void Tick() {
     const std::int64_t start = NowNs();
-    // A puck-sized square walks across the rink image, which is then
-    // repainted whole.
-    image_.fill(Qt::white);
-    step_ = (step_ + 1) % 380;
-    QPainter painter(&image_);
-    painter.fillRect(QRect(step_ % 220, step_, 20, 20), Qt::darkGray);
-    painter.end();
-    update(QRect(Origin, image_.size()));
-    if (stamps_.size() < stamps_.capacity()) stamps_.push_back({start, NowNs()});
+    rink_.Step();
+    update(QRect(Origin, rink_.Image().size()));
+    calls_.Record(start, NowNs());
   }
 
-  QImage image_;
+  WalkingSquare rink_;
   QTimer timer_;
-  struct Stamp {
-    std::int64_t start, end;
-  };
-  std::vector<Stamp> stamps_;
-  int step_ = 0;
+  TimerCalls calls_;
 };
 
 }  // namespace

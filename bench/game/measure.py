@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Measures the running game under Xvfb: CPU time per second of play, peak
-resident memory, start-up time to the splash, and the intervals between
-simulation ticks; and the same for the floor, a bare window with a 25 ms
-timer repainting a 240 x 400 image, for comparison.
+resident memory, start-up time to the splash and the intervals between
+simulation ticks; and the same for two floors, for comparison: the bare
+floor, a window with a 25 ms timer repainting a 240 x 400 image, and the
+dressed floor, the same window with the game's menu bar, labels and fonts
+and one loaded sound effect.
 
 The real `skorvane` is measured for CPU, memory and start-up. The tick
 intervals come from `skorvane_probe`, the same game built from the same
@@ -29,10 +31,13 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 from e2e_support import (MAIN_CAPTION, SPLASH_SIZE, Failure, Session, check)  # noqa: E402
 
 COUNTDOWN_S = 5.5  # from the start of a match to a little after the serve
+FLOOR_WARMUP_S = 2.0  # a floor has no countdown: the pointer moves a little before the measurement
 FLOOR_TITLE = "Skorvane floor"
+DRESSED_TITLE = "Skorvane dressed floor"
 TARGET_CPU_PERCENT = 3.0
 TARGET_TICK_MS = 25.0
 TARGET_P99_SLACK_MS = 2.0
+TARGET_DRESSED_RATIO = 1.3
 
 
 class Pointer:
@@ -90,13 +95,37 @@ def play_pattern(session, pointer, process, window, rink, seconds, answer_boxes)
         pointer.move(cx + 90 * math.sin(2 * math.pi * t / 1.7), cy + 70 * math.sin(2 * math.pi * t / 1.1))
         if answer_boxes and t >= next_look:
             next_look = t + 0.25
-            for other in session.visible_windows(process.pid):
-                if other != window:
-                    session.key(other, "Return")
-                    boxes += 1
+            boxes += answer_messages(session, process, window)
         time.sleep(1 / 60)
     cpu1, t1, ns1 = cpu_seconds(process.pid), time.monotonic(), time.monotonic_ns()
     return cpu1 - cpu0, t1 - t0, ns0, ns1, boxes
+
+
+def answer_messages(session, process, window):
+    """Return on each window of the program but its main one; how many."""
+    answered = 0
+    for other in session.visible_windows(process.pid):
+        if other != window:
+            session.key(other, "Return")
+            answered += 1
+    return answered
+
+
+def end_game(session, process, window):
+    """Game > Exit, as a player would. When a goal's message took the keys
+    instead, it is answered and the window closed as the window manager
+    would close it; both end the game at once."""
+    session.key(window, "alt+g")
+    time.sleep(0.3)
+    session.x("xdotool", "key", "x")
+    for _ in range(3):
+        try:
+            session.wait_for("the program to end", lambda: process.poll() is not None, 3)
+            return
+        except Failure:
+            answer_messages(session, process, window)
+            session.request_close(window)
+    session.wait_for("the program to end", lambda: process.poll() is not None, 3)
 
 
 def run_game(session, build_dir, program, seconds):
@@ -117,31 +146,30 @@ def run_game(session, build_dir, program, seconds):
     finally:
         pointer.close()
     rss = peak_rss_kib(process.pid)
-    session.key(window, "alt+g")
-    time.sleep(0.3)
-    session.x("xdotool", "key", "x")
-    session.wait_for("the program to end", lambda: process.poll() is not None, 5)
+    end_game(session, process, window)
     return {"startup": startup, "cpu": cpu, "wall": wall, "rss": rss, "window": (ns0, ns1), "boxes": boxes,
             "log": os.path.join(session.root, os.path.basename(program) + ".log")}
 
 
-def run_floor(session, program, seconds):
+def run_floor(session, program, title, log_name, seconds):
+    """The bare floor paints its image at (40, 35) in its window; the dressed
+    one at the game's rink place below its menu bar."""
     started = time.monotonic()
-    process = session.spawn([program], log_name="floor")
-    window = session.wait_window("the floor window", 20, pid=process.pid, name=FLOOR_TITLE)
+    process = session.spawn([program], log_name=log_name)
+    window = session.wait_window(f"the window {title}", 20, pid=process.pid, name=title)
     startup = time.monotonic() - started
+    rink = (40, 35) if title == FLOOR_TITLE else session.rink_origin(window)
     pointer = Pointer(session.display)
     try:
-        rink = (40, 35)
-        play_pattern(session, pointer, process, window, rink, COUNTDOWN_S, answer_boxes=False)
+        play_pattern(session, pointer, process, window, rink, FLOOR_WARMUP_S, answer_boxes=False)
         cpu, wall, ns0, ns1, _ = play_pattern(session, pointer, process, window, rink, seconds, False)
     finally:
         pointer.close()
     rss = peak_rss_kib(process.pid)
     session.request_close(window)
-    session.wait_for("the floor to end", lambda: process.poll() is not None, 5)
+    session.wait_for(f"{title} to end", lambda: process.poll() is not None, 5)
     return {"startup": startup, "cpu": cpu, "wall": wall, "rss": rss, "window": (ns0, ns1), "boxes": 0,
-            "log": os.path.join(session.root, "floor.log")}
+            "log": os.path.join(session.root, log_name + ".log")}
 
 
 def intervals(log_path, window):
@@ -177,20 +205,23 @@ def distribution(gaps):
 
 
 def programs(build):
-    """The paths of the game, the probe and the floor in a build folder."""
-    return (os.path.join(build, "ui", "skorvane"), os.path.join(build, "bench", "game", "skorvane_probe"),
-            os.path.join(build, "bench", "game", "skorvane_floor"))
+    """The paths of the game, the probe and the two floors in a build folder."""
+    game = os.path.join(build, "bench", "game")
+    return (os.path.join(build, "ui", "skorvane"), os.path.join(game, "skorvane_probe"),
+            os.path.join(game, "skorvane_floor"), os.path.join(game, "skorvane_floor_dressed"))
 
 
 def measure(build, seconds):
-    """One measurement of the game, the probe and the floor, each in its own
-    X server: a dict name -> figures; raises Failure."""
-    game, probe, floor = programs(build)
+    """One measurement of the game, the probe and the two floors, each in its
+    own X server: a dict name -> figures; raises Failure."""
+    game, probe, floor, dressed = programs(build)
     results = {}
-    for name, run in (("skorvane", lambda s: run_game(s, build, game, seconds)),
-                      ("probe", lambda s: run_game(s, build, probe, seconds)),
-                      ("floor", lambda s: run_floor(s, floor, seconds))):
-        print(f"measure: {name}, {COUNTDOWN_S + seconds:.0f} s ...", file=sys.stderr, flush=True)
+    for name, warmup, run in (
+            ("skorvane", COUNTDOWN_S, lambda s: run_game(s, build, game, seconds)),
+            ("probe", COUNTDOWN_S, lambda s: run_game(s, build, probe, seconds)),
+            ("floor", FLOOR_WARMUP_S, lambda s: run_floor(s, floor, FLOOR_TITLE, "floor", seconds)),
+            ("dressed", FLOOR_WARMUP_S, lambda s: run_floor(s, dressed, DRESSED_TITLE, "dressed", seconds))):
+        print(f"measure: {name}, {warmup + seconds:.0f} s ...", file=sys.stderr, flush=True)
         with Session(f"measure-{name}", deadline_s=seconds + 60) as session:
             results[name] = run(session)
             if name != "skorvane":
@@ -210,8 +241,8 @@ def main():
     build = os.path.abspath(args.build)
     for path in programs(build):
         if not os.access(path, os.X_OK):
-            print(f"measure: {path} is missing; build the targets skorvane, skorvane_probe and skorvane_floor",
-                  file=sys.stderr)
+            print(f"measure: {path} is missing; build the targets skorvane, skorvane_probe, skorvane_floor"
+                  " and skorvane_floor_dressed", file=sys.stderr)
             return 2
 
     try:
@@ -225,19 +256,24 @@ def main():
 
 
 def report(r, seconds):
-    game, probe, floor = r["skorvane"], r["probe"], r["floor"]
+    game, probe, floor, dressed = r["skorvane"], r["probe"], r["floor"], r["dressed"]
 
     def cpu(x):
         return 100.0 * x["cpu"] / x["wall"]
 
     def ratio(a, b):
-        return f"{a / b:.1f}x" if b > 0 else "n/a"
+        return f"{a / b:.2f}x" if b > 0 else "n/a"
 
     rows = [("measure", "skorvane", "floor", "ratio", "target")]
     rows.append(("CPU, % of one core while playing", f"{cpu(game):.2f} %", f"{cpu(floor):.2f} %",
                  ratio(cpu(game), cpu(floor)), f"< {TARGET_CPU_PERCENT:g} %"))
+    rows.append(("CPU, against the dressed floor", f"{cpu(game):.2f} %", f"{cpu(dressed):.2f} %",
+                 ratio(cpu(game), cpu(dressed)), ""))
     rows.append(("peak resident memory (VmHWM)", f"{game['rss'] / 1024:.1f} MiB", f"{floor['rss'] / 1024:.1f} MiB",
                  ratio(game["rss"], floor["rss"]), ""))
+    rows.append(("peak memory, against the dressed floor", f"{game['rss'] / 1024:.1f} MiB",
+                 f"{dressed['rss'] / 1024:.1f} MiB", ratio(game["rss"], dressed["rss"]),
+                 f"<= {TARGET_DRESSED_RATIO:g}x"))
     rows.append(("start-up to first window mapped", f"{game['startup'] * 1000:.0f} ms",
                  f"{floor['startup'] * 1000:.0f} ms", ratio(game["startup"], floor["startup"]), ""))
     pt, ft = probe["ticks"], floor["ticks"]
@@ -251,7 +287,6 @@ def report(r, seconds):
                  f"{pw['median']:.2f} / {pw['worst']:.2f} ms" if pw else "none",
                  f"{fw['median']:.2f} / {fw['worst']:.2f} ms" if fw else "none", "", ""))
     rows.append(("ticks measured (probe)", str(pt["n"] if pt else 0), str(ft["n"] if ft else 0), "", ""))
-
     widths = [max(len(row[i]) for row in rows) for i in range(5)]
     print(f"Skorvane! running game: {seconds:g} s of play after the serve, under Xvfb, pointer moving 60 times a second")
     for i, row in enumerate(rows):
@@ -259,14 +294,16 @@ def report(r, seconds):
         if i == 0:
             print("  ".join("-" * w for w in widths))
     print()
-    print(f"CPU, memory and start-up: the real skorvane (start-up: process start to the splash mapped).")
+    print("CPU, memory and start-up: the real skorvane (start-up: process start to the splash mapped).")
     print(f"Tick intervals: skorvane_probe, the same game with a watcher on its simulation timer,"
           f" from one tick's start to the next; its CPU was {cpu(probe):.2f} % of one core,"
           f" peak memory {probe['rss'] / 1024:.1f} MiB.")
     if game["boxes"] or probe["boxes"] or probe["dropped"]:
         print(f"Goal messages answered: skorvane {game['boxes']}, probe {probe['boxes']};"
               f" intervals spanning a message left out: {probe['dropped']}.")
-    verdicts = [f"CPU {'within' if cpu(game) < TARGET_CPU_PERCENT else 'OVER'} target"]
+    verdicts = [f"CPU {'within' if cpu(game) < TARGET_CPU_PERCENT else 'OVER'} target",
+                f"memory {'within' if game['rss'] <= TARGET_DRESSED_RATIO * dressed['rss'] else 'OVER'}"
+                " target against the dressed floor"]
     if pt:
         ok = abs(pt["p99"] - TARGET_TICK_MS) <= TARGET_P99_SLACK_MS
         verdicts.append(f"tick p99 {'within' if ok else 'OUTSIDE'} target")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Measures the running game under Xvfb against a bare Qt window (the floor):
+# Measures the running game under Xvfb against two floors, a bare Qt window
+# and the same dressed with the game's menus, labels and a sound:
 #   bench/game/measure.sh [--build DIR] [--seconds N]
-# Needs the targets skorvane, skorvane_probe and skorvane_floor built in DIR
+# Needs the targets skorvane, skorvane_probe, skorvane_floor and
+# skorvane_floor_dressed built in DIR
 # (default: $SKORVANE_BUILD_DIR, else ./build), and Xvfb, xdotool, xwininfo.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
