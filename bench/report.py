@@ -8,8 +8,12 @@ several runs, with the machine it ran on.
   25 ms timer repainting a 240 x 400 image, and the dressed one, the same
   window with the game's menu bar, labels and fonts and one loaded sound
   effect. N runs of bench/game/measure.py, each one measuring the game, the
-  probe (the game with a tick watcher) and both floors; the median of each
-  figure over the runs.
+  probe (the game with watchers on its ticks, its pointer moves and its
+  rink's repaints) and both floors; the median of each figure over the runs.
+- The input latency, from the probe: from a pointer move reaching the
+  program to the rink's repaint showing the mallet at that move's place,
+  handed to the X server; the median over the runs of each run's median and
+  99th percentile.
 
 Usage: report.py [--build DIR] [--runs N] [--seconds S] [--repetitions R]
 """
@@ -39,6 +43,7 @@ FLOOR_RATIO = 1.3
 DRESSED_RATIO = 1.3
 TICK_MS = 25.0
 TICK_SLACK_MS = 2.0
+LATENCY_MS = 25.0  # one tick
 
 
 def machine():
@@ -167,6 +172,12 @@ def table(bench, runs, seconds, repetitions):
     work = median_of(runs, lambda r: r["probe"]["work"]["median"] if r["probe"]["work"] else None)
     rows.append(("time inside a tick's handler, median", f"{work * 1000:.0f} us" if work is not None else "none",
                  "", "", "", ""))
+    latency = {}
+    for key, label in (("median", "input latency, median"), ("p99", "input latency, 99th percentile")):
+        value = median_of(runs, lambda r: r["probe"]["latency"][key] if r["probe"]["latency"] else None)
+        latency[key] = value
+        rows.append((label, f"{value:.2f} ms" if value is not None else "none", "", "", f"<= {LATENCY_MS:g} ms",
+                     verdict(None if value is None else value <= LATENCY_MS)))
 
     widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
     lines = []
@@ -178,17 +189,34 @@ def table(bench, runs, seconds, repetitions):
     misses = sum(1 for row in rows[1:] if row[5] == "MISS")
     probe_cpu = median_of(runs, lambda r: cpu(r["probe"]))
     ticks = median_of(runs, lambda r: r["probe"]["ticks"]["n"] if r["probe"]["ticks"] else None)
+    moves = median_of(runs, lambda r: r["probe"]["latency"]["n"] if r["probe"]["latency"] else None)
+    worst = max((r["probe"]["latency"]["worst"] for r in runs if r["probe"]["latency"]), default=None)
+    transit = median_of(runs, lambda r: r["probe"]["transit"]["median"] if r["probe"]["transit"] else None)
+    frames = sum(r["probe"]["latency_counts"]["frames"] for r in runs)
+    placed = sum(r["probe"]["latency_counts"]["placed"] for r in runs)
+    if latency["p99"] is None:
+        closeness = "no moves were answered"
+    else:
+        gap = latency["p99"] - LATENCY_MS
+        closeness = (f"the 99th percentile is {abs(gap):.2f} ms {'over' if gap > 0 else 'inside'} one tick,"
+                     f" the worst move {worst:.2f} ms")
     notes = [
         f"Rules and drawing: skorvane_bench, median of {repetitions} repetitions (real time per call).",
         f"Running game: median of {len(runs)} runs, each {measure.COUNTDOWN_S:g} s of countdown and"
         f" {seconds:g} s of play under Xvfb with the pointer moving 60 times a second; CPU, memory and"
         " start-up of the real skorvane (start-up: process start to the splash mapped);"
-        " tick intervals from skorvane_probe, the same game with a watcher on its simulation timer"
+        " tick intervals from skorvane_probe, the same game with watchers on its simulation timer, pointer"
+        " moves and rink repaints"
         f" (about {ticks:.0f} intervals a run; its CPU {probe_cpu:.2f} % of one core).",
         "Floors: skorvane_floor, a bare window of the game's size repainting a 240 x 400 image every 25 ms;"
         " skorvane_floor_dressed, the same with the game's menu bar, side panel, labels in Arial at 8.25 to 60 pt"
         " and one loaded sound effect. Both repaint their whole image every tick, the game only the squares"
         " that changed.",
+        f"Input latency (probe, about {moves:.0f} moves a run): from the main window receiving a pointer move"
+        " to the end of the window's repaint that showed the player's mallet as the next tick left it, handed to"
+        f" the X server; a move overtaken before that tick counts until the frame of the later one; {closeness}."
+        f" {placed} of {frames} answering frames had the mallet at the last move's place."
+        + (f" XTest to the program took {transit:.2f} ms more (median)." if transit is not None else ""),
         f"{misses} of {len(rows) - 1} rows miss their target." if misses else "Every target met.",
     ]
     return lines, notes

@@ -1,22 +1,33 @@
 #!/usr/bin/env python3
 """Measures the running game under Xvfb: CPU time per second of play, peak
-resident memory, start-up time to the splash and the intervals between
-simulation ticks; and the same for two floors, for comparison: the bare
-floor, a window with a 25 ms timer repainting a 240 x 400 image, and the
-dressed floor, the same window with the game's menu bar, labels and fonts
-and one loaded sound effect.
+resident memory, start-up time to the splash, the intervals between
+simulation ticks and the input latency; and the same for two floors, for
+comparison: the bare floor, a window with a 25 ms timer repainting a
+240 x 400 image, and the dressed floor, the same window with the game's menu
+bar, labels and fonts and one loaded sound effect.
 
 The real `skorvane` is measured for CPU, memory and start-up. The tick
-intervals come from `skorvane_probe`, the same game built from the same
-library and started the same way, with a watcher on its simulation timer
-(the game itself takes no options for this). Each program gets a match
-started by real X input and a pointer moving in a fixed pattern over the
-rink; goal messages are answered with Return as a player would.
+intervals and the input latency come from `skorvane_probe`, the same game
+built from the same library and started the same way, with watchers on its
+simulation timer, its pointer moves and its rink's repaints (the game itself
+takes no options for this). Each program gets a match started by real X
+input and a pointer moving in a fixed pattern over the rink; goal messages
+are answered with Return as a player would.
+
+Input latency: from a pointer move reaching the program (the main window
+receiving it, before any widget) to the first repaint of the rink that shows
+the player's mallet as a tick after the move left it, handed to the X server.
+The mallet follows the pointer on the next tick, so a move waits for that
+tick (up to one interval) and then for the repaint. A move that a later one
+overtook before the tick counts until the frame that shows the later one:
+the first frame that answers it. Each frame's mallet is checked against the
+place of the last move before its tick.
 
 Usage: measure.py [--build DIR] [--seconds N]
 """
 
 import argparse
+import bisect
 import ctypes
 import ctypes.util
 import math
@@ -34,10 +45,14 @@ COUNTDOWN_S = 5.5  # from the start of a match to a little after the serve
 FLOOR_WARMUP_S = 2.0  # a floor has no countdown: the pointer moves a little before the measurement
 FLOOR_TITLE = "Skorvane floor"
 DRESSED_TITLE = "Skorvane dressed floor"
+# The player's mallet is held inside its half: these bounds, in rink pixels.
+PLAYER_X = (15.0, 225.0)
+PLAYER_Y = (225.5, 385.0)
 TARGET_CPU_PERCENT = 3.0
 TARGET_TICK_MS = 25.0
 TARGET_P99_SLACK_MS = 2.0
 TARGET_DRESSED_RATIO = 1.3
+TARGET_LATENCY_MS = 25.0  # one tick
 
 
 class Pointer:
@@ -56,9 +71,14 @@ class Pointer:
         self.connection = self.x11.XOpenDisplay(display.encode())
         check(self.connection, f"cannot open {display}")
 
-    def move(self, x, y):
-        self.xtst.XTestFakeMotionEvent(self.connection, -1, int(x), int(y), 0)
+    def move(self, x, y, sent=None):
+        """Moves the pointer to (x, y) on the screen; appends (ns, x, y) to
+        `sent` when given, the moment the move went to the X server."""
+        x, y = int(x), int(y)
+        self.xtst.XTestFakeMotionEvent(self.connection, -1, x, y, 0)
         self.x11.XFlush(self.connection)
+        if sent is not None:
+            sent.append((time.monotonic_ns(), x, y))
 
     def close(self):
         self.x11.XCloseDisplay(self.connection)
@@ -79,10 +99,10 @@ def peak_rss_kib(pid):
     raise Failure("no VmHWM")
 
 
-def play_pattern(session, pointer, process, window, rink, seconds, answer_boxes):
+def play_pattern(session, pointer, process, window, rink, seconds, answer_boxes, sent=None):
     """Moves the pointer over the player's half for `seconds`, 60 moves a
     second, and answers message boxes; returns (cpu s, wall s, start ns, end ns,
-    boxes answered)."""
+    boxes answered). Each move is appended to `sent` when given."""
     ox, oy, _, _ = session.geometry(window)
     cx, cy = ox + rink[0] + 120, oy + rink[1] + 300
     boxes = 0
@@ -92,7 +112,7 @@ def play_pattern(session, pointer, process, window, rink, seconds, answer_boxes)
         t = time.monotonic() - t0
         if t >= seconds:
             break
-        pointer.move(cx + 90 * math.sin(2 * math.pi * t / 1.7), cy + 70 * math.sin(2 * math.pi * t / 1.1))
+        pointer.move(cx + 90 * math.sin(2 * math.pi * t / 1.7), cy + 70 * math.sin(2 * math.pi * t / 1.1), sent)
         if answer_boxes and t >= next_look:
             next_look = t + 0.25
             boxes += answer_messages(session, process, window)
@@ -139,16 +159,17 @@ def run_game(session, build_dir, program, seconds):
     session.move(window, rink[0] + 120, rink[1] + 360)
     session.key(window, "F2")
     pointer = Pointer(session.display)
+    sent = []
     try:
         # The countdown, with the pointer already moving.
         play_pattern(session, pointer, process, window, rink, COUNTDOWN_S, answer_boxes=True)
-        cpu, wall, ns0, ns1, boxes = play_pattern(session, pointer, process, window, rink, seconds, True)
+        cpu, wall, ns0, ns1, boxes = play_pattern(session, pointer, process, window, rink, seconds, True, sent)
     finally:
         pointer.close()
     rss = peak_rss_kib(process.pid)
     end_game(session, process, window)
     return {"startup": startup, "cpu": cpu, "wall": wall, "rss": rss, "window": (ns0, ns1), "boxes": boxes,
-            "log": os.path.join(session.root, os.path.basename(program) + ".log")}
+            "sent": sent, "log": os.path.join(session.root, os.path.basename(program) + ".log")}
 
 
 def run_floor(session, program, title, log_name, seconds):
@@ -178,14 +199,7 @@ def intervals(log_path, window):
     took, and how many intervals were left out because their first tick waited
     in a goal's message box."""
     start, end = window
-    ticks = []
-    with open(log_path) as f:
-        for line in f:
-            fields = line.split()
-            if len(fields) == 4 and fields[0] == "tick" and all(f.isdigit() for f in fields[1:]):
-                begun, done, box = int(fields[1]), int(fields[2]), fields[3] == "1"
-                if start <= begun <= end:
-                    ticks.append((begun, done, box))
+    ticks = [tick for tick in read_probe_log(log_path)[0] if start <= tick[0] <= end]
     gaps, work, dropped = [], [], 0
     for (begun, done, box), (following, _, _) in zip(ticks, ticks[1:]):
         if box:
@@ -202,6 +216,89 @@ def distribution(gaps):
     ordered = sorted(gaps)
     p99 = ordered[min(len(ordered) - 1, math.ceil(0.99 * len(ordered)) - 1)]
     return {"n": len(ordered), "median": statistics.median(ordered), "p99": p99, "worst": ordered[-1]}
+
+
+def read_probe_log(log_path):
+    """The probe's lines: ticks (start, end, box), moves (ns, x, y, live),
+    frames (painted ns, shown ns, x, y) and the rink's place on the screen."""
+    ticks, moves, frames, rink = [], [], [], None
+    with open(log_path) as f:
+        for line in f:
+            fields = line.split()
+            try:
+                if len(fields) == 4 and fields[0] == "tick":
+                    ticks.append((int(fields[1]), int(fields[2]), fields[3] == "1"))
+                elif len(fields) == 5 and fields[0] == "move":
+                    moves.append((int(fields[1]), float(fields[2]), float(fields[3]), fields[4] == "1"))
+                elif len(fields) == 6 and fields[0] == "frame":
+                    frames.append((int(fields[1]), int(fields[2]), float(fields[3]), float(fields[4])))
+                elif len(fields) == 3 and fields[0] == "rink":
+                    rink = (int(fields[1]), int(fields[2]))
+            except ValueError:
+                continue  # a line of the program's own
+    ticks.sort()
+    moves.sort()
+    frames.sort()
+    return ticks, moves, frames, rink
+
+
+def clamp(v, bounds):
+    return min(max(v, bounds[0]), bounds[1])
+
+
+def input_latency(log_path, window, sent):
+    """Pairs the moves inside the play window with the frames that show them
+    (see the top of this file). Returns the latencies in ms, the XTest-to-
+    program times in ms, and counts: moves left out because a goal's message
+    came between the move and its frame, moves no frame answered, frames that
+    answered moves, and those whose mallet stood where the last move before
+    their tick put it."""
+    ticks, moves, frames, rink = read_probe_log(log_path)
+    start, end = window
+    measured = [m for m in moves if start <= m[0] <= end and m[3]]
+    box_starts = [t[0] for t in ticks if t[2]]
+    tick_ends = [t[1] for t in ticks]
+    move_times = [m[0] for m in moves]
+    latencies, boxed, answering, placed = [], 0, 0, 0
+    waiting = 0  # the first measured move no frame has answered yet
+    for painted, shown, x, y in frames:
+        if waiting >= len(measured):
+            break
+        # The last tick that had returned when the frame was painted drew it.
+        i = bisect.bisect_right(tick_ends, painted) - 1
+        if i < 0:
+            continue
+        tick_start = ticks[i][0]
+        answered = 0
+        while waiting < len(measured) and measured[waiting][0] < tick_start:
+            moved = measured[waiting][0]
+            waiting += 1
+            answered += 1
+            if bisect.bisect_left(box_starts, moved) != bisect.bisect_right(box_starts, painted):
+                boxed += 1
+            else:
+                latencies.append((shown - moved) / 1e6)
+        if answered:
+            answering += 1
+            last = bisect.bisect_left(move_times, tick_start) - 1
+            if rink is not None and last >= 0:
+                _, gx, gy, _ = moves[last]
+                want = (clamp(gx - rink[0], PLAYER_X), clamp(gy - rink[1], PLAYER_Y))
+                if abs(want[0] - x) < 1e-3 and abs(want[1] - y) < 1e-3:
+                    placed += 1
+    unanswered = len(measured) - waiting
+    # The way in: from the XTest request to the main window receiving it.
+    sends = {}
+    for ns, x, y in sent:
+        sends.setdefault((x, y), []).append(ns)
+    transit = []
+    for ns, gx, gy, _ in measured:
+        times = sends.get((round(gx), round(gy)))
+        if times:
+            j = bisect.bisect_left(times, ns) - 1
+            if j >= 0:
+                transit.append((ns - times[j]) / 1e6)
+    return latencies, transit, {"boxed": boxed, "unanswered": unanswered, "frames": answering, "placed": placed}
 
 
 def programs(build):
@@ -229,6 +326,12 @@ def measure(build, seconds):
                 results[name]["ticks"] = distribution(gaps)
                 results[name]["work"] = distribution(work)
                 results[name]["dropped"] = dropped
+            if name == "probe":
+                latencies, transit, counts = input_latency(results[name]["log"], results[name]["window"],
+                                                           results[name]["sent"])
+                results[name]["latency"] = distribution(latencies)
+                results[name]["transit"] = distribution(transit)
+                results[name]["latency_counts"] = counts
     return results
 
 
@@ -287,6 +390,12 @@ def report(r, seconds):
                  f"{pw['median']:.2f} / {pw['worst']:.2f} ms" if pw else "none",
                  f"{fw['median']:.2f} / {fw['worst']:.2f} ms" if fw else "none", "", ""))
     rows.append(("ticks measured (probe)", str(pt["n"] if pt else 0), str(ft["n"] if ft else 0), "", ""))
+    lat = probe["latency"]
+    for key, label in (("median", "input latency, median (probe)"), ("p99", "input latency, 99th percentile (probe)"),
+                       ("worst", "input latency, worst (probe)")):
+        target = f"<= {TARGET_LATENCY_MS:g} ms" if key != "worst" else ""
+        rows.append((label, f"{lat[key]:.2f} ms" if lat else "none", "", "", target))
+
     widths = [max(len(row[i]) for row in rows) for i in range(5)]
     print(f"Skorvane! running game: {seconds:g} s of play after the serve, under Xvfb, pointer moving 60 times a second")
     for i, row in enumerate(rows):
@@ -298,6 +407,13 @@ def report(r, seconds):
     print(f"Tick intervals: skorvane_probe, the same game with a watcher on its simulation timer,"
           f" from one tick's start to the next; its CPU was {cpu(probe):.2f} % of one core,"
           f" peak memory {probe['rss'] / 1024:.1f} MiB.")
+    counts, transit = probe["latency_counts"], probe["transit"]
+    print(f"Input latency: {lat['n'] if lat else 0} moves, from the main window receiving each to the rink's"
+          f" repaint showing the mallet after it handed to the X server; {counts['placed']} of"
+          f" {counts['frames']} answering frames had the mallet at the last move's place;"
+          f" {counts['boxed']} moves left out for a goal's message, {counts['unanswered']} unanswered."
+          + (f" XTest to the program: median {transit['median']:.2f} ms, 99th percentile {transit['p99']:.2f} ms."
+             if transit else ""))
     if game["boxes"] or probe["boxes"] or probe["dropped"]:
         print(f"Goal messages answered: skorvane {game['boxes']}, probe {probe['boxes']};"
               f" intervals spanning a message left out: {probe['dropped']}.")
@@ -307,6 +423,8 @@ def report(r, seconds):
     if pt:
         ok = abs(pt["p99"] - TARGET_TICK_MS) <= TARGET_P99_SLACK_MS
         verdicts.append(f"tick p99 {'within' if ok else 'OUTSIDE'} target")
+    if lat:
+        verdicts.append(f"input latency p99 {'within' if lat['p99'] <= TARGET_LATENCY_MS else 'OVER'} one tick")
     print("Verdict: " + ", ".join(verdicts) + ".")
 
 

@@ -1,17 +1,32 @@
 // skorvane_probe: the game exactly as `skorvane` starts it (same library, same
-// main window, same start-up), plus a watcher on the simulation timer that
-// stamps the steady clock when each tick's timer event arrives and when the
-// tick has returned. At exit (Game > Exit, or closing the window) it prints
-// one line per tick for bench/game/measure.py:
+// main window, same start-up), plus watchers, for bench/game/measure.py.
+//
+// Ticks: the steady clock when each simulation timer event arrives and when
+// the tick has returned. At exit (Game > Exit, or closing the window) one line
+// per tick:
 //   tick <start ns> <end ns> <box>
-// Times are CLOCK_MONOTONIC nanoseconds, the clock of time.monotonic_ns(); box
-// is 1 when the tick opened a dialog (a goal's message), and so lasted as long
-// as the player took to answer it, else 0.
+// box is 1 when the tick opened a dialog (a goal's message), and so lasted as
+// long as the player took to answer it, else 0.
+//
+// Input latency: each pointer move as the main window receives it, and each
+// repaint of the rink (picRink0) that covers the player's mallet, stamped when
+// the window's repaint holding it has been handed to the X server:
+//   move <ns> <global x> <global y> <live>
+//   frame <painted ns> <shown ns> <mallet x> <mallet y> <inside an update>
+//   rink <global x> <global y>
+// live is 1 while the simulation timer runs (the mallet follows the pointer
+// only then); a frame shows the mallet where the last tick before it left it.
+// The last line places the rink on the screen, to check a frame's mallet
+// against the moves. Times are CLOCK_MONOTONIC nanoseconds, the clock of
+// time.monotonic_ns().
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -64,26 +79,128 @@ class TickStamps {
   bool box_ = false;
 };
 
-// Sees the simulation timer's timer events before the timer does, the start of
-// each tick, and dialogs being shown. Installed on the application, it
-// watches without touching the timer.
-class TickStartWatcher final : public QObject {
+// Pointer moves and the rink's frames that show the player's mallet, in room
+// taken once, as the ticks are.
+class LatencyStamps {
  public:
-  TickStartWatcher(const QObject& timer, TickStamps& stamps) : timer_(timer), stamps_(stamps) {}
+  LatencyStamps() {
+    moves_.reserve(MoveCapacity);
+    frames_.reserve(FrameCapacity);
+    pending_.reserve(16);
+  }
+
+  void Moved(std::int64_t at, const QPointF& global, bool live) {
+    if (moves_.size() < MoveCapacity) moves_.push_back({at, global.x(), global.y(), live});
+  }
+
+  // A repaint of the rink that covers the mallet at (x, y). Inside the
+  // window's update it is shown when that update returns; otherwise at once.
+  void Painted(std::int64_t at, float x, float y, bool insideUpdate) {
+    if (insideUpdate) {
+      if (pending_.size() < pending_.capacity()) pending_.push_back({at, 0, x, y, true});
+    } else if (frames_.size() < FrameCapacity) {
+      frames_.push_back({at, at, x, y, false});
+    }
+  }
+  void UpdateReturned(std::int64_t at) {
+    for (Frame& frame : pending_) {
+      frame.shown = at;
+      if (frames_.size() < FrameCapacity) frames_.push_back(frame);
+    }
+    pending_.clear();
+  }
+
+  void Print(const QPoint& rinkOnScreen) const {
+    for (const Move& move : moves_) {
+      std::printf("move %lld %.3f %.3f %d\n", static_cast<long long>(move.at), move.x, move.y, move.live ? 1 : 0);
+    }
+    for (const Frame& frame : frames_) {
+      std::printf("frame %lld %lld %.9g %.9g %d\n", static_cast<long long>(frame.painted),
+                  static_cast<long long>(frame.shown), static_cast<double>(frame.x), static_cast<double>(frame.y),
+                  frame.insideUpdate ? 1 : 0);
+    }
+    std::printf("rink %d %d\n", rinkOnScreen.x(), rinkOnScreen.y());
+  }
+
+ private:
+  struct Move {
+    std::int64_t at;
+    double x, y;
+    bool live;
+  };
+  struct Frame {
+    std::int64_t painted, shown;
+    float x, y;
+    bool insideUpdate;
+  };
+  static constexpr std::size_t MoveCapacity = 300000;
+  static constexpr std::size_t FrameCapacity = 200000;
+  std::vector<Move> moves_;
+  std::vector<Frame> frames_;
+  std::vector<Frame> pending_;  // the repaints of the update under way, a few at most
+};
+
+// Installed on the application, it sees events before their receivers and
+// watches without changing what they do:
+// - the simulation timer's timer events, the start of each tick, and dialogs
+//   being shown;
+// - pointer moves reaching the main window, before any widget has them;
+// - the rink's paint events, and the window's updates that contain them: an
+//   update is delivered here, so that the moment it returns, its repaints
+//   handed to the X server, can be stamped.
+class ProbeWatcher final : public QObject {
+ public:
+  ProbeWatcher(skorvane::ui::MainWindow& main, TickStamps& ticks, LatencyStamps& latency)
+      : main_(main), timer_(main.timMain().Underlying()), ticks_(ticks), latency_(latency) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &timer_ && event->type() == QEvent::Timer) {
-      stamps_.Started();
-    } else if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched) != nullptr) {
-      stamps_.DialogShown();
+    switch (event->type()) {
+      case QEvent::Timer:
+        if (watched == &timer_) ticks_.Started();
+        break;
+      case QEvent::Show:
+        if (qobject_cast<QDialog*>(watched) != nullptr) ticks_.DialogShown();
+        break;
+      case QEvent::MouseMove:
+        if (watched->isWindowType() && watched == main_.windowHandle()) {
+          latency_.Moved(NowNs(), static_cast<QMouseEvent*>(event)->globalPosition(), main_.timMain().IsEnabled());
+        }
+        break;
+      case QEvent::Paint:
+        if (watched == &main_.picRink0()) RinkPainting(*static_cast<QPaintEvent*>(event));
+        break;
+      case QEvent::UpdateRequest:
+        if (updates_ == 0 && (watched == &main_ || watched == main_.windowHandle())) {
+          // Delivered here as the application would deliver it; only the
+          // window's own event filters (the menu bar's) are passed by, and
+          // they take no part in an update.
+          ++updates_;
+          const bool done = watched->event(event);
+          --updates_;
+          latency_.UpdateReturned(NowNs());
+          return done;
+        }
+        break;
+      default:
+        break;
     }
     return false;
   }
 
  private:
+  void RinkPainting(const QPaintEvent& paint) {
+    // The rink's image already holds what the last tick drew.
+    const skorvane::Mallet& mallet = main_.GameState().Model().mallets[skorvane::PlayerMallet];
+    const QPoint centre(static_cast<int>(mallet.X), static_cast<int>(mallet.Y));
+    if (paint.region().contains(centre)) latency_.Painted(NowNs(), mallet.X, mallet.Y, updates_ > 0);
+  }
+
+  skorvane::ui::MainWindow& main_;
   const QObject& timer_;
-  TickStamps& stamps_;
+  TickStamps& ticks_;
+  LatencyStamps& latency_;
+  int updates_ = 0;
 };
 
 }  // namespace
@@ -93,19 +210,24 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Skorvane"));
 
-  TickStamps stamps;
-  std::unique_ptr<TickStartWatcher> watcher;
+  TickStamps ticks;
+  LatencyStamps latency;
+  MainWindow* window = nullptr;
+  std::unique_ptr<ProbeWatcher> watcher;
   StartUpOptions start;
   // The sounds and records of the build's own game folder.
   start.programFolder = QStringLiteral(SKORVANE_PROGRAM_FOLDER);
   start.windowCreated = [&](MainWindow& main) {
     // The timer event marks a tick's start; the timeout slot, connected after
     // the timer's own handler, runs once the tick has returned.
-    const QTimer& simulation = main.timMain().Underlying();
-    watcher = std::make_unique<TickStartWatcher>(simulation, stamps);
+    window = &main;
+    watcher = std::make_unique<ProbeWatcher>(main, ticks, latency);
     app.installEventFilter(watcher.get());
-    QObject::connect(&simulation, &QTimer::timeout, &app, [&stamps] { stamps.Returned(); });
+    QObject::connect(&main.timMain().Underlying(), &QTimer::timeout, &app, [&ticks] { ticks.Returned(); });
   };
-  start.beforeExit = [&stamps] { stamps.Print(); };
+  start.beforeExit = [&] {
+    ticks.Print();
+    latency.Print(window->picRink0().mapToGlobal(QPoint(0, 0)));
+  };
   return RunGame(start);
 }
