@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.join(HERE, "game"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import measure  # noqa: E402
-from e2e_support import Failure  # noqa: E402
+from runner import Failure  # noqa: E402
 
 LEVELS = range(6)
 # Targets: the rules' own, and the running game's against the floor.

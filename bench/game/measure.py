@@ -39,7 +39,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 
-from e2e_support import (MAIN_CAPTION, SPLASH_SIZE, Failure, Session, check)  # noqa: E402
+import xinput  # noqa: E402
+from game import MAIN_CAPTION, SPLASH_SIZE, rink_origin  # noqa: E402
+from runner import Failure, check  # noqa: E402
+from sandbox import Sandbox  # noqa: E402
 
 COUNTDOWN_S = 5.5  # from the start of a match to a little after the serve
 FLOOR_WARMUP_S = 2.0  # a floor has no countdown: the pointer moves a little before the measurement
@@ -99,11 +102,11 @@ def peak_rss_kib(pid):
     raise Failure("no VmHWM")
 
 
-def play_pattern(session, pointer, process, window, rink, seconds, answer_boxes, sent=None):
+def play_pattern(sandbox, pointer, process, window, rink, seconds, answer_boxes, sent=None):
     """Moves the pointer over the player's half for `seconds`, 60 moves a
     second, and answers message boxes; returns (cpu s, wall s, start ns, end ns,
     boxes answered). Each move is appended to `sent` when given."""
-    ox, oy, _, _ = session.geometry(window)
+    ox, oy, _, _ = sandbox.geometry(window)
     cx, cy = ox + rink[0] + 120, oy + rink[1] + 300
     boxes = 0
     next_look = 0.0
@@ -115,82 +118,82 @@ def play_pattern(session, pointer, process, window, rink, seconds, answer_boxes,
         pointer.move(cx + 90 * math.sin(2 * math.pi * t / 1.7), cy + 70 * math.sin(2 * math.pi * t / 1.1), sent)
         if answer_boxes and t >= next_look:
             next_look = t + 0.25
-            boxes += answer_messages(session, process, window)
+            boxes += answer_messages(sandbox, process, window)
         time.sleep(1 / 60)
     cpu1, t1, ns1 = cpu_seconds(process.pid), time.monotonic(), time.monotonic_ns()
     return cpu1 - cpu0, t1 - t0, ns0, ns1, boxes
 
 
-def answer_messages(session, process, window):
+def answer_messages(sandbox, process, window):
     """Return on each window of the program but its main one; how many."""
     answered = 0
-    for other in session.visible_windows(process.pid):
+    for other in sandbox.visible_windows(process.pid):
         if other != window:
-            session.key(other, "Return")
+            xinput.key(sandbox, other, "Return")
             answered += 1
     return answered
 
 
-def end_game(session, process, window):
+def end_game(sandbox, process, window):
     """Game > Exit, as a player would. When a goal's message took the keys
     instead, it is answered and the window closed as the window manager
     would close it; both end the game at once."""
-    session.key(window, "alt+g")
+    xinput.key(sandbox, window, "alt+g")
     time.sleep(0.3)
-    session.x("xdotool", "key", "x")
+    sandbox.x("xdotool", "key", "x")
     for _ in range(3):
         try:
-            session.wait_for("the program to end", lambda: process.poll() is not None, 3)
+            sandbox.wait_for("the program to end", lambda: process.poll() is not None, 3)
             return
         except Failure:
-            answer_messages(session, process, window)
-            session.request_close(window)
-    session.wait_for("the program to end", lambda: process.poll() is not None, 3)
+            answer_messages(sandbox, process, window)
+            xinput.request_close(sandbox, window)
+    sandbox.wait_for("the program to end", lambda: process.poll() is not None, 3)
 
 
-def run_game(session, build_dir, program, seconds):
+def run_game(sandbox, build_dir, program, seconds):
     started = time.monotonic()
-    process = session.spawn([program], log_name=os.path.basename(program))
-    splash = session.wait_window("the splash", 20, pid=process.pid, size=SPLASH_SIZE)
+    process = sandbox.spawn([program], log_name=os.path.basename(program))
+    splash = sandbox.wait_window("the splash", 20, pid=process.pid, size=SPLASH_SIZE)
     startup = time.monotonic() - started
-    session.click(splash, SPLASH_SIZE[0] // 2, SPLASH_SIZE[1] // 2)
-    window = session.wait_window("the main window", 10, pid=process.pid, name=MAIN_CAPTION)
-    rink = session.rink_origin(window)
-    session.move(window, rink[0] + 120, rink[1] + 360)
-    session.key(window, "F2")
-    pointer = Pointer(session.display)
+    xinput.click(sandbox, splash, SPLASH_SIZE[0] // 2, SPLASH_SIZE[1] // 2)
+    window = sandbox.wait_window("the main window", 10, pid=process.pid, name=MAIN_CAPTION)
+    rink = rink_origin(sandbox, window)
+    xinput.move(sandbox, window, rink[0] + 120, rink[1] + 360)
+    xinput.key(sandbox, window, "F2")
+    pointer = Pointer(sandbox.display)
     sent = []
     try:
         # The countdown, with the pointer already moving.
-        play_pattern(session, pointer, process, window, rink, COUNTDOWN_S, answer_boxes=True)
-        cpu, wall, ns0, ns1, boxes = play_pattern(session, pointer, process, window, rink, seconds, True, sent)
+        play_pattern(sandbox, pointer, process, window, rink, COUNTDOWN_S, answer_boxes=True)
+        cpu, wall, ns0, ns1, boxes = play_pattern(sandbox, pointer, process, window, rink, seconds, True, sent)
     finally:
         pointer.close()
     rss = peak_rss_kib(process.pid)
-    end_game(session, process, window)
+    end_game(sandbox, process, window)
     return {"startup": startup, "cpu": cpu, "wall": wall, "rss": rss, "window": (ns0, ns1), "boxes": boxes,
-            "sent": sent, "log": os.path.join(session.root, os.path.basename(program) + ".log")}
+            "sent": sent, "log": os.path.join(sandbox.root, os.path.basename(program) + ".log")}
 
 
-def run_floor(session, program, title, log_name, seconds):
+def run_floor(sandbox, program, title, log_name, seconds):
     """The bare floor paints its image at (40, 35) in its window; the dressed
     one at the game's rink place below its menu bar."""
     started = time.monotonic()
-    process = session.spawn([program], log_name=log_name)
-    window = session.wait_window(f"the window {title}", 20, pid=process.pid, name=title)
+    process = sandbox.spawn([program], log_name=log_name)
+    window = sandbox.wait_window(f"the window {title}", 20, pid=process.pid, name=title)
     startup = time.monotonic() - started
-    rink = (40, 35) if title == FLOOR_TITLE else session.rink_origin(window)
-    pointer = Pointer(session.display)
+    rink = (40, 35) if title == FLOOR_TITLE else rink_origin(sandbox, window)
+    pointer = Pointer(sandbox.display)
     try:
-        play_pattern(session, pointer, process, window, rink, FLOOR_WARMUP_S, answer_boxes=False)
-        cpu, wall, ns0, ns1, _ = play_pattern(session, pointer, process, window, rink, seconds, False)
+        play_pattern(sandbox, pointer, process, window, rink, FLOOR_WARMUP_S, answer_boxes=False)
+        cpu, wall, ns0, ns1, _ = play_pattern(sandbox, pointer, process, window, rink, seconds, False)
     finally:
         pointer.close()
     rss = peak_rss_kib(process.pid)
-    session.request_close(window)
-    session.wait_for(f"{title} to end", lambda: process.poll() is not None, 5)
+    xinput.request_close(sandbox, window)
+    sandbox.wait_for(f"{title} to end", lambda: process.poll() is not None, 5)
     return {"startup": startup, "cpu": cpu, "wall": wall, "rss": rss, "window": (ns0, ns1), "boxes": 0,
-            "log": os.path.join(session.root, log_name + ".log")}
+            "log": os.path.join(sandbox.root, log_name + ".log")}
 
 
 def intervals(log_path, window):
@@ -319,8 +322,8 @@ def measure(build, seconds):
             ("floor", FLOOR_WARMUP_S, lambda s: run_floor(s, floor, FLOOR_TITLE, "floor", seconds)),
             ("dressed", FLOOR_WARMUP_S, lambda s: run_floor(s, dressed, DRESSED_TITLE, "dressed", seconds))):
         print(f"measure: {name}, {warmup + seconds:.0f} s ...", file=sys.stderr, flush=True)
-        with Session(f"measure-{name}", deadline_s=seconds + 60) as session:
-            results[name] = run(session)
+        with Sandbox(f"measure-{name}", deadline_s=seconds + 60) as sandbox:
+            results[name] = run(sandbox)
             if name != "skorvane":
                 gaps, work, dropped = intervals(results[name]["log"], results[name]["window"])
                 results[name]["ticks"] = distribution(gaps)

@@ -6,7 +6,7 @@ section, covering the controls, the levels, the clock and the records."""
 import html.parser
 import os
 
-from e2e_support import check, log, main
+from runner import check, log, main
 
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
 

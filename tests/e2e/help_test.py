@@ -11,14 +11,19 @@ import os
 import time
 import urllib.parse
 
-from e2e_support import (Session, check, countdown_digit_shown, is_magenta, log, main, other_windows, start_game)
+import screen
+import xinput
+from game import countdown_digit_shown, other_windows, program_folder, start_game
+from runner import check, log, main
+from sandbox import Sandbox
+from screen import is_magenta
 
 PAUSE_AREA = (4, 112, 237, 41)  # "PAUSE. !!", in rink pixels
 
 
-def stub_xdg_open(session):
-    calls = os.path.join(session.root, "xdg-open.calls")
-    stub = os.path.join(session.stubs, "xdg-open")
+def stub_xdg_open(sandbox):
+    calls = os.path.join(sandbox.root, "xdg-open.calls")
+    stub = os.path.join(sandbox.stubs, "xdg-open")
     with open(stub, "w") as out:
         out.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{calls}"\n')
     os.chmod(stub, 0o755)
@@ -44,22 +49,22 @@ def check_help_url(url, program_folder):
     check(text.lstrip().lower().startswith("<!doctype html>"), "the help page is not an HTML document")
 
 
-def start(session, build_dir):
-    calls = stub_xdg_open(session)
-    program = session.program_folder(build_dir)
+def start(sandbox, build_dir):
+    calls = stub_xdg_open(sandbox)
+    program = program_folder(sandbox, build_dir)
     # Started from a folder without a help page: the one beside the program is opened.
-    game, window, rink = start_game(session, build_dir, program=program,
-                                    env=session.env(path_first=session.stubs))
+    game, window, rink = start_game(sandbox, build_dir, program=program,
+                                    env=sandbox.env(path_first=sandbox.stubs))
     return calls, os.path.dirname(program), game, window, rink
 
 
 def f1_opens_help_page_beside_program(build_dir):
-    with Session("help-idle") as session:
-        calls, folder, game, window, rink = start(session, build_dir)
+    with Sandbox("help-idle") as sandbox:
+        calls, folder, game, window, rink = start(sandbox, build_dir)
         check(filecmp.cmp(os.path.join(folder, "help.html"), os.path.join(build_dir, "ui", "help.html"), shallow=False),
               "the copied help page differs from the build tree's")
-        session.key(window, "F1")
-        session.wait_for("xdg-open to be called", lambda: calls_of(calls), 10)
+        xinput.key(sandbox, window, "F1")
+        sandbox.wait_for("xdg-open to be called", lambda: calls_of(calls), 10)
         got = calls_of(calls)
         log(f"xdg-open {got}")
         check(len(got) == 1, f"xdg-open was called {len(got)} times")
@@ -68,15 +73,15 @@ def f1_opens_help_page_beside_program(build_dir):
 
 
 def f1_ignored_in_countdown_pauses_play(build_dir):
-    with Session("help-play") as session:
-        calls, folder, game, window, rink = start(session, build_dir)
-        session.move(window, rink[0] + 120, rink[1] + 372)
-        session.key(window, "F2")
-        session.wait_for("the countdown", lambda: countdown_digit_shown(session, window, rink), 10)
-        session.key(window, "F1")  # ignored while the countdown runs
+    with Sandbox("help-play") as sandbox:
+        calls, folder, game, window, rink = start(sandbox, build_dir)
+        xinput.move(sandbox, window, rink[0] + 120, rink[1] + 372)
+        xinput.key(sandbox, window, "F2")
+        sandbox.wait_for("the countdown", lambda: countdown_digit_shown(sandbox, window, rink), 10)
+        xinput.key(sandbox, window, "F1")  # ignored while the countdown runs
 
         def paused():
-            image = session.shot(window)
+            image = screen.shot(sandbox, window)
             left, top, width, height = PAUSE_AREA
             return len(image.points(rink[0] + left, rink[1] + top, width, height, is_magenta)) > 100
 
@@ -84,19 +89,19 @@ def f1_ignored_in_countdown_pauses_play(build_dir):
         deadline = time.monotonic() + 40
         while True:
             check(time.monotonic() < deadline, "F1 never opened the help page during play")
-            session.wait_for("the serve", lambda: not countdown_digit_shown(session, window, rink), 15)
+            sandbox.wait_for("the serve", lambda: not countdown_digit_shown(sandbox, window, rink), 15)
             check(not calls_of(calls), "F1 during the countdown opened the help page")
-            session.key(window, "F1")
-            session.wait_for("the page or a goal's message",
-                             lambda: calls_of(calls) or other_windows(session, game, window), 10)
+            xinput.key(sandbox, window, "F1")
+            sandbox.wait_for("the page or a goal's message",
+                             lambda: calls_of(calls) or other_windows(sandbox, game, window), 10)
             if calls_of(calls):
                 break
-            box = other_windows(session, game, window)[0]
-            log(f"a goal fell before F1: {session.window_name(box)!r} answered, F1 again after the next serve")
-            session.key(box, "Return")
-            session.wait_for("the next countdown", lambda: countdown_digit_shown(session, window, rink), 15)
+            box = other_windows(sandbox, game, window)[0]
+            log(f"a goal fell before F1: {sandbox.window_name(box)!r} answered, F1 again after the next serve")
+            xinput.key(sandbox, box, "Return")
+            sandbox.wait_for("the next countdown", lambda: countdown_digit_shown(sandbox, window, rink), 15)
         check_help_url(calls_of(calls)[0], folder)
-        session.wait_for("the pause notice", paused, 5)
+        sandbox.wait_for("the pause notice", paused, 5)
         check(len(calls_of(calls)) == 1, f"xdg-open was called {len(calls_of(calls))} times")
         log("paused with the notice shown")
 

@@ -9,7 +9,9 @@ import shutil
 import struct
 import subprocess
 
-from e2e_support import (MAIN_CAPTION, SOUNDS, SPLASH_SIZE, Session, check, log, main)
+from game import MAIN_CAPTION, SOUNDS, SPLASH_SIZE
+from runner import check, log, main
+from sandbox import Sandbox
 
 
 def png_size(path):
@@ -20,8 +22,8 @@ def png_size(path):
 
 
 def installed_launcher_starts_game(build_dir):
-    with Session("install") as session:
-        prefix = os.path.join(session.root, "prefix")
+    with Sandbox("install") as sandbox:
+        prefix = os.path.join(sandbox.root, "prefix")
         cmake = os.environ.get("SKORVANE_CMAKE", "cmake")
         done = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix],
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
@@ -63,11 +65,11 @@ def installed_launcher_starts_game(build_dir):
         log("layout and desktop entry are right")
 
         # The launcher, started from elsewhere, runs the installed program.
-        game = session.spawn([launcher])
-        session.wait_window("the installed game's splash", 15, pid=game.pid, size=SPLASH_SIZE)
+        game = sandbox.spawn([launcher])
+        sandbox.wait_window("the installed game's splash", 15, pid=game.pid, size=SPLASH_SIZE)
         check(os.path.realpath(f"/proc/{game.pid}/exe") == os.path.realpath(program),
               "the launcher did not exec the installed program")
-        window = session.wait_window("the installed game's main window", 15, pid=game.pid, name=MAIN_CAPTION)
+        window = sandbox.wait_window("the installed game's main window", 15, pid=game.pid, name=MAIN_CAPTION)
         log(f"installed game shows {MAIN_CAPTION!r} (window {window})")
 
 

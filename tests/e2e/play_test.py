@@ -14,7 +14,12 @@ import math
 import os
 import time
 
-from e2e_support import (DIGIT_AREA, Session, check, is_magenta, is_mallet_red, log, main, other_windows, start_game)
+import screen
+import xinput
+from game import DIGIT_AREA, other_windows, start_game
+from runner import check, log, main
+from sandbox import Sandbox
+from screen import is_magenta, is_mallet_red
 
 CENTRE_SPOT = (120, 200)
 # Where the player moves the mallet during the countdown (rink pixels): away
@@ -93,19 +98,19 @@ def find_puck(image, rink, player_at):
 
 
 def play(build_dir, start_with, screenshot=None):
-    with Session(f"play-{start_with}") as session:
-        game, window, rink = start_game(session, build_dir)
-        session.move(window, rink[0] + 120, rink[1] + 330)
+    with Sandbox(f"play-{start_with}") as sandbox:
+        game, window, rink = start_game(sandbox, build_dir)
+        xinput.move(sandbox, window, rink[0] + 120, rink[1] + 330)
         if start_with == "f2":
-            session.key(window, "F2")
+            xinput.key(sandbox, window, "F2")
         else:
-            session.click(window, rink[0] + 120, rink[1] + 330)
+            xinput.click(sandbox, window, rink[0] + 120, rink[1] + 330)
         started = time.monotonic()
         log(f"match started with {start_with}")
 
         # The first second of the countdown shows no digit.
         while time.monotonic() - started < 0.6:
-            image = session.shot(window)
+            image = screen.shot(sandbox, window)
             taken = time.monotonic() - started
             if taken < 0.85:
                 check(not digit_mask(image, rink), f"a countdown digit is shown {taken:.2f} s after the start")
@@ -114,13 +119,13 @@ def play(build_dir, start_with, screenshot=None):
         masks = []  # (time since the start, exact-magenta pixels of the digit area)
 
         def look():
-            image = session.shot(window)
+            image = screen.shot(sandbox, window)
             masks.append((time.monotonic() - started, digit_mask(image, rink)))
             return image
 
         # Meanwhile the simulation runs: the mallet follows the pointer.
         for stop in MALLET_STOPS:
-            session.move(window, rink[0] + stop[0], rink[1] + stop[1])
+            xinput.move(sandbox, window, rink[0] + stop[0], rink[1] + stop[1])
             moved = time.monotonic()
             while True:
                 image = look()
@@ -135,7 +140,7 @@ def play(build_dir, start_with, screenshot=None):
         left_behind = red_ring_near(image, rink, MALLET_STOPS[0])[0]
         check(left_behind < 20, f"the mallet's ring is still at {MALLET_STOPS[0]} after the pointer left")
 
-        session.move(window, rink[0] + GUARD[0], rink[1] + GUARD[1])
+        xinput.move(sandbox, window, rink[0] + GUARD[0], rink[1] + GUARD[1])
         # The puck rests on the centre spot while a digit shows.
         before_serve = None
         while time.monotonic() - started < 4.6:
@@ -153,7 +158,7 @@ def play(build_dir, start_with, screenshot=None):
         pucks = []
         goal_at = None
         while time.monotonic() - started < 8.5:
-            if other_windows(session, game, window):
+            if other_windows(sandbox, game, window):
                 goal_at = time.monotonic() - started
                 break
             image = look()
@@ -165,7 +170,7 @@ def play(build_dir, start_with, screenshot=None):
                 if len(pucks) >= 4:
                     break
             if len(pucks) == 3 and screenshot:
-                session.save_png(window, os.path.join(build_dir, "e2e", screenshot))
+                screen.save_png(sandbox, window, os.path.join(build_dir, "e2e", screenshot))
             time.sleep(0.06)
 
         digits = []

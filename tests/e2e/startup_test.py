@@ -4,49 +4,52 @@ versioned caption, after about six seconds or at once on a click."""
 
 import time
 
-from e2e_support import (MAIN_CAPTION, SPLASH_SIZE, Session, check, game_argv, log, main)
+import xinput
+from game import MAIN_CAPTION, SPLASH_SIZE, game_argv, program_folder
+from runner import check, log, main
+from sandbox import Sandbox
 
 
-def start(session, build_dir):
-    program = session.program_folder(build_dir)
+def start(sandbox, build_dir):
+    program = program_folder(sandbox, build_dir)
     started = time.monotonic()
-    game = session.spawn(game_argv(program))
-    splash = session.wait_window("the splash window", 15, pid=game.pid, size=SPLASH_SIZE)
+    game = sandbox.spawn(game_argv(program))
+    splash = sandbox.wait_window("the splash window", 15, pid=game.pid, size=SPLASH_SIZE)
     mapped = time.monotonic()
     log(f"splash mapped {mapped - started:.2f} s after start")
     # While the splash shows, it is the only window of the game on screen.
-    for window in session.visible_windows(game.pid):
-        check(window == splash or session.window_name(window) != MAIN_CAPTION,
+    for window in sandbox.visible_windows(game.pid):
+        check(window == splash or sandbox.window_name(window) != MAIN_CAPTION,
               "the main window is visible while the splash shows")
     return game, splash, mapped
 
 
 def splash_closes_by_itself(build_dir):
-    with Session("splash-timeout") as session:
-        game, splash, mapped = start(session, build_dir)
-        window = session.wait_window("the main window", 20, pid=game.pid, name=MAIN_CAPTION)
+    with Sandbox("splash-timeout") as sandbox:
+        game, splash, mapped = start(sandbox, build_dir)
+        window = sandbox.wait_window("the main window", 20, pid=game.pid, name=MAIN_CAPTION)
         shown = time.monotonic() - mapped
         log(f"main window shown {shown:.2f} s after the splash")
         # Six ticks of one second from the splash's load; the splash maps a
         # moment after its load, and a loaded machine may be late.
         check(4.5 <= shown <= 12, f"main window came {shown:.2f} s after the splash, not about 6 s")
-        check(splash not in session.visible_windows(game.pid), "the splash is still visible")
-        check(session.geometry(window)[2] == 333, "main window is not 333 pixels wide")
+        check(splash not in sandbox.visible_windows(game.pid), "the splash is still visible")
+        check(sandbox.geometry(window)[2] == 333, "main window is not 333 pixels wide")
         check(game.poll() is None, "the game ended by itself")
 
 
 def click_closes_splash_at_once(build_dir):
-    with Session("splash-click") as session:
-        game, splash, mapped = start(session, build_dir)
-        x, y, width, height = session.geometry(splash)
-        session.click(splash, width // 2, height // 2)
+    with Sandbox("splash-click") as sandbox:
+        game, splash, mapped = start(sandbox, build_dir)
+        x, y, width, height = sandbox.geometry(splash)
+        xinput.click(sandbox, splash, width // 2, height // 2)
         clicked = time.monotonic()
-        session.wait_window("the main window", 10, pid=game.pid, name=MAIN_CAPTION)
+        sandbox.wait_window("the main window", 10, pid=game.pid, name=MAIN_CAPTION)
         after = time.monotonic() - clicked
         log(f"main window shown {after:.2f} s after the click ({clicked - mapped:.2f} s after the splash)")
         check(clicked - mapped < 4, "the click came too late to tell it from the timeout")
         check(after < 3, f"main window came {after:.2f} s after the click, not at once")
-        check(splash not in session.visible_windows(game.pid), "the splash is still visible")
+        check(splash not in sandbox.visible_windows(game.pid), "the splash is still visible")
 
 
 CASES = {

@@ -32,9 +32,12 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from real_play import Failure, Player, allowed_lines, check, log, unexpected_lines  # noqa: E402
-from e2e_support import SOUNDS, Session, start_game  # noqa: E402
+from game import SOUNDS, program_folder, start_game  # noqa: E402
+from real_play import Player, allowed_lines, unexpected_lines  # noqa: E402
+from runner import Failure, check, log  # noqa: E402
+from sandbox import Sandbox  # noqa: E402
 
 SEEDED_RECORDS = (
     "; the player's records\r\n"
@@ -101,11 +104,11 @@ def unmount(path):
 
 # ---- the game ---------------------------------------------------------------
 
-def play(session, build, program, seconds, seed, what):
+def play(sandbox, build, program, seconds, seed, what):
     """Starts the game from `program`, plays `seconds`, checks it is alive and
     exits on Exit; returns the allowed stderr lines seen."""
-    process, window, rink = start_game(session, build, program=program)
-    player = Player(session, process, window, rink, seed)
+    process, window, rink = start_game(sandbox, build, program=program)
+    player = Player(sandbox, process, window, rink, seed)
     try:
         player.start_with_f2()
         end = time.monotonic() + seconds
@@ -121,7 +124,7 @@ def play(session, build, program, seconds, seed, what):
     finally:
         player.close()
     check(status == 0, f"{what}: Exit ended the program with status {status}")
-    log_path = os.path.join(session.root, "program.log")
+    log_path = os.path.join(sandbox.root, "program.log")
     extra = unexpected_lines(log_path)
     check(not extra, f"{what}: unexpected output: " + " | ".join(extra[:10]))
     seen = allowed_lines(log_path)
@@ -129,25 +132,25 @@ def play(session, build, program, seconds, seed, what):
     return seen, player.counts
 
 
-def seeded_folder(session, build, name="game"):
-    program = session.program_folder(build, name)
+def seeded_folder(sandbox, build, name="game"):
+    program = program_folder(sandbox, build, name)
     with open(os.path.join(os.path.dirname(program), "SKORVANE.INI"), "wb") as f:
         f.write(SEEDED_RECORDS)
     return program
 
 
-def stop_all(session):
-    for process in session.processes:
-        Session._stop(process)
+def stop_all(sandbox):
+    for process in sandbox.processes:
+        Sandbox.stop(process)
 
 
 # ---- scenarios --------------------------------------------------------------
 
 def scenario_readonly(build, args, harness):
-    with Session("fault-readonly", deadline_s=120) as session:
-        program = seeded_folder(session, build, "source")
+    with Sandbox("fault-readonly", deadline_s=120) as sandbox:
+        program = seeded_folder(sandbox, build, "source")
         source = os.path.dirname(program)
-        folder = os.path.join(session.root, "game")
+        folder = os.path.join(sandbox.root, "game")
         os.makedirs(folder)
         try:
             run("mount", "--bind", source, folder)
@@ -156,22 +159,22 @@ def scenario_readonly(build, args, harness):
             before = read(ini)
             check(subprocess.run(["touch", os.path.join(folder, "probe")], stderr=subprocess.DEVNULL).returncode != 0,
                   "the bind mount is writable")
-            seen, counts = play(session, build, os.path.join(folder, "skorvane"), PLAY_S, args.seed, "readonly")
+            seen, counts = play(sandbox, build, os.path.join(folder, "skorvane"), PLAY_S, args.seed, "readonly")
             done = subprocess.run([harness, "once", folder], stdout=subprocess.PIPE, timeout=10)
             check(done.returncode == 3, f"a save into a read-only folder did not fail: {done.stdout!r}")
             check(read(ini) == before, "the records file changed")
-            seen2, _ = play(session, build, os.path.join(folder, "skorvane"), 4, args.seed + 1, "readonly, again")
+            seen2, _ = play(sandbox, build, os.path.join(folder, "skorvane"), 4, args.seed + 1, "readonly, again")
             check(read(ini) == before, "the records file changed")
             print(f"  readonly: played {counts}; a save failed ({done.stdout.decode().strip()});"
                   f" the file is byte for byte as before; stderr: {seen}")
         finally:
-            stop_all(session)
+            stop_all(sandbox)
             unmount(folder)
 
 
 def scenario_diskfull(build, args, harness):
-    with Session("fault-diskfull", deadline_s=120) as session:
-        folder = os.path.join(session.root, "game")
+    with Sandbox("fault-diskfull", deadline_s=120) as sandbox:
+        folder = os.path.join(sandbox.root, "game")
         os.makedirs(folder)
         ui = os.path.join(build, "ui")
         need = sum(os.path.getsize(os.path.join(ui, f)) for f in ("skorvane", "help.html") + SOUNDS)
@@ -193,7 +196,7 @@ def scenario_diskfull(build, args, harness):
                     pass
             free = os.statvfs(folder)
             check(free.f_bavail == 0, f"{free.f_bavail} blocks still free")
-            seen, counts = play(session, build, os.path.join(folder, "skorvane"), PLAY_S, args.seed, "diskfull")
+            seen, counts = play(sandbox, build, os.path.join(folder, "skorvane"), PLAY_S, args.seed, "diskfull")
             done = subprocess.run([harness, "once", folder], stdout=subprocess.PIPE, timeout=10)
             check(done.returncode == 3, f"a save on a full disk did not fail: {done.stdout!r}")
             check(read(ini) == before, "the records file changed")
@@ -208,28 +211,28 @@ def scenario_diskfull(build, args, harness):
                   f" a save failed ({done.stdout.decode().strip()}), the file as before, no temporary file left;"
                   f" with room again the save works; stderr: {seen}")
         finally:
-            stop_all(session)
+            stop_all(sandbox)
             unmount(folder)
 
 
 def scenario_nosound(build, args, harness):
-    with Session("fault-nosound", deadline_s=90) as session:
-        program = seeded_folder(session, build)
+    with Sandbox("fault-nosound", deadline_s=90) as sandbox:
+        program = seeded_folder(sandbox, build)
         folder = os.path.dirname(program)
         for sound in SOUNDS:
             os.remove(os.path.join(folder, sound))
         before = read(os.path.join(folder, "SKORVANE.INI"))
-        seen, counts = play(session, build, program, PLAY_S, args.seed, "nosound")
+        seen, counts = play(sandbox, build, program, PLAY_S, args.seed, "nosound")
         check(read(os.path.join(folder, "SKORVANE.INI")) == before, "the records file changed")
         print(f"  nosound: the four WAV files deleted; played silently {counts}; stderr: {seen or 'none'}")
 
 
 def scenario_noaudio(build, args, harness):
-    with Session("fault-noaudio", deadline_s=90) as session:
-        program = seeded_folder(session, build)
-        check(not os.path.exists(os.path.join(session.runtime, "pulse", "native")), "an audio server is there")
+    with Sandbox("fault-noaudio", deadline_s=90) as sandbox:
+        program = seeded_folder(sandbox, build)
+        check(not os.path.exists(os.path.join(sandbox.runtime, "pulse", "native")), "an audio server is there")
         server = shutil.which("pulseaudio") or shutil.which("pipewire-pulse")
-        seen, counts = play(session, build, program, PLAY_S, args.seed, "noaudio")
+        seen, counts = play(sandbox, build, program, PLAY_S, args.seed, "noaudio")
         print(f"  noaudio: no audio server in the private runtime folder"
               f" ({'a server program is installed but not started' if server else 'no server installed'});"
               f" played {counts}; stderr: {seen or 'none'}")
@@ -277,14 +280,14 @@ def scenario_kill_save(build, args, harness):
 
 def scenario_kill_game(build, args, harness):
     rng = random.Random(args.seed)
-    with Session("fault-kill-game", deadline_s=60 + 25 * args.game_kills) as session:
-        program = seeded_folder(session, build)
+    with Sandbox("fault-kill-game", deadline_s=60 + 25 * args.game_kills) as sandbox:
+        program = seeded_folder(sandbox, build)
         ini = os.path.join(os.path.dirname(program), "SKORVANE.INI")
         before = read(ini)
         moments = []
         for i in range(args.game_kills):
-            process, window, rink = start_game(session, build, program=program)
-            player = Player(session, process, window, rink, args.seed + i)
+            process, window, rink = start_game(sandbox, build, program=program)
+            player = Player(sandbox, process, window, rink, args.seed + i)
             try:
                 player.start_with_f2()
                 moment = rng.uniform(0.2, 7.0)
@@ -298,7 +301,7 @@ def scenario_kill_game(build, args, harness):
             check(read(ini) == before, f"the records file changed after kill {i + 1}")
         # The last start after a kill: the stale lock is taken over and the
         # game plays on with the same records.
-        seen, counts = play(session, build, program, 5, args.seed, "kill-game, restart")
+        seen, counts = play(sandbox, build, program, 5, args.seed, "kill-game, restart")
         check(read(ini) == before, "the records file changed")
         print(f"  kill-game: killed with SIGKILL {args.game_kills} times, at {moments} s into play; each restart"
               f" found the records file byte for byte as seeded and started past the stale lock; stderr: {seen}")

@@ -13,8 +13,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "bench", "game"))
 
-from e2e_support import Failure, check, log  # noqa: E402,F401
+import xinput  # noqa: E402
 from measure import Pointer  # noqa: E402
+from runner import Failure  # noqa: E402
 
 NAME_ENTRY_SIZE = (309, 88)  # the name-entry window has no frame
 PLAYER_NAME = "Soak"
@@ -55,12 +56,12 @@ def rss_kib(pid):
 class Player:
     """Plays the real game in `window` of `process` for as long as asked."""
 
-    def __init__(self, session, process, window, rink, seed):
-        self.session, self.process, self.window = session, process, window
-        ox, oy, _, _ = session.geometry(window)
+    def __init__(self, sandbox, process, window, rink, seed):
+        self.sandbox, self.process, self.window = sandbox, process, window
+        ox, oy, _, _ = sandbox.geometry(window)
         self.left, self.top = ox + rink[0], oy + rink[1]
         self.rng = random.Random(seed)
-        self.pointer = Pointer(session.display)
+        self.pointer = Pointer(sandbox.display)
         self.counts = {"messages": 0, "names": 0, "starts": 0, "pauses": 0, "clicks": 0}
 
     def close(self):
@@ -75,18 +76,18 @@ class Player:
     def answer_windows(self):
         """Return on every message box; a name and Return in the name entry."""
         answered = 0
-        for other in self.session.visible_windows(self.process.pid):
+        for other in self.sandbox.visible_windows(self.process.pid):
             if other == self.window:
                 continue
             try:
-                size = self.session.geometry(other)[2:]
+                size = self.sandbox.geometry(other)[2:]
             except (KeyError, ValueError):
                 continue  # gone meanwhile
             if size == NAME_ENTRY_SIZE:
-                self.session.x("xdotool", "windowfocus", "--sync", str(other))
-                self.session.x("xdotool", "type", "--delay", "20", PLAYER_NAME)
+                self.sandbox.x("xdotool", "windowfocus", "--sync", str(other))
+                self.sandbox.x("xdotool", "type", "--delay", "20", PLAYER_NAME)
                 self.counts["names"] += 1
-            self.session.key(other, "Return")
+            xinput.key(self.sandbox, other, "Return")
             self.counts["messages"] += 1
             answered += 1
         return answered
@@ -119,18 +120,18 @@ class Player:
             time.sleep(1 / 60)
 
     def start_with_f2(self):
-        self.session.key(self.window, "F2")
+        xinput.key(self.sandbox, self.window, "F2")
         self.counts["starts"] += 1
 
     def left_click(self):
         """Starts a match when idle, resumes when paused, else does nothing."""
         self.to_rink(120, 330)
-        self.session.x("xdotool", "click", "1")
+        self.sandbox.x("xdotool", "click", "1")
         self.counts["clicks"] += 1
 
     def pause_resume(self, pause_s):
         self.to_rink(120, 330)
-        self.session.x("xdotool", "click", "3")
+        self.sandbox.x("xdotool", "click", "3")
         self.counts["pauses"] += 1
         time.sleep(pause_s)
         self.answer_windows()
@@ -141,15 +142,15 @@ class Player:
         opens meanwhile takes the keys, so the game is paused first (when in
         play) and the keys are tried again after answering what is open."""
         self.to_rink(120, 330)
-        self.session.x("xdotool", "click", "3")
+        self.sandbox.x("xdotool", "click", "3")
         for attempt in range(4):
             self.answer_windows()
-            self.session.key(self.window, "Escape")  # a menu left open by an attempt
-            self.session.key(self.window, "alt+g")
+            xinput.key(self.sandbox, self.window, "Escape")  # a menu left open by an attempt
+            xinput.key(self.sandbox, self.window, "alt+g")
             time.sleep(0.3)
-            self.session.x("xdotool", "key", "x")
+            self.sandbox.x("xdotool", "key", "x")
             try:
-                self.session.wait_for("the program to end", lambda: self.process.poll() is not None, 3)
+                self.sandbox.wait_for("the program to end", lambda: self.process.poll() is not None, 3)
                 return self.process.returncode
             except Failure:
                 if attempt == 3:

@@ -19,9 +19,12 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from real_play import Failure, Player, allowed_lines, check, log, rss_kib, unexpected_lines  # noqa: E402
-from e2e_support import Session, start_game  # noqa: E402
+from game import program_folder, start_game  # noqa: E402
+from real_play import Player, allowed_lines, rss_kib, unexpected_lines  # noqa: E402
+from runner import Failure, check, log  # noqa: E402
+from sandbox import Sandbox  # noqa: E402
 
 SAMPLE_S = 10
 GROWTH_LIMIT_KIB = 1024
@@ -29,10 +32,10 @@ GROWTH_LIMIT_KIB = 1024
 
 def soak(build, minutes, seed):
     duration = minutes * 60
-    with Session("soak-real", deadline_s=duration + 120) as session:
-        program = session.program_folder(build)
-        process, window, rink = start_game(session, build, program=program)
-        player = Player(session, process, window, rink, seed)
+    with Sandbox("soak-real", deadline_s=duration + 120) as sandbox:
+        program = program_folder(sandbox, build)
+        process, window, rink = start_game(sandbox, build, program=program)
+        player = Player(sandbox, process, window, rink, seed)
         samples = []  # (seconds since the start, VmRSS KiB)
         t0 = time.monotonic()
         next_sample = [0.0]
@@ -63,7 +66,7 @@ def soak(build, minutes, seed):
             status = player.exit_by_menu()
         finally:
             player.close()
-        log_path = os.path.join(session.root, "program.log")
+        log_path = os.path.join(sandbox.root, "program.log")
         extra = unexpected_lines(log_path)
         allowed = allowed_lines(log_path)
         after_minute = [rss for t, rss in samples if t >= 60] or [samples[-1][1]]
