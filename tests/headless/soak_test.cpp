@@ -14,12 +14,12 @@
 namespace skorvane::soak {
 namespace {
 
-TEST(Soak, ASessionAtEveryLevelHoldsEveryInvariant) {
+TEST(Soak, ARunAtEveryLevelHoldsEveryInvariant) {
   SoakConfig config;
   config.Seed = 20;
   config.Seconds = 600;
-  config.Sessions = 2;
-  config.MatchesPerSession = 12;
+  config.Runs = 2;
+  config.MatchesPerRun = 12;
   const SoakReport report = RunSoak(config);
   EXPECT_FALSE(report.Violation.has_value()) << *report.Violation;
   EXPECT_EQ(report.Matches, 24u);
@@ -41,14 +41,14 @@ class SoakCatches : public ::testing::TestWithParam<Tamper> {};
 TEST_P(SoakCatches, ABrokenInvariantWithTheSeedTickAndAReplayScript) {
   SoakConfig config;
   config.Seed = 5;
-  config.Sessions = 1;
+  config.Runs = 1;
   config.Chaos = false;
   config.BeforeEachTick = GetParam().breakIt;
   const SoakReport report = RunSoak(config);
   ASSERT_TRUE(report.Violation.has_value());
   const std::string& text = *report.Violation;
   EXPECT_NE(text.find(GetParam().complaint), std::string::npos) << text;
-  EXPECT_NE(text.find("seed 5, session 0, level 0, match 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("seed 5, run 0, level 0, match 0"), std::string::npos) << text;
   EXPECT_NE(text.find("tick "), std::string::npos) << text;
 
   // The script replays the tick in simtrace.

@@ -1,4 +1,4 @@
-// soak_headless [--seconds S] [--seed N] [--first-session K] [--sessions M]
+// soak_headless [--seconds S] [--seed N] [--first-run K] [--runs M]
 // [--no-chaos]: whole matches in virtual time at every level, every tick
 // checked; exit 1 with a replay script at the first broken invariant.
 
@@ -22,8 +22,8 @@ bool ParseWhole(const char* text, unsigned long long& value) {
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr,
-               "soak_headless: %s\nusage: soak_headless [--seconds S] [--seed N] [--first-session K] "
-               "[--sessions M] [--no-chaos]\n  S real seconds (default 10, at most 86400); N defaults to a seed "
+               "soak_headless: %s\nusage: soak_headless [--seconds S] [--seed N] [--first-run K] "
+               "[--runs M] [--no-chaos]\n  S real seconds (default 10, at most 86400); N defaults to a seed "
                "from the clock\n",
                problem.c_str());
   return 2;
@@ -53,10 +53,10 @@ int main(int argc, char** argv) {
       config.Seconds = static_cast<double>(n);
     } else if (arg == "--seed") {
       config.Seed = n;
-    } else if (arg == "--first-session") {
-      config.FirstSession = n;
-    } else if (arg == "--sessions") {
-      config.Sessions = n;
+    } else if (arg == "--first-run") {
+      config.FirstRun = n;
+    } else if (arg == "--runs") {
+      config.Runs = n;
     } else {
       return Usage("unknown argument '" + arg + "'");
     }
@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   const skorvane::soak::SoakReport report = skorvane::soak::RunSoak(config);
   const double seconds = report.Seconds > 0 ? report.Seconds : 1e-9;
-  std::printf("soak: %llu sessions, %llu matches (%llu wins, %llu defeats, %llu time-ups, %llu new records), "
+  std::printf("soak: %llu runs, %llu matches (%llu wins, %llu defeats, %llu time-ups, %llu new records), "
               "%llu ticks in %.1f s: %.0f matches/s, %.0f ticks/s\n",
-              static_cast<unsigned long long>(report.Sessions), static_cast<unsigned long long>(report.Matches),
+              static_cast<unsigned long long>(report.Runs), static_cast<unsigned long long>(report.Matches),
               static_cast<unsigned long long>(report.Wins), static_cast<unsigned long long>(report.Defeats),
               static_cast<unsigned long long>(report.TimeUps), static_cast<unsigned long long>(report.NewRecords),
               static_cast<unsigned long long>(report.Ticks), report.Seconds,

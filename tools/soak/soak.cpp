@@ -301,14 +301,14 @@ SoakReport RunSoak(const SoakConfig& config) {
   SoakReport report;
   const auto started = std::chrono::steady_clock::now();
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
-  for (std::uint64_t s = 0; s < config.Sessions && elapsed() < config.Seconds; ++s) {
-    const std::uint64_t session = config.FirstSession + s;
-    const std::uint64_t sessionSeed = MixSeed(config.Seed, session);
-    HeadlessGame game(MixSeed(sessionSeed, 0), StyleFor(MixSeed(sessionSeed, 1)), MixSeed(sessionSeed, 2));
-    Checker checker(MixSeed(sessionSeed, 3), config.Chaos, config.BeforeEachTick);
-    ++report.Sessions;
-    for (int match = 0; match < config.MatchesPerSession; ++match) {
-      const auto level = static_cast<std::int16_t>((session + static_cast<std::uint64_t>(match)) % LevelCount);
+  for (std::uint64_t r = 0; r < config.Runs && elapsed() < config.Seconds; ++r) {
+    const std::uint64_t run = config.FirstRun + r;
+    const std::uint64_t runSeed = MixSeed(config.Seed, run);
+    HeadlessGame game(MixSeed(runSeed, 0), StyleFor(MixSeed(runSeed, 1)), MixSeed(runSeed, 2));
+    Checker checker(MixSeed(runSeed, 3), config.Chaos, config.BeforeEachTick);
+    ++report.Runs;
+    for (int match = 0; match < config.MatchesPerRun; ++match) {
+      const auto level = static_cast<std::int16_t>((run + static_cast<std::uint64_t>(match)) % LevelCount);
       try {
         game.SetLevel(level);
         const Records before = game.Book().records();
@@ -326,10 +326,10 @@ SoakReport RunSoak(const SoakConfig& config) {
       } catch (const Broken& broken) {
         std::ostringstream text;
         text << "soak: invariant broken: " << broken.what << "\n"
-             << "  seed " << config.Seed << ", session " << session << ", level " << level << ", match " << match
-             << " of the session, tick " << game.TicksSoFar() << " of the session\n"
-             << "  rerun: soak_headless --seed " << config.Seed << " --first-session " << session
-             << " --sessions 1" << (config.Chaos ? "" : " --no-chaos") << "\n"
+             << "  seed " << config.Seed << ", run " << run << ", level " << level << ", match " << match
+             << " of the run, tick " << game.TicksSoFar() << " of the run\n"
+             << "  rerun: soak_headless --seed " << config.Seed << " --first-run " << run
+             << " --runs 1" << (config.Chaos ? "" : " --no-chaos") << "\n"
              << checker.Script(game);
         report.Violation = text.str();
         report.Seconds = elapsed();

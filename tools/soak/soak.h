@@ -2,7 +2,7 @@
 // The headless soak: whole matches in virtual time at every level against
 // scripted players of varied styles, with the game's invariants checked after
 // every tick, at every goal and at the end of every match. The first broken
-// invariant stops the run with a report that names the seed, session, level,
+// invariant stops the soak with a report that names the seed, run, level,
 // match and tick, and a simtrace script that replays the tick.
 
 #include <cstdint>
@@ -19,17 +19,17 @@ namespace skorvane::soak {
 struct SoakConfig {
   std::uint64_t Seed = 1;
   double Seconds = 10;                     // stop starting matches after this much real time
-  std::uint64_t FirstSession = 0;
-  std::uint64_t Sessions = UINT64_MAX;     // at most this many sessions
-  int MatchesPerSession = 24;              // the levels in turn, starting at session % 6
+  std::uint64_t FirstRun = 0;
+  std::uint64_t Runs = UINT64_MAX;         // at most this many runs of matches
+  int MatchesPerRun = 24;                  // the levels in turn, starting at run % 6
   bool Chaos = true;                       // pauses, resumes and clock clicks now and then
-  // Runs just before every tick is looked at and run; for tests that break the
+  // Called before every tick is looked at and run; for tests that break the
   // game on purpose to see the report.
   std::function<void(headless::HeadlessGame&)> BeforeEachTick;
 };
 
 struct SoakReport {
-  std::uint64_t Sessions = 0;
+  std::uint64_t Runs = 0;
   std::uint64_t Matches = 0;
   std::uint64_t Ticks = 0;
   std::uint64_t Wins = 0, Defeats = 0, TimeUps = 0, NewRecords = 0;
