@@ -169,6 +169,45 @@ INSTANTIATE_TEST_SUITE_P(
                  "name entry", "set 3 7-2  2:57 Ann", "save", "save", "records window"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TimeLeftCase {
+  const char* name;
+  int clockSeconds;     // clock ticks before the first goal stops the clock
+  const char* shown;    // the time left the clock shows then
+};
+
+class WinTimeLeftTest : public GoalTest, public ::testing::WithParamInterface<TimeLeftCase> {};
+
+// The win is compared and recorded with the time left as the clock showed it
+// when the first goal stopped it: m:ss, nothing around it, down to the last
+// second of the match.
+TEST_P(WinTimeLeftTest, TheRecordTakesTheTimeLeftAsTheClockShowedIt) {
+  const TimeLeftCase& c = GetParam();
+  ChooseLevel(4);
+  rig.records.texts[4] = "7-6  0:00 Bob";
+  rig.records.better = true;
+  rig.StartAndServe();
+  rig.ParkPuck();
+  rig.scheduler.Advance(c.clockSeconds * ClockIntervalMs);
+  ASSERT_EQ(rig.labels.timeRest.text, c.shown);
+  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(GoalForPlayer);
+  rig.log.clear();
+
+  ScoreByTick(GoalForPlayer);
+
+  const std::string shown(c.shown);
+  EXPECT_EQ(rig.LogOf({"is better", "set"}),
+            (Strings{"is better 4 7-0 " + shown, "set 4 7-0  " + shown, "set 4 7-0  " + shown + " Ann"}));
+  ASSERT_EQ(rig.records.saved.size(), 2u);
+  EXPECT_EQ(rig.records.saved[1][4], "7-0  " + shown + " Ann");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockTimes, WinTimeLeftTest,
+                         ::testing::Values(TimeLeftCase{"BeforeTheFirstClockTick", 0, "3:00"},
+                                           TimeLeftCase{"TenSecondsPastAMinute", 50, "2:10"},
+                                           TimeLeftCase{"NineSecondsLeft", 171, "0:09"},
+                                           TimeLeftCase{"TheLastSecond", 180, "0:00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GoalTest, TheOpponentsSeventhGoalIsADefeatAndLeavesTheRecordAlone) {
   ChooseLevel(3);
   rig.StartAndServe();
