@@ -52,9 +52,9 @@ void MatchController::EndWithWin() {
                          records.IsBetter(level, state_.PlayerScore, state_.OpponentScore, timeLeft);
   if (newRecord) {
     records.SetText(level, records.Format(state_.PlayerScore, state_.OpponentScore, timeLeft));
-    ports_.windows.OpenNameEntry();
+    ports_.shell.OpenNameEntry();
     records.Save();
-    ports_.windows.OpenRecords();
+    ports_.shell.OpenRecords();
   }
   ResetMatch();
 }

@@ -46,7 +46,7 @@ void MatchController::ResetMatch() {
   ports_.timMain.SetEnabled(false);
 
   PlaceForMatchStart(model_, RinkWidth, RinkHeight);
-  ports_.rinkInput.SetEnabled(false);
+  ports_.shell.SetRinkInput(false);
   ports_.drawing.ResetRinkImage(model_);
 
   state_.ElapsedSeconds = 0;
@@ -71,7 +71,7 @@ void MatchController::StartMatch() {
   ports_.labels.lblStartCount.SetVisible(true);
   ports_.timMain.SetEnabled(true);
   ports_.timStartCount.SetEnabled(true);
-  ports_.rinkInput.SetEnabled(true);
+  ports_.shell.SetRinkInput(true);
   ports_.drawing.RedrawRink(model_);
 }
 
@@ -116,7 +116,7 @@ void MatchController::ServePuck() {
     model_.puck.VY = ServeUpVY;
   }
   ports_.timTimeCounter.SetEnabled(true);
-  ports_.rinkInput.SetEnabled(true);
+  ports_.shell.SetRinkInput(true);
   ports_.timStartCount.SetEnabled(false);
 }
 
@@ -148,7 +148,7 @@ void MatchController::EndByTimeUp() {
                        std::to_string(state_.OpponentScore));
   ports_.timMain.SetEnabled(false);
   ports_.timTimeCounter.SetEnabled(false);
-  ports_.rinkInput.SetEnabled(false);
+  ports_.shell.SetRinkInput(false);
   ResetFaceOff(model_, ports_.drawing);
   ResetMatch();
   SetTimeRest("0:00");

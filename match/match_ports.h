@@ -1,12 +1,13 @@
 #pragma once
-// Everything the match reaches outside itself, handed in by its owner.
+// Everything the match reaches outside itself, handed in by its owner, who
+// builds it with designated initializers so that no port can take another's
+// place.
 
 #include "match/label.h"
 #include "match/message_box.h"
-#include "records/record_book.h"
-#include "match/rink_surfaces.h"
+#include "match/shell.h"
 #include "match/timer.h"
-#include "match/window_shell.h"
+#include "records/record_book.h"
 #include "sim/tick_hooks.h"
 
 namespace skorvane {
@@ -16,16 +17,12 @@ struct MatchPorts {
   Timer& timStartCount;   // countdown, CountdownIntervalMs
   Timer& timTimeCounter;  // match clock, ClockIntervalMs
   MatchLabels labels;
-  RinkInputFlag& rinkInput;
-  SurfacePlacement& surfaces;
+  Shell& shell;
   MessageBoxes& messages;
   RinkDrawing& drawing;
   SoundCues& sounds;
   RandomSource& random;
   RecordBook& records;
-  ModalWindows& windows;
-  HelpPage& help;
-  WindowCaption& caption;
 };
 
 }  // namespace skorvane

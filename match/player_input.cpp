@@ -5,12 +5,12 @@
 
 namespace skorvane {
 
-void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y, const SurfacePlacement& surfaces) {
+void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y, const Shell& shell) {
   double rinkX = x;
   double rinkY = y;
   if (element == SidePanel) {
-    const BoxOrigin rink = surfaces.Origin(VisibleRink);
-    const BoxOrigin panel = surfaces.Origin(SidePanel);
+    const BoxOrigin rink = shell.Origin(VisibleRink);
+    const BoxOrigin panel = shell.Origin(SidePanel);
     rinkX = D(x) - (rink.Left - panel.Left);
     rinkY = D(y) - (rink.Top - panel.Top);
   } else if (element != VisibleRink) {
@@ -21,7 +21,7 @@ void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y, 
 }
 
 void MatchController::picRink_MouseMove(std::int16_t index, float x, float y) {
-  TrackPointer(model_.target, index, x, y, ports_.surfaces);
+  TrackPointer(model_.target, index, x, y, ports_.shell);
 }
 
 }  // namespace skorvane

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "match/rink_surfaces.h"
+#include "match/shell.h"
 #include "sim/rink_model.h"
 
 namespace skorvane {
@@ -22,6 +22,6 @@ inline constexpr std::int16_t MiddleButton = 4;
 // A pointer position (x, y) in the pixels of picRink `element`. Element 0 is
 // taken as is, element 2 is first moved into rink pixels by the boxes' current
 // offset; both are then held inside the player's half. Element 1 is ignored.
-void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y, const SurfacePlacement& surfaces);
+void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y, const Shell& shell);
 
 }  // namespace skorvane

@@ -7,7 +7,7 @@
 namespace skorvane {
 
 void MatchController::StartUp() {
-  ports_.caption.SetCaption(WindowTitle);
+  ports_.shell.SetCaption(WindowTitle);
   ports_.labels.lblLevel.SetText("Level 0");
   state_.Level = 0;
   ResetMatch();
@@ -18,7 +18,7 @@ void MatchController::mnuStart_Click() {
   StartMatch();
 }
 
-void MatchController::mnuRecords_Click() { ports_.windows.OpenRecords(); }
+void MatchController::mnuRecords_Click() { ports_.shell.OpenRecords(); }
 
 void MatchController::mnuLevel_Click(std::int16_t index) {
   if (index < 0 || index >= LevelCount) return;  // the menu has six items
@@ -33,12 +33,12 @@ void MatchController::mnuLevel_Click(std::int16_t index) {
 void MatchController::mnuContents_Click() {
   if (ports_.timStartCount.IsEnabled()) return;  // no help during a countdown
   if (ports_.timMain.IsEnabled()) PauseSteps();
-  ports_.help.Open();
+  ports_.shell.OpenHelp();
 }
 
 void MatchController::mnuVersion_Click() {
   if (ports_.timMain.IsEnabled()) PauseSteps();
-  ports_.windows.OpenAbout();
+  ports_.shell.OpenAbout();
 }
 
 void MatchController::lblTimeRest_Click() { PlacePuckOnOpponent(model_); }

@@ -64,6 +64,14 @@ class OpponentMove {
   virtual void MoveOpponent(RinkModel& model, RandomSource& random) = 0;
 };
 
+// Sounds that are never heard, for headless runs and a game started without
+// sound: it only counts the cues.
+class SilentSounds final : public SoundCues {
+ public:
+  int played = 0;
+  void Play(SoundCue) override { ++played; }
+};
+
 // A drawing that draws nothing, for headless runs.
 class NoDrawing final : public RinkDrawing {
  public:

@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <functional>
 
-#include "match/window_shell.h"
 
 namespace skorvane::ui {
 
@@ -16,11 +15,12 @@ inline constexpr const char* HelpFileName = "help.html";
 // the program (started from another folder, the page is still found).
 QString HelpPagePath(const QString& workingFolder, const QString& programFolder);
 
-class DesktopHelpPage final : public HelpPage {
+class DesktopHelpPage final {
  public:
   // `open` hands a URL to the desktop (QDesktopServices::openUrl in the game).
   DesktopHelpPage(QString programFolder, std::function<bool(const QUrl&)> open);
-  void Open() override;
+  // Hands the page to the desktop without waiting; the outcome is ignored.
+  void Open();
 
  private:
   QString programFolder_;

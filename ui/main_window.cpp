@@ -3,19 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 
-#include "ui/name_entry_window.h"
-#include "ui/records_window.h"
-#include "ui/help_page.h"
-#include "ui/sound_player.h"
+#include "sim/tick_hooks.h"
+#include "ui/qt_label.h"
 #include "ui/sprite_sheet.h"
-#include "ui/version_window.h"
 #include "ui/widget_look.h"
 
 namespace skorvane::ui {
@@ -88,13 +84,7 @@ QLabel& MakeLabel(QWidget* parent, const LabelLook& look) {
 
 }  // namespace
 
-MainWindow::MainWindow(ShellOptions options)
-    : options_(std::move(options)),
-      book_(options_.programFolder.toStdString(), files_),
-      renderer_((InitUiResources(), LoadSpriteSheet())),
-      screen_(renderer_),
-      random_(options_.seed ? ClockRandom(*options_.seed) : ClockRandom()),
-      messages_(*this) {
+MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands) : commands_(std::move(commands)) {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Skorvane!"));
   QIcon icon;
@@ -104,21 +94,7 @@ MainWindow::MainWindow(ShellOptions options)
   palette.setColor(QPalette::Window, QColor(0, 0, 255));
   setPalette(palette);
 
-  if (options_.playSounds) {
-    sounds_ = std::make_unique<SoundPlayer>(options_.programFolder);
-  } else {
-    struct Silence final : SoundCues {
-      void Play(SoundCue) override {}
-    };
-    sounds_ = std::make_unique<Silence>();
-  }
-  auto open = options_.openUrl ? options_.openUrl : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-  help_ = std::make_unique<DesktopHelpPage>(options_.programFolder, open);
-
-  pointer_.pressed = [this](std::int16_t index, std::int16_t button) { Match().picRink_MouseDown(index, button); };
-  pointer_.moved = [this](std::int16_t index, float x, float y) { Match().picRink_MouseMove(index, x, y); };
-
-  BuildPanel();
+  BuildPanel(visibleRink);
   BuildMenus();
   // The blue is the window's own, not the menus': they keep the desktop's colours.
   QPalette menus = QApplication::palette();
@@ -127,68 +103,42 @@ MainWindow::MainWindow(ShellOptions options)
     menus.setColor(role, menus.color(role));  // marks each role as set here, not inherited
   }
   menuBar()->setPalette(menus);
-
-  timMain_ = std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer, [this] { Match().timMain_Timer(); });
-  timStartCount_ =
-      std::make_unique<QtTimer>(CountdownIntervalMs, Qt::CoarseTimer, [this] { Match().timStartCount_Timer(); });
-  timTimeCounter_ =
-      std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer, [this] { Match().timTimeCounter_Timer(); });
-
-  MatchLabels labels{*lblMsgIDLE_, *lblMsgPause_, *lblLB_,         *lblStartCount_,
-                     *lblTimeRest_, *lblMyScore_, *lblEnemyScore_, *lblLevel_};
-  game_ = std::make_unique<Game>(MatchPorts{*timMain_, *timStartCount_, *timTimeCounter_, labels, *this, *this,
-                                            messages_, screen_, *sounds_, random_, book_, *this, *help_, *this});
-  book_.Load();
 }
 
-MainWindow::~MainWindow() = default;
-
-void MainWindow::BuildPanel() {
+void MainWindow::BuildPanel(const QImage& visibleRink) {
   auto* client = new QWidget(this);
   client->setFixedSize(ClientWidth, ClientHeight);
   setCentralWidget(client);
 
-  panel_ = new SidePanel(pointer_, client);
+  panel_ = new SidePanel(commands_.pointer, client);
   panel_->setObjectName(QStringLiteral("picRink2"));
   panel_->setGeometry(0, 0, 333, 447);
 
-  rink_ = new RinkView(renderer_.VisibleRink(), pointer_, panel_);
+  rink_ = new RinkView(visibleRink, commands_.pointer, panel_);
   rink_->setObjectName(QStringLiteral("picRink0"));
   rink_->setGeometry(QRect(RinkOrigin, QSize(240, 400)));
-  screen_.Attach(*rink_);
 
-  // Overlay messages on the rink: showing, hiding or retexting one repaints
-  // the rink beneath it from the retained image.
-  auto underLabel = [this](QLabel& label) { screen_.RepaintFromRetained(label.geometry()); };
+  // Overlay messages on the rink.
   const Qt::Alignment centre = Qt::AlignCenter;
   QLabel& pause = MakeLabel(rink_, {"lblMsgPause", QRect(4, 112, 237, 41), 24, true, Magenta, false, centre, "PAUSE. !!"});
-  QLabel& idle =
-      MakeLabel(rink_, {"lblMsgIDLE", QRect(0, 120, 241, 37), 18, true, Magenta, false, centre, "Left Crick && Start!"});
+  MakeLabel(rink_, {"lblMsgIDLE", QRect(0, 120, 241, 37), 18, true, Magenta, false, centre, "Left Crick && Start!"});
   QLabel& count = MakeLabel(rink_, {"lblStartCount", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
   pause.hide();
   count.hide();
-  lblMsgPause_ = std::make_unique<QtLabel>(pause, underLabel);
-  lblMsgIDLE_ = std::make_unique<QtLabel>(idle, underLabel);
-  lblStartCount_ = std::make_unique<QtLabel>(count, underLabel);
 
   // The side panel.
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-  lblEnemyScore_ = std::make_unique<QtLabel>(
-      MakeLabel(panel_, {"lblEnemyScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"}));
+  MakeLabel(panel_, {"lblEnemyScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
   QLabel& restCaption = MakeLabel(panel_, {"Label1", QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre, "Rest Time"});
   restCaption.setWordWrap(true);
-  auto* time = new ClickableLabel(panel_, [this] { Match().lblTimeRest_Click(); });
-  lblTimeRest_ = std::make_unique<QtLabel>(
-      Styled(*time, {"lblTimeRest", QRect(280, 208, 45, 21), 13.5, true, Green, true, right, "0:00"}));
-  lblMyScore_ = std::make_unique<QtLabel>(
-      MakeLabel(panel_, {"lblMyScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"}));
-  lblLevel_ = std::make_unique<QtLabel>(
-      MakeLabel(panel_, {"lblLevel", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Label3"}));
+  auto* time = new ClickableLabel(panel_, [this] { commands_.timeLabelClicked(); });
+  Styled(*time, {"lblTimeRest", QRect(280, 208, 45, 21), 13.5, true, Green, true, right, "0:00"});
+  MakeLabel(panel_, {"lblMyScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
+  MakeLabel(panel_, {"lblLevel", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Label3"});
   QLabel& resumeHint =
       MakeLabel(panel_, {"lblLB", QRect(2, 2, 125, 13), 8.25, true, Pink, false, left, "Left Button : Resume"});
   resumeHint.hide();
-  lblLB_ = std::make_unique<QtLabel>(resumeHint);
   MakeLabel(panel_, {"lblRB", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right, "Right Button : Pause."});
 
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -204,11 +154,11 @@ void MainWindow::BuildMenus() {
 
   QMenu* game = menuBar()->addMenu(QStringLiteral("ゲーム(&G)"));
   game->setObjectName(QStringLiteral("mnuGame"));
-  add(game, "mnuStart", QStringLiteral("スタート(&S)"), [this] { Match().mnuStart_Click(); })
+  add(game, "mnuStart", QStringLiteral("スタート(&S)"), [this] { commands_.start(); })
       ->setShortcut(QKeySequence(Qt::Key_F2));
-  add(game, "mnuRecords", QStringLiteral("成績(&R)"), [this] { Match().mnuRecords_Click(); });
+  add(game, "mnuRecords", QStringLiteral("成績(&R)"), [this] { commands_.records(); });
   game->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-  add(game, "frmExit", QStringLiteral("終了(&X)"), [this] { ExitNow(); });
+  add(game, "frmExit", QStringLiteral("終了(&X)"), [this] { commands_.exit(); });
 
   QMenu* levels = menuBar()->addMenu(QStringLiteral("レベル(&L)"));
   levels->setObjectName(QStringLiteral("mnuLevelSelect"));
@@ -217,18 +167,16 @@ void MainWindow::BuildMenus() {
                                              u"Level 4 (機敏だがそそっかしい)", u"Level 5 (勝てるものなら･･･)"};
   for (std::int16_t i = 0; i < 6; ++i) {
     const std::string name = "mnuLevel" + std::to_string(i);
-    add(levels, name.c_str(), QString::fromUtf16(captions[i]), [this, i] { Match().mnuLevel_Click(i); });
+    add(levels, name.c_str(), QString::fromUtf16(captions[i]), [this, i] { commands_.level(i); });
   }
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  add(help, "mnuContents", QStringLiteral("ヘルプを開く"), [this] { Match().mnuContents_Click(); })
+  add(help, "mnuContents", QStringLiteral("ヘルプを開く"), [this] { commands_.contents(); })
       ->setShortcut(QKeySequence(Qt::Key_F1));
   help->addSeparator()->setObjectName(QStringLiteral("mnuSep10"));
-  add(help, "mnuVersion", QStringLiteral("バージョン情報(&V)"), [this] { Match().mnuVersion_Click(); });
+  add(help, "mnuVersion", QStringLiteral("バージョン情報(&V)"), [this] { commands_.version(); });
 }
-
-void MainWindow::Load() { Match().StartUp(); }
 
 QLabel& MainWindow::LabelNamed(const char* name) {
   QLabel* label = findChild<QLabel*>(QString::fromLatin1(name));
@@ -242,46 +190,14 @@ QAction& MainWindow::ActionNamed(const char* name) {
   return *action;
 }
 
-void MainWindow::SetEnabled(bool on) { rink_->SetTakesInput(on); }
-
-BoxOrigin MainWindow::Origin(std::int16_t element) const {
-  const QWidget* box = element == 0 ? static_cast<const QWidget*>(rink_) : panel_;
-  const QPoint at = box->mapTo(centralWidget(), QPoint(0, 0));
-  return BoxOrigin{at.x(), at.y()};
-}
-
-void MainWindow::SetCaption(std::string_view caption) {
-  setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
-}
-
-void MainWindow::OpenNameEntry() {
-  const std::int16_t level = Match().State().Level;
-  NameEntryWindow entry(*this, [this, level](const std::string& name) { book_.AddName(level, name); });
-  entry.exec();
-}
-
-void MainWindow::OpenRecords() {
-  RecordsWindow window(book_.records(), *this);
-  window.exec();
-}
-
-void MainWindow::OpenAbout() {
-  VersionWindow about(owlFrame_, this);
-  about.exec();
-}
-
-void MainWindow::ExitNow() {
-  for (QtTimer* timer : {timMain_.get(), timStartCount_.get(), timTimeCounter_.get()}) timer->SetEnabled(false);
-  if (options_.exitNow) {
-    options_.exitNow();
-  } else {
-    QCoreApplication::exit(0);
-  }
+QPoint MainWindow::SurfaceOrigin(std::int16_t element) const {
+  const QWidget* surface = element == VisibleRink ? static_cast<const QWidget*>(rink_) : panel_;
+  return surface->mapTo(centralWidget(), QPoint(0, 0));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
-  ExitNow();
+  commands_.exit();
 }
 
 }  // namespace skorvane::ui

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/main_window.h"
+#include "ui/game_shell.h"
 #include "ui/opening_window.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/single_instance.h"
@@ -38,8 +38,9 @@ int RunGame(const StartUpOptions& start) {
     std::fflush(nullptr);
     std::_Exit(0);
   };
-  MainWindow main(options);  // loads the records
-  if (start.windowCreated) start.windowCreated(main);
+  GameShell game(options);  // loads the records
+  if (start.windowCreated) start.windowCreated(game);
+  MainWindow& main = game.Window();
 
   main.adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -52,7 +53,7 @@ int RunGame(const StartUpOptions& start) {
     main.activateWindow();
   });
   splash.show();
-  main.Load();
+  game.Load();
   return QApplication::exec();
 }
 

@@ -33,7 +33,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/main_window.h"
+#include "ui/game_shell.h"
 #include "ui/start_up.h"
 
 namespace {
@@ -150,8 +150,8 @@ class LatencyStamps {
 //   handed to the X server, can be stamped.
 class ProbeWatcher final : public QObject {
  public:
-  ProbeWatcher(skorvane::ui::MainWindow& main, TickStamps& ticks, LatencyStamps& latency)
-      : main_(main), timer_(main.timMain().Underlying()), ticks_(ticks), latency_(latency) {}
+  ProbeWatcher(skorvane::ui::GameShell& game, TickStamps& ticks, LatencyStamps& latency)
+      : game_(game), main_(game.Window()), timer_(game.timMain().Underlying()), ticks_(ticks), latency_(latency) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -164,7 +164,7 @@ class ProbeWatcher final : public QObject {
         break;
       case QEvent::MouseMove:
         if (watched->isWindowType() && watched == main_.windowHandle()) {
-          latency_.Moved(NowNs(), static_cast<QMouseEvent*>(event)->globalPosition(), main_.timMain().IsEnabled());
+          latency_.Moved(NowNs(), static_cast<QMouseEvent*>(event)->globalPosition(), game_.timMain().IsEnabled());
         }
         break;
       case QEvent::Paint:
@@ -191,11 +191,12 @@ class ProbeWatcher final : public QObject {
  private:
   void RinkPainting(const QPaintEvent& paint) {
     // The rink's image already holds what the last tick drew.
-    const skorvane::Mallet& mallet = main_.GameState().Model().mallets[skorvane::PlayerMallet];
+    const skorvane::Mallet& mallet = game_.GameState().Model().mallets[skorvane::PlayerMallet];
     const QPoint centre(static_cast<int>(mallet.X), static_cast<int>(mallet.Y));
     if (paint.region().contains(centre)) latency_.Painted(NowNs(), mallet.X, mallet.Y, updates_ > 0);
   }
 
+  skorvane::ui::GameShell& game_;
   skorvane::ui::MainWindow& main_;
   const QObject& timer_;
   TickStamps& ticks_;
@@ -212,22 +213,22 @@ int main(int argc, char** argv) {
 
   TickStamps ticks;
   LatencyStamps latency;
-  MainWindow* window = nullptr;
+  GameShell* game = nullptr;
   std::unique_ptr<ProbeWatcher> watcher;
   StartUpOptions start;
   // The sounds and records of the build's own game folder.
   start.programFolder = QStringLiteral(SKORVANE_PROGRAM_FOLDER);
-  start.windowCreated = [&](MainWindow& main) {
+  start.windowCreated = [&](GameShell& shell) {
     // The timer event marks a tick's start; the timeout slot, connected after
     // the timer's own handler, runs once the tick has returned.
-    window = &main;
-    watcher = std::make_unique<ProbeWatcher>(main, ticks, latency);
+    game = &shell;
+    watcher = std::make_unique<ProbeWatcher>(shell, ticks, latency);
     app.installEventFilter(watcher.get());
-    QObject::connect(&main.timMain().Underlying(), &QTimer::timeout, &app, [&ticks] { ticks.Returned(); });
+    QObject::connect(&shell.timMain().Underlying(), &QTimer::timeout, &app, [&ticks] { ticks.Returned(); });
   };
   start.beforeExit = [&] {
     ticks.Print();
-    latency.Print(window->picRink0().mapToGlobal(QPoint(0, 0)));
+    latency.Print(game->picRink0().mapToGlobal(QPoint(0, 0)));
   };
   return RunGame(start);
 }

@@ -79,8 +79,8 @@ class SixthGoalTest : public GoalTest, public ::testing::WithParamInterface<std:
 
 TEST_P(SixthGoalTest, TheSixthGoalTurnsOnlyTheScorersLabelMagenta) {
   const std::int16_t side = GetParam();
-  FakeLabel& scorer = side == GoalForPlayer ? rig.labels.myScore : rig.labels.enemyScore;
-  FakeLabel& other = side == GoalForPlayer ? rig.labels.enemyScore : rig.labels.myScore;
+  HeadlessLabel& scorer = side == GoalForPlayer ? rig.labels.myScore : rig.labels.enemyScore;
+  HeadlessLabel& other = side == GoalForPlayer ? rig.labels.enemyScore : rig.labels.myScore;
   rig.StartAndServe();
   rig.match.OnGoal(side == GoalForPlayer ? GoalForOpponent : GoalForPlayer);
   for (int goal = 1; goal <= 5; ++goal) rig.match.OnGoal(side);
@@ -125,7 +125,7 @@ TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
     magentaAtResult = rig.labels.myScore.colour == ScoreMagenta;
   };
   std::string listedInRecordsWindow;
-  rig.windows.onRecords = [&] { listedInRecordsWindow = rig.records.texts[3]; };
+  rig.shell.onRecords = [&] { listedInRecordsWindow = rig.records.texts[3]; };
 
   ScoreByTick(GoalForPlayer);
 

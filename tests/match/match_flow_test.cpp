@@ -19,7 +19,7 @@ class MatchFlowTest : public ::testing::Test {
 };
 
 TEST_F(MatchFlowTest, StartUpLeavesAnIdleMatchWithThreeMinutesAndGreenZeros) {
-  EXPECT_EQ(rig.caption.caption, "Skorvane! Ver.1.99d");
+  EXPECT_EQ(rig.shell.caption, "Skorvane! Ver.1.99d");
   EXPECT_EQ(rig.labels.level.text, "Level 0");
   EXPECT_EQ(rig.Phase(), "Idle");
   EXPECT_EQ(rig.NoticeMismatch("Idle"), "");
@@ -29,7 +29,7 @@ TEST_F(MatchFlowTest, StartUpLeavesAnIdleMatchWithThreeMinutesAndGreenZeros) {
   EXPECT_EQ(rig.labels.enemyScore.text, "0");
   EXPECT_EQ(rig.labels.myScore.colour, ScoreGreen);
   EXPECT_EQ(rig.labels.enemyScore.colour, ScoreGreen);
-  EXPECT_FALSE(rig.rinkInput.enabled);
+  EXPECT_FALSE(rig.shell.rinkInput);
   EXPECT_EQ(rig.State().MatchSeconds, 180);
   EXPECT_EQ(rig.model.puck.X, 120);
   EXPECT_EQ(rig.model.puck.Y, 200);
@@ -39,7 +39,7 @@ TEST_F(MatchFlowTest, CountdownShowsABlankSecondThenThreeToZeroAndServesUpLeftAt
   rig.match.picRink_MouseDown(SidePanel, LeftButton);
   EXPECT_EQ(rig.Phase(), "Countdown");
   EXPECT_EQ(rig.NoticeMismatch("Countdown"), "");
-  EXPECT_TRUE(rig.rinkInput.enabled);
+  EXPECT_TRUE(rig.shell.rinkInput);
 
   const Strings digits = {"", "3", "2", "1", "0"};
   for (const std::string& digit : digits) {
@@ -158,7 +158,7 @@ TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStays
   EXPECT_EQ(rig.LogOf({"box", "face-off", "reset image"}), (Strings{"box Time Up\r\n2 - 4", "face-off", "reset image"}));
   EXPECT_EQ(rig.Phase(), "Idle");
   EXPECT_EQ(rig.NoticeMismatch("Idle"), "");
-  EXPECT_FALSE(rig.rinkInput.enabled);
+  EXPECT_FALSE(rig.shell.rinkInput);
   EXPECT_EQ(rig.labels.myScore.text, "0");
   EXPECT_EQ(rig.labels.enemyScore.text, "0");
   EXPECT_EQ(rig.labels.timeRest.text, "0:00");

@@ -6,18 +6,26 @@ MatchRig::MatchRig()
     : timMain(scheduler.AddTimer("timMain", SimulationIntervalMs)),
       timStartCount(scheduler.AddTimer("timStartCount", CountdownIntervalMs)),
       timTimeCounter(scheduler.AddTimer("timTimeCounter", ClockIntervalMs)),
-      game(MatchPorts{timMain, timStartCount, timTimeCounter, labels.Refs(), rinkInput, surfaces, boxes, drawing,
-                      sounds, random, records, windows, help, caption}),
+      game(MatchPorts{.timMain = timMain,
+                      .timStartCount = timStartCount,
+                      .timTimeCounter = timTimeCounter,
+                      .labels = labels.Refs(),
+                      .shell = shell,
+                      .messages = boxes,
+                      .drawing = drawing,
+                      .sounds = sounds,
+                      .random = random,
+                      .records = records}),
       match(game.Match()),
       model(game.Model()) {
   timMain.SetHandler([this] { match.timMain_Timer(); });
   timStartCount.SetHandler([this] { match.timStartCount_Timer(); });
   timTimeCounter.SetHandler([this] { match.timTimeCounter_Timer(); });
   boxes.dwell.scheduler = &scheduler;
-  windows.aboutDwell.scheduler = &scheduler;
-  windows.recordsDwell.scheduler = &scheduler;
+  shell.aboutDwell.scheduler = &scheduler;
+  shell.recordsDwell.scheduler = &scheduler;
   // OK in the name entry: the name joins the new record, then a save.
-  windows.onNameEntry = [this] {
+  shell.onNameEntry = [this] {
     const std::int16_t level = match.State().Level;
     records.SetText(level, records.Text(level) + " " + typedName);
     records.Save();
@@ -44,7 +52,7 @@ std::string MatchRig::Phase() const {
 
 std::string MatchRig::NoticeMismatch(const std::string& phase) const {
   struct Expect {
-    const FakeLabel* label;
+    const HeadlessLabel* label;
     const char* name;
     bool shown;
   };

@@ -1,6 +1,6 @@
 #pragma once
 // A whole match on fakes in virtual time: the three timers on one scheduler,
-// fake labels, boxes, windows and records, a seeded random source, and the
+// the headless labels, boxes and shell, fake records, a seeded random source, and the
 // game started up as the main window's load leaves it (Idle, log cleared).
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include "match/game.h"
 #include "match/player_input.h"
 #include "sim/clock_random.h"
-#include "support/fake_shell.h"
+#include "support/fakes.h"
 #include "support/virtual_time.h"
 
 namespace skorvane::testing {
@@ -48,17 +48,13 @@ class MatchRig {
   VirtualTimer& timMain;
   VirtualTimer& timStartCount;
   VirtualTimer& timTimeCounter;
-  FakeLabels labels;
-  FakeRinkInput rinkInput;
-  FakeSurfaces surfaces;
-  FakeMessageBoxes boxes{log};
+  HeadlessLabels labels{true};
+  HeadlessShell shell{&log};
+  HeadlessMessageBoxes boxes{&log};
   FakeDrawing drawing{log};
   SilentSounds sounds;
   ClockRandom random{20260101};
   FakeRecordBook records{log};
-  FakeModalWindows windows{log};
-  FakeHelpPage help{log};
-  FakeCaption caption;
   std::string typedName = "Ann";  // what the player types into the name entry
   Game game;
   MatchController& match;

@@ -27,7 +27,7 @@ class PointerTest : public ::testing::TestWithParam<PointerCase> {};
 
 TEST_P(PointerTest, PointerBecomesTheClampedTargetInRinkPixels) {
   const PointerCase& c = GetParam();
-  FakeSurfaces surfaces;
+  HeadlessShell surfaces;
   surfaces.origins[VisibleRink] = c.rink;
   surfaces.origins[SidePanel] = c.panel;
   PlayerTarget target{50, 250};
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PointerOverBackBufferTest, IsIgnored) {
-  FakeSurfaces surfaces;
+  HeadlessShell surfaces;
   PlayerTarget target{50, 250};
   TrackPointer(target, BackBuffer, 100, 300, surfaces);
   EXPECT_EQ(target.X, 50);
@@ -66,7 +66,7 @@ TEST(PointerOverPanelTest, ReadsTheBoxesAtEachEvent) {
   MatchRig rig;
   rig.match.picRink_MouseMove(SidePanel, 140, 316);
   EXPECT_EQ(rig.model.target.X, 100);
-  rig.surfaces.origins[VisibleRink] = BoxOrigin{60, 16};
+  rig.shell.origins[VisibleRink] = BoxOrigin{60, 16};
   rig.match.picRink_MouseMove(SidePanel, 140, 316);
   EXPECT_EQ(rig.model.target.X, 80);
 }

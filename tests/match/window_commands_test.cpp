@@ -126,8 +126,8 @@ class CommandTest : public ::testing::Test {
 TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNoticeShown) {
   EnterPhase(rig, "Countdown");
   bool pauseShownWhenOpened = false;
-  rig.windows.onAbout = [&] { pauseShownWhenOpened = rig.labels.msgPause.visible; };
-  rig.windows.aboutDwell.holdMs = 5000;
+  rig.shell.onAbout = [&] { pauseShownWhenOpened = rig.labels.msgPause.visible; };
+  rig.shell.aboutDwell.holdMs = 5000;
 
   rig.match.mnuVersion_Click();
 
@@ -188,7 +188,7 @@ TEST_F(CommandTest, TheMatchGoesOnWhileTheLevelMessageIsOpenThenIsAbandoned) {
 
 TEST_F(CommandTest, TheRecordsWindowLeavesAMatchRunningBehindIt) {
   EnterPhase(rig, "Play");
-  rig.windows.recordsDwell.holdMs = 3000;
+  rig.shell.recordsDwell.holdMs = 3000;
   const std::int16_t before = rig.State().ElapsedSeconds;
   rig.match.mnuRecords_Click();
   EXPECT_EQ(rig.State().ElapsedSeconds, before + 3);

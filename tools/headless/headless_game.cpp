@@ -12,15 +12,23 @@ HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint6
       random_(gameSeed),
       book_(std::string(ProgramFolder), files_),
       playerName_(std::move(playerName)),
-      windows_(book_, playerName_),
-      game_(MatchPorts{timMain_, timStartCount_, timTimeCounter_, labels_.Refs(), rinkInput_, surfaces_, boxes_,
-                       drawing_, sounds_, random_, book_, windows_, help_, caption_}),
+      game_(MatchPorts{.timMain = timMain_,
+                       .timStartCount = timStartCount_,
+                       .timTimeCounter = timTimeCounter_,
+                       .labels = labels_.Refs(),
+                       .shell = shell_,
+                       .messages = boxes_,
+                       .drawing = drawing_,
+                       .sounds = sounds_,
+                       .random = random_,
+                       .records = book_}),
       player_(style, playerSeed) {
   timMain_.SetHandler([this] { OnTimMain(); });
   timStartCount_.SetHandler([this] { game_.Match().timStartCount_Timer(); });
   timTimeCounter_.SetHandler([this] { game_.Match().timTimeCounter_Timer(); });
-  boxes_.onShow = [this](std::string_view text) { OnMessage(text); };
-  windows_.SetLevelSource([this] { return game_.Match().State().Level; });
+  boxes_.onOpen = [this](std::string_view text) { OnMessage(text); };
+  // The name entry types the player's name and presses OK.
+  shell_.onNameEntry = [this] { book_.AddName(game_.Match().State().Level, playerName_); };
   book_.Load();
   game_.Match().StartUp();
   player_.TakePlace(game_.Match());

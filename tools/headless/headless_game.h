@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "headless/quiet_ports.h"
+#include "headless/headless_ports.h"
 #include "headless/scripted_player.h"
 #include "headless/virtual_scheduler.h"
 #include "match/game.h"
@@ -73,10 +73,8 @@ class HeadlessGame {
   StoredRecordBook& Book() { return book_; }
   MemoryFiles& Files() { return files_; }
   RecordingRandom& Random() { return random_; }
-  const QuietWindows& Windows() const { return windows_; }
   ScriptedPlayer& Player() { return player_; }
   VirtualScheduler& Scheduler() { return scheduler_; }
-  const QuietLabels& Labels() const { return labels_; }
   std::int64_t TicksSoFar() const { return timMain_.Calls(); }
   const std::string& PlayerName() const { return playerName_; }
 
@@ -91,19 +89,15 @@ class HeadlessGame {
   VirtualTimer& timMain_;
   VirtualTimer& timStartCount_;
   VirtualTimer& timTimeCounter_;
-  QuietLabels labels_;
-  QuietRinkInput rinkInput_;
-  FixedSurfaces surfaces_;
-  QuietMessageBoxes boxes_;
+  HeadlessLabels labels_;
+  HeadlessShell shell_;
+  HeadlessMessageBoxes boxes_;
   NoDrawing drawing_;
-  NoSounds sounds_;
+  SilentSounds sounds_;
   RecordingRandom random_;
   MemoryFiles files_;
   StoredRecordBook book_;
   std::string playerName_;
-  QuietWindows windows_;
-  QuietHelp help_;
-  QuietCaption caption_;
   Game game_;
   ScriptedPlayer player_;
 

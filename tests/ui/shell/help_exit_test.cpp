@@ -56,7 +56,7 @@ class HelpExitTest : public ::testing::Test {
   void Help() { window_.ActionNamed("mnuContents").trigger(); }
 
   ShellHarness shell_;
-  MainWindow& window_;
+  GameShell& window_;
 };
 
 TEST_F(HelpExitTest, HelpDuringPlayPausesAndOpensThePageAsAFileUrl) {
@@ -104,7 +104,7 @@ TEST_F(HelpExitTest, TheExitCommandEndsTheProgramFromPlay) {
 }
 
 TEST_F(HelpExitTest, ClosingTheWindowEndsTheProgram) {
-  EXPECT_TRUE(window_.close());
+  EXPECT_TRUE(window_.Window().close());
   EXPECT_EQ(shell_.Exits(), 1);
 }
 

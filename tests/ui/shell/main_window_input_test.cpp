@@ -24,12 +24,12 @@ class MainWindowInputTest : public ::testing::Test {
   MainWindowInputTest() : window_(shell_.Open()) {}
   ~MainWindowInputTest() override { window_.Match().ResetMatch(); }
 
-  QWindow* Handle() { return window_.windowHandle(); }
-  QPoint OnPanel(QPoint at) { return window_.picRink2().mapTo(&window_, at); }
-  QPoint OnRink(QPoint at) { return window_.picRink0().mapTo(&window_, at); }
+  QWindow* Handle() { return window_.Window().windowHandle(); }
+  QPoint OnPanel(QPoint at) { return window_.picRink2().mapTo(&window_.Window(), at); }
+  QPoint OnRink(QPoint at) { return window_.picRink0().mapTo(&window_.Window(), at); }
   QPoint OnLabel(const char* name) {
     QLabel& label = window_.LabelNamed(name);
-    return label.mapTo(&window_, label.rect().center());
+    return label.mapTo(&window_.Window(), label.rect().center());
   }
   void Press(QPoint inWindow, Qt::MouseButton button) {
     QTest::mousePress(Handle(), button, {}, inWindow);
@@ -49,7 +49,7 @@ class MainWindowInputTest : public ::testing::Test {
   }
 
   ShellHarness shell_;
-  MainWindow& window_;
+  GameShell& window_;
 };
 
 struct MoveCase {
@@ -157,7 +157,7 @@ TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePause
 
 TEST_F(MainWindowInputTest, ClickOnTheRemainingTimeLabelPutsThePuckOnTheOpponentsMalletAndStartsNothing) {
   QLabel& time = window_.LabelNamed("lblTimeRest");
-  QTest::mouseClick(Handle(), Qt::LeftButton, {}, time.mapTo(&window_, time.rect().center()));
+  QTest::mouseClick(Handle(), Qt::LeftButton, {}, time.mapTo(&window_.Window(), time.rect().center()));
   const Mallet& opponent = Model().mallets[OpponentMallet];
   EXPECT_EQ(Model().puck.X, opponent.X);
   EXPECT_EQ(Model().puck.Y, opponent.Y);

@@ -26,18 +26,18 @@ class MainWindowLookTest : public ::testing::Test {
  protected:
   MainWindowLookTest() : window_(shell_.Open()) {}
   ShellHarness shell_;
-  MainWindow& window_;
+  GameShell& window_;
 };
 
 TEST_F(MainWindowLookTest, ClientAreaIs333By446UnderTheMenuBarAndCannotBeResized) {
-  QWidget* client = window_.centralWidget();
+  QWidget* client = window_.Window().centralWidget();
   ASSERT_NE(client, nullptr);
   EXPECT_EQ(client->size(), QSize(333, 446));
-  EXPECT_EQ(client->y(), window_.menuBar()->geometry().bottom() + 1);
-  EXPECT_EQ(window_.size(), QSize(333, 446 + window_.menuBar()->height()));
-  EXPECT_EQ(window_.minimumSize(), window_.maximumSize());
-  EXPECT_EQ(window_.minimumSize(), window_.size());
-  EXPECT_EQ(window_.palette().color(QPalette::Window), QColor(0, 0, 255));
+  EXPECT_EQ(client->y(), window_.Window().menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(window_.Window().size(), QSize(333, 446 + window_.Window().menuBar()->height()));
+  EXPECT_EQ(window_.Window().minimumSize(), window_.Window().maximumSize());
+  EXPECT_EQ(window_.Window().minimumSize(), window_.Window().size());
+  EXPECT_EQ(window_.Window().palette().color(QPalette::Window), QColor(0, 0, 255));
 
   EXPECT_EQ(window_.picRink2().geometry(), QRect(0, 0, 333, 447));
   EXPECT_EQ(window_.picRink2().palette().color(QPalette::Window), QColor(0, 0, 128));
@@ -123,7 +123,7 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
 }
 
 TEST_F(MainWindowLookTest, StartsIdleWithTheVersionCaptionAndTheRestTimeCaptionWrapping) {
-  EXPECT_EQ(window_.windowTitle(), QStringLiteral("Skorvane! Ver.1.99d"));
+  EXPECT_EQ(window_.Window().windowTitle(), QStringLiteral("Skorvane! Ver.1.99d"));
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
   EXPECT_TRUE(window_.LabelNamed("Label1").wordWrap());
   for (QtTimer* timer : {&window_.timMain(), &window_.timStartCount(), &window_.timTimeCounter()}) {
@@ -174,7 +174,7 @@ const std::vector<MenuCase>& Menus() {
 }
 
 TEST_F(MainWindowLookTest, MenuTreeHasTheCaptionsSeparatorsAccessKeysAndShortcutsInOrder) {
-  const QList<QAction*> bar = window_.menuBar()->actions();
+  const QList<QAction*> bar = window_.Window().menuBar()->actions();
   ASSERT_EQ(bar.size(), static_cast<qsizetype>(Menus().size()));
   for (std::size_t m = 0; m < Menus().size(); ++m) {
     const MenuCase& expected = Menus()[m];
@@ -212,13 +212,13 @@ TEST_F(MainWindowLookTest, MenuTreeHasTheCaptionsSeparatorsAccessKeysAndShortcut
 }
 
 TEST_F(MainWindowLookTest, F2StartsACountdownAndF1OpensTheHelpPage) {
-  window_.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  window_.Window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_.Window()));
 
-  QTest::keyClick(&window_, Qt::Key_F1);
+  QTest::keyClick(&window_.Window(), Qt::Key_F1);
   EXPECT_EQ(shell_.Opened().size(), 1u);
 
-  QTest::keyClick(&window_, Qt::Key_F2);
+  QTest::keyClick(&window_.Window(), Qt::Key_F2);
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
   EXPECT_TRUE(window_.timStartCount().IsEnabled());
   EXPECT_TRUE(window_.LabelNamed("lblStartCount").isVisible());

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(QtTimerTest, TheMainWindowsTimersAreOffWithTheirIntervals) {
   ShellHarness shell;
-  MainWindow& window = shell.Open();
+  GameShell& window = shell.Open();
   struct {
     QtTimer& timer;
     int ms;
@@ -224,7 +224,7 @@ TEST(QtTimerTest, TheMainWindowsTimersAreOffWithTheirIntervals) {
 
 TEST(QtTimerTest, TheSimulationTimerTicksTheMatchInTheEventLoop) {
   ShellHarness shell;
-  MainWindow& window = shell.Open();
+  GameShell& window = shell.Open();
   window.Match().mnuStart_Click();
   // The player's mallet takes the target at the next tick of the 25 ms timer.
   window.GameState().Model().target = PlayerTarget{60, 350};

@@ -64,20 +64,20 @@ class RecordsDialogsTest : public ::testing::Test {
  protected:
   RecordsDialogsTest() : window_(shell_.Open()) {}
   ShellHarness shell_;
-  MainWindow& window_;
+  GameShell& window_;
 };
 
 TEST_F(RecordsDialogsTest, RecordsWindowListsTheSixLevelsInOrderWithRecordsAsPlainText) {
   Records records;
   records[3] = "7-3  1:23 <b>x</b> & co";
-  RecordsWindow dialog(records, window_);
+  RecordsWindow dialog(records, window_.Window());
   EXPECT_EQ(Lines(dialog.lstRecords()),
             (QStringList{"Lv0 : NO RECORD", "Lv1 : NO RECORD", "Lv2 : NO RECORD", "Lv3 : 7-3  1:23 <b>x</b> & co",
                          "Lv4 : NO RECORD", "Lv5 : NO RECORD"}));
 }
 
 TEST_F(RecordsDialogsTest, RecordsWindowHasItsLookAndNoTitleBar) {
-  RecordsWindow dialog(Records{}, window_);
+  RecordsWindow dialog(Records{}, window_.Window());
   EXPECT_EQ(dialog.objectName(), QStringLiteral("frmRecords"));
   ExpectTitlelessAndFixed(dialog, QSize(307, 202));
 
@@ -103,15 +103,15 @@ TEST_F(RecordsDialogsTest, RecordsWindowHasItsLookAndNoTitleBar) {
 TEST_F(RecordsDialogsTest, RecordsCommandOpensTheWindowCentredOverTheMainWindowWhereverItIs) {
   for (QPoint place : {QPoint(10, 20), QPoint(230, 140)}) {
     SCOPED_TRACE(place.x());
-    window_.move(place);
-    ASSERT_EQ(window_.frameGeometry().topLeft(), place);
+    window_.Window().move(place);
+    ASSERT_EQ(window_.Window().frameGeometry().topLeft(), place);
     QPoint at, expected;
     QStringList lines;
     ModalScript script;
     script.Then([&](QWidget& modal) {
       auto& dialog = dynamic_cast<RecordsWindow&>(modal);
       at = dialog.frameGeometry().topLeft();
-      expected = CentredOver(window_, dialog);
+      expected = CentredOver(window_.Window(), dialog);
       lines = Lines(dialog.lstRecords());
       QTest::mouseClick(&dialog.cmdClose(), Qt::LeftButton);
     });
@@ -123,12 +123,12 @@ TEST_F(RecordsDialogsTest, RecordsCommandOpensTheWindowCentredOverTheMainWindowW
 }
 
 TEST_F(RecordsDialogsTest, NameEntryHasItsLookNoTitleBarAndStandsOverTheMainWindow) {
-  window_.move(120, 80);
-  NameEntryWindow entry(window_, [](const std::string&) {});
+  window_.Window().move(120, 80);
+  NameEntryWindow entry(window_.Window(), [](const std::string&) {});
   EXPECT_EQ(entry.objectName(), QStringLiteral("frmInputBox"));
   ExpectTitlelessAndFixed(entry, QSize(309, 88));
   EXPECT_EQ(entry.palette().color(QPalette::Window), Grey);
-  EXPECT_EQ(entry.frameGeometry().topLeft(), CentredOver(window_, entry));
+  EXPECT_EQ(entry.frameGeometry().topLeft(), CentredOver(window_.Window(), entry));
 
   auto* prompt = entry.findChild<QLabel*>(QStringLiteral("Label1"));
   ASSERT_NE(prompt, nullptr);
@@ -151,7 +151,7 @@ TEST_F(RecordsDialogsTest, NameEntryHasItsLookNoTitleBarAndStandsOverTheMainWind
 
 TEST_F(RecordsDialogsTest, EnterInTheNameBoxPressesOkExactlyOnce) {
   std::vector<std::string> names;
-  NameEntryWindow entry(window_, [&](const std::string& name) { names.push_back(name); });
+  NameEntryWindow entry(window_.Window(), [&](const std::string& name) { names.push_back(name); });
   ModalScript script;
   QWidget* focused = nullptr;
   script.Then([&](QWidget&) {
@@ -167,7 +167,7 @@ TEST_F(RecordsDialogsTest, EnterInTheNameBoxPressesOkExactlyOnce) {
 
 TEST_F(RecordsDialogsTest, EscapeDoesNotCloseTheNameEntry) {
   std::vector<std::string> names;
-  NameEntryWindow entry(window_, [&](const std::string& name) { names.push_back(name); });
+  NameEntryWindow entry(window_.Window(), [&](const std::string& name) { names.push_back(name); });
   bool openAfterEscape = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
@@ -203,7 +203,7 @@ class SeventhGoalTest : public ::testing::TestWithParam<SeventhGoalCase> {};
 TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   const SeventhGoalCase& c = GetParam();
   ShellHarness shell;
-  MainWindow& window = shell.Open();
+  GameShell& window = shell.Open();
   if (c.level != 0) {
     ModalScript script;
     script.ThenOk();
@@ -262,7 +262,7 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   EXPECT_TRUE(window.LabelNamed("lblMsgIDLE").isVisible());
 
   // The game started again on the same folder finds the record.
-  MainWindow& restarted = shell.Open();
+  GameShell& restarted = shell.Open();
   EXPECT_EQ(restarted.RecordsBook().Text(c.level), c.reloaded);
   QStringList relisted;
   ModalScript again;

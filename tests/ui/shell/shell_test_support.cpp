@@ -13,7 +13,7 @@ namespace skorvane::ui::testing {
 ShellHarness::ShellHarness() = default;
 ShellHarness::~ShellHarness() = default;
 
-MainWindow& ShellHarness::Open() {
+GameShell& ShellHarness::Open() {
   window_.reset();
   ShellOptions options;
   options.programFolder = folder_.path();
@@ -23,10 +23,10 @@ MainWindow& ShellHarness::Open() {
     return true;
   };
   options.exitNow = [this] { ++exits_; };
-  window_ = std::make_unique<MainWindow>(options);
+  window_ = std::make_unique<GameShell>(options);
   window_->Load();
-  window_->show();
-  (void)QTest::qWaitForWindowExposed(window_.get());
+  window_->Window().show();
+  (void)QTest::qWaitForWindowExposed(&window_->Window());
   return *window_;
 }
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/main_window.h"
+#include "ui/game_shell.h"
 
 namespace skorvane::ui::testing {
 
@@ -28,8 +28,8 @@ class ShellHarness {
 
   // A new window on the folder: built, loaded, shown and exposed. Any earlier
   // window is discarded first.
-  MainWindow& Open();
-  MainWindow& Window() { return *window_; }
+  GameShell& Open();
+  GameShell& Window() { return *window_; }
   void Discard() { window_.reset(); }
 
   QString Folder() const { return folder_.path(); }
@@ -40,7 +40,7 @@ class ShellHarness {
   QTemporaryDir folder_;
   std::vector<QUrl> opened_;
   int exits_ = 0;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<GameShell> window_;
 };
 
 // Answers modal windows in order. Each time a new modal window is on top, the

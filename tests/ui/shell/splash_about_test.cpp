@@ -193,7 +193,7 @@ TEST_F(AboutTest, ClosedMidwayTheNextOpeningContinuesFromTheCounter) {
 
 TEST(AboutThroughTheMainWindowTest, TheAboutCommandKeepsTheOwlsCounterAcrossOpenings) {
   testing::ShellHarness shell;
-  MainWindow& window = shell.Open();
+  GameShell& window = shell.Open();
   int openings = 0;
   auto blinkTwice = [&](QWidget& modal) {
     auto& about = dynamic_cast<VersionWindow&>(modal);

@@ -33,7 +33,7 @@ class WindowCommandsTest : public ::testing::Test {
   }
 
   ShellHarness shell_;
-  MainWindow& window_;
+  GameShell& window_;
 };
 
 TEST_F(WindowCommandsTest, RecordsDuringPlayLeavesTheMatchRunningBehindItsWindow) {

@@ -1,13 +1,36 @@
-#include "headless/quiet_ports.h"
-
-#include "records/records_store.h"
+#include "headless/headless_ports.h"
 
 namespace skorvane::headless {
 
-void QuietWindows::OpenNameEntry() {
-  ++nameEntries_;
-  const std::int16_t level = level_ ? level_() : 0;
-  book_.AddName(level, name_);
+void HeadlessLabel::SetText(std::string_view t) {
+  text = std::string(t);
+  if (keepTexts) texts.push_back(text);
+}
+
+void HeadlessMessageBoxes::Show(std::string_view text) {
+  if (log_ != nullptr) {
+    shown.emplace_back(text);
+    log_->push_back("box " + std::string(text));
+  }
+  if (onOpen) onOpen(text);
+  dwell.Pass();
+}
+
+void HeadlessShell::OpenNameEntry() {
+  Note("name entry");
+  if (onNameEntry) onNameEntry();
+}
+
+void HeadlessShell::OpenRecords() {
+  Note("records window");
+  if (onRecords) onRecords();
+  recordsDwell.Pass();
+}
+
+void HeadlessShell::OpenAbout() {
+  Note("about");
+  if (onAbout) onAbout();
+  aboutDwell.Pass();
 }
 
 ReadStatus MemoryFiles::ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) {

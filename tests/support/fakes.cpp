@@ -1,37 +1,8 @@
-#include "support/fake_shell.h"
+#include "support/fakes.h"
 
 #include <stdexcept>
 
 namespace skorvane::testing {
-
-void FakeLabel::SetText(std::string_view t) {
-  text = std::string(t);
-  texts.push_back(text);
-}
-
-void FakeMessageBoxes::Show(std::string_view text) {
-  shown.emplace_back(text);
-  log_.push_back("box " + std::string(text));
-  if (onOpen) onOpen(text);
-  dwell.Pass();
-}
-
-void FakeModalWindows::OpenNameEntry() {
-  log_.push_back("name entry");
-  if (onNameEntry) onNameEntry();
-}
-
-void FakeModalWindows::OpenRecords() {
-  log_.push_back("records window");
-  if (onRecords) onRecords();
-  recordsDwell.Pass();
-}
-
-void FakeModalWindows::OpenAbout() {
-  log_.push_back("about");
-  if (onAbout) onAbout();
-  aboutDwell.Pass();
-}
 
 namespace {
 std::size_t Index(std::int16_t level) {

@@ -1,0 +1,128 @@
+#include "ui/game_shell.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+
+#include "ui/name_entry_window.h"
+#include "ui/records_window.h"
+#include "ui/sound_player.h"
+#include "ui/sprite_sheet.h"
+#include "ui/version_window.h"
+
+namespace skorvane::ui {
+
+namespace {
+
+std::unique_ptr<SoundCues> MakeSounds(const ShellOptions& options) {
+  if (options.playSounds) return std::make_unique<SoundPlayer>(options.programFolder);
+  return std::make_unique<SilentSounds>();
+}
+
+std::function<bool(const QUrl&)> UrlOpener(const ShellOptions& options) {
+  if (options.openUrl) return options.openUrl;
+  return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+}  // namespace
+
+GameShell::GameShell(ShellOptions options)
+    : options_(std::move(options)),
+      book_(options_.programFolder.toStdString(), files_),
+      renderer_((InitUiResources(), LoadSpriteSheet())),
+      screen_(renderer_),
+      random_(options_.seed ? ClockRandom(*options_.seed) : ClockRandom()),
+      sounds_(MakeSounds(options_)),
+      help_(options_.programFolder, UrlOpener(options_)),
+      window_(std::make_unique<MainWindow>(renderer_.VisibleRink(), Commands())),
+      messages_(*window_),
+      lblMsgIDLE_(window_->LabelNamed("lblMsgIDLE"), RinkBeneathRepaint()),
+      lblMsgPause_(window_->LabelNamed("lblMsgPause"), RinkBeneathRepaint()),
+      lblLB_(window_->LabelNamed("lblLB")),
+      lblStartCount_(window_->LabelNamed("lblStartCount"), RinkBeneathRepaint()),
+      lblTimeRest_(window_->LabelNamed("lblTimeRest")),
+      lblMyScore_(window_->LabelNamed("lblMyScore")),
+      lblEnemyScore_(window_->LabelNamed("lblEnemyScore")),
+      lblLevel_(window_->LabelNamed("lblLevel")),
+      timMain_(std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer, [this] { Match().timMain_Timer(); })),
+      timStartCount_(std::make_unique<QtTimer>(CountdownIntervalMs, Qt::CoarseTimer,
+                                               [this] { Match().timStartCount_Timer(); })),
+      timTimeCounter_(std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer,
+                                                [this] { Match().timTimeCounter_Timer(); })) {
+  screen_.Attach(window_->picRink0());
+  game_ = std::make_unique<Game>(MatchPorts{.timMain = *timMain_,
+                                            .timStartCount = *timStartCount_,
+                                            .timTimeCounter = *timTimeCounter_,
+                                            .labels = {.lblMsgIDLE = lblMsgIDLE_,
+                                                       .lblMsgPause = lblMsgPause_,
+                                                       .lblLB = lblLB_,
+                                                       .lblStartCount = lblStartCount_,
+                                                       .lblTimeRest = lblTimeRest_,
+                                                       .lblMyScore = lblMyScore_,
+                                                       .lblEnemyScore = lblEnemyScore_,
+                                                       .lblLevel = lblLevel_},
+                                            .shell = *this,
+                                            .messages = messages_,
+                                            .drawing = screen_,
+                                            .sounds = *sounds_,
+                                            .random = random_,
+                                            .records = book_});
+  book_.Load();
+}
+
+GameShell::~GameShell() = default;
+
+MainWindowCommands GameShell::Commands() {
+  return MainWindowCommands{
+      .pointer = {.pressed = [this](std::int16_t index, std::int16_t button) { Match().picRink_MouseDown(index, button); },
+                  .moved = [this](std::int16_t index, float x, float y) { Match().picRink_MouseMove(index, x, y); }},
+      .timeLabelClicked = [this] { Match().lblTimeRest_Click(); },
+      .start = [this] { Match().mnuStart_Click(); },
+      .records = [this] { Match().mnuRecords_Click(); },
+      .exit = [this] { ExitNow(); },
+      .level = [this](std::int16_t level) { Match().mnuLevel_Click(level); },
+      .contents = [this] { Match().mnuContents_Click(); },
+      .version = [this] { Match().mnuVersion_Click(); },
+  };
+}
+
+std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
+  return [this](QLabel& label) { screen_.RepaintFromRetained(label.geometry()); };
+}
+
+void GameShell::Load() { Match().StartUp(); }
+
+void GameShell::SetCaption(std::string_view caption) {
+  window_->setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void GameShell::OpenNameEntry() {
+  const std::int16_t level = Match().State().Level;
+  NameEntryWindow entry(*window_, [this, level](const std::string& name) { book_.AddName(level, name); });
+  entry.exec();
+}
+
+void GameShell::OpenRecords() {
+  RecordsWindow records(book_.records(), *window_);
+  records.exec();
+}
+
+void GameShell::OpenAbout() {
+  VersionWindow about(owlFrame_, window_.get());
+  about.exec();
+}
+
+BoxOrigin GameShell::Origin(std::int16_t element) const {
+  const QPoint at = window_->SurfaceOrigin(element);
+  return BoxOrigin{at.x(), at.y()};
+}
+
+void GameShell::ExitNow() {
+  for (QtTimer* timer : {timMain_.get(), timStartCount_.get(), timTimeCounter_.get()}) timer->SetEnabled(false);
+  if (options_.exitNow) {
+    options_.exitNow();
+  } else {
+    QCoreApplication::exit(0);
+  }
+}
+
+}  // namespace skorvane::ui

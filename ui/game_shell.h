@@ -1,0 +1,101 @@
+#pragma once
+// The game as the program runs it, assembled in one place: the rules' Game
+// with its ports on Qt (the timers, the labels, the message boxes, the rink
+// drawing with its screen, the sounds, the records file, the random source),
+// the main window they show in, and the shell the match reaches: the caption,
+// the modal windows, the help page, the rink's input flag and the surfaces'
+// places.
+
+#include <QString>
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "match/game.h"
+#include "match/shell.h"
+#include "records/file_access.h"
+#include "records/stored_record_book.h"
+#include "sim/clock_random.h"
+#include "ui/help_page.h"
+#include "ui/main_window.h"
+#include "ui/qt_label.h"
+#include "ui/qt_message_boxes.h"
+#include "ui/qt_timer.h"
+#include "ui/rink_renderer.h"
+#include "ui/screen_rink.h"
+
+namespace skorvane::ui {
+
+struct ShellOptions {
+  QString programFolder;  // records, sounds and the help page live here
+  std::optional<std::uint64_t> seed;  // the random source's seed; the clock's when empty
+  bool playSounds = true;
+  // Hands the help page to the desktop; QDesktopServices::openUrl when empty.
+  std::function<bool(const QUrl&)> openUrl;
+  // Ends the program at once (Exit, or closing the window); quits the event
+  // loop when empty.
+  std::function<void()> exitNow;
+};
+
+class GameShell final : private Shell {
+ public:
+  explicit GameShell(ShellOptions options);  // loads the records
+  ~GameShell() override;
+  GameShell(const GameShell&) = delete;
+  GameShell& operator=(const GameShell&) = delete;
+
+  // The rules' part of the main window's load: caption, level and the match
+  // reset. Call once the window is placed.
+  void Load();
+
+  MainWindow& Window() { return *window_; }
+  Game& GameState() { return *game_; }
+  MatchController& Match() { return game_->Match(); }
+  StoredRecordBook& RecordsBook() { return book_; }
+  RinkRenderer& Renderer() { return renderer_; }
+  QtTimer& timMain() { return *timMain_; }
+  QtTimer& timStartCount() { return *timStartCount_; }
+  QtTimer& timTimeCounter() { return *timTimeCounter_; }
+
+  // The window's parts, by the names the game gives them.
+  RinkView& picRink0() { return window_->picRink0(); }
+  SidePanel& picRink2() { return window_->picRink2(); }
+  QLabel& LabelNamed(const char* name) { return window_->LabelNamed(name); }
+  QAction& ActionNamed(const char* name) { return window_->ActionNamed(name); }
+
+ private:
+  // The shell the match reaches.
+  void SetCaption(std::string_view caption) override;
+  void OpenNameEntry() override;
+  void OpenRecords() override;
+  void OpenAbout() override;
+  void OpenHelp() override { help_.Open(); }
+  void SetRinkInput(bool on) override { window_->picRink0().SetTakesInput(on); }
+  BoxOrigin Origin(std::int16_t element) const override;
+
+  MainWindowCommands Commands();
+  // For an overlay label: showing, hiding or retexting it repaints the rink
+  // beneath it from the retained image.
+  std::function<void(QLabel&)> RinkBeneathRepaint();
+  void ExitNow();
+
+  ShellOptions options_;
+  PosixFileAccess files_;
+  StoredRecordBook book_;
+  RinkRenderer renderer_;
+  ScreenRink screen_;
+  ClockRandom random_;
+  std::unique_ptr<SoundCues> sounds_;
+  DesktopHelpPage help_;
+  std::int16_t owlFrame_ = 0;  // the About window's animation goes on from here
+  std::unique_ptr<MainWindow> window_;
+  QtMessageBoxes messages_;
+  // The labels the match writes, over the window's own.
+  QtLabel lblMsgIDLE_, lblMsgPause_, lblLB_, lblStartCount_, lblTimeRest_, lblMyScore_, lblEnemyScore_, lblLevel_;
+  std::unique_ptr<QtTimer> timMain_, timStartCount_, timTimeCounter_;
+  std::unique_ptr<Game> game_;
+};
+
+}  // namespace skorvane::ui
