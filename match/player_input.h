@@ -1,6 +1,7 @@
 #pragma once
-// The player's mallet follows the pointer: movement over the rink or the side
-// panel around it becomes the PlayerTarget of the next tick.
+// The pointer's input: movement over the rink or the side panel around it
+// becomes the PlayerTarget of the next tick, which the player's mallet takes;
+// presses come with the mouse buttons named here.
 
 #include <cstdint>
 
