@@ -94,7 +94,10 @@ TEST_P(SixthGoalTest, TheSixthGoalTurnsOnlyTheScorersLabelMagenta) {
   EXPECT_EQ(rig.Phase(), "Countdown");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, SixthGoalTest, ::testing::Values(GoalForPlayer, GoalForOpponent));
+INSTANTIATE_TEST_SUITE_P(Sides, SixthGoalTest, ::testing::Values(GoalForPlayer, GoalForOpponent),
+                         [](const ::testing::TestParamInfo<std::int16_t>& info) {
+                           return std::string(info.param == GoalForPlayer ? "PlayerScores" : "OpponentScores");
+                         });
 
 struct WinCase {
   const char* name;
@@ -102,6 +105,8 @@ struct WinCase {
   bool better;         // what the better-result test answers
   Strings expected;    // boxes, record requests and windows, in order
 };
+
+void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
 
 class WinTest : public GoalTest, public ::testing::WithParamInterface<WinCase> {};
 
@@ -174,6 +179,8 @@ struct TimeLeftCase {
   int clockSeconds;     // clock ticks before the first goal stops the clock
   const char* shown;    // the time left the clock shows then
 };
+
+void PrintTo(const TimeLeftCase& c, std::ostream* os) { *os << c.name; }
 
 class WinTimeLeftTest : public GoalTest, public ::testing::WithParamInterface<TimeLeftCase> {};
 
