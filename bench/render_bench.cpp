@@ -61,9 +61,12 @@ QImage Surface(int w, int h, QRgb c) {
 
 QPainter::CompositionMode ModeOf(RasterOp op) {
   switch (op) {
-    case RasterOp::Copy: return QPainter::CompositionMode_Source;
-    case RasterOp::And: return QPainter::RasterOp_SourceAndDestination;
-    case RasterOp::Xor: return QPainter::RasterOp_SourceXorDestination;
+    case RasterOp::Copy:
+      return QPainter::CompositionMode_Source;
+    case RasterOp::And:
+      return QPainter::RasterOp_SourceAndDestination;
+    case RasterOp::Xor:
+      return QPainter::RasterOp_SourceXorDestination;
   }
   return QPainter::CompositionMode_Source;
 }

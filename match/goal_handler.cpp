@@ -48,8 +48,9 @@ void MatchController::EndWithWin() {
   // The clock stopped at the goal, so the label holds the time left then.
   const std::string timeLeft(TrimSpaces(timeRestText_));
   RecordBook& records = ports_.records;
-  const bool newRecord = records.Text(level).starts_with("NO") ||
-                         records.IsBetter(level, state_.PlayerScore, state_.OpponentScore, timeLeft);
+  const bool newRecord =
+      records.Text(level).starts_with("NO") ||
+      records.IsBetter(level, state_.PlayerScore, state_.OpponentScore, timeLeft);
   if (newRecord) {
     records.SetText(level, records.Format(state_.PlayerScore, state_.OpponentScore, timeLeft));
     ports_.shell.OpenNameEntry();

@@ -28,7 +28,10 @@ std::string ClockText(int seconds) {
 }  // namespace
 
 MatchController::MatchController(RinkModel& model, OpponentIntent& intent, MatchPorts ports)
-    : model_(model), intent_(intent), ports_(ports), hooks_{ports.drawing, ports.sounds, ports.random, *this} {}
+    : model_(model),
+      intent_(intent),
+      ports_(ports),
+      hooks_{ports.drawing, ports.sounds, ports.random, *this} {}
 
 void MatchController::WriteScore(Label& label, std::int16_t score) {
   label.SetText(std::to_string(score));

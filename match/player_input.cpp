@@ -5,7 +5,8 @@
 
 namespace skorvane {
 
-void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y, const Shell& shell) {
+void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y,
+                  const Shell& shell) {
   double rinkX = x;
   double rinkY = y;
   if (element == SidePanel) {

@@ -17,7 +17,7 @@ class Timer {
 };
 
 // The intervals the shell gives the three match timers.
-inline constexpr int SimulationIntervalMs = 25;  // timMain
+inline constexpr int SimulationIntervalMs = 25;   // timMain
 inline constexpr int CountdownIntervalMs = 1000;  // timStartCount
 inline constexpr int ClockIntervalMs = 1000;      // timTimeCounter
 

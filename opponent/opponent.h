@@ -39,7 +39,8 @@ std::int32_t AttackLine(const OpponentProfile& profile);
 
 // Moves the opponent's mallet for the level: its SubX, SubY take its X, Y, then
 // X, Y move. Reads the puck; never changes it or the player's mallet.
-void MoveOpponent(std::int16_t level, RinkModel& model, OpponentIntent& intent, RandomSource& random);
+void MoveOpponent(std::int16_t level, RinkModel& model, OpponentIntent& intent,
+                  RandomSource& random);
 
 void MoveTunedOpponent(const OpponentProfile& profile, RinkModel& model, OpponentIntent& intent,
                        RandomSource& random);

@@ -37,8 +37,8 @@ enum class LineKind { Other, Section, Key };
 
 struct ParsedLine {
   LineKind kind = LineKind::Other;
-  std::string_view name;         // section or key name, trimmed
-  std::size_t valueBegin = 0;    // key lines: offset in the text where the value starts
+  std::string_view name;       // section or key name, trimmed
+  std::size_t valueBegin = 0;  // key lines: offset in the text where the value starts
 };
 
 LineSpan LineAt(std::string_view text, std::size_t begin) {
@@ -89,9 +89,9 @@ ParsedLine Parse(std::string_view text, const LineSpan& line) {
 struct Lookup {
   bool sectionFound = false;
   bool keyFound = false;
-  LineSpan keyLine;             // the key's line when found
-  std::size_t valueBegin = 0;   // where its value starts when found
-  LineSpan lastLine;            // section found, key not: the line to add the key after
+  LineSpan keyLine;            // the key's line when found
+  std::size_t valueBegin = 0;  // where its value starts when found
+  LineSpan lastLine;           // section found, key not: the line to add the key after
 };
 
 Lookup Find(std::string_view text, std::string_view section, std::string_view key) {

@@ -20,7 +20,8 @@ class RecordBook {
   virtual bool IsBetter(std::int16_t level, std::int16_t goalsFor, std::int16_t goalsAgainst,
                         std::string_view timeText) const = 0;
   // The record text without the name, e.g. "7-3  1:23".
-  virtual std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst, std::string_view timeText) const = 0;
+  virtual std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
+                             std::string_view timeText) const = 0;
   // Writes all six records to the records file.
   virtual void Save() = 0;
 };

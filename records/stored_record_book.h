@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "records/record_book.h"
 #include "records/file_access.h"
+#include "records/record_book.h"
 #include "records/records_store.h"
 
 namespace skorvane {

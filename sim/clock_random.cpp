@@ -5,8 +5,10 @@
 namespace skorvane {
 
 ClockRandom::ClockRandom()
-    : engine_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-              static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {}
+    : engine_(
+          static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+          static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {
+}
 
 double ClockRandom::Draw() {
   // 53 random bits: uniform on [0, 1), never 1.

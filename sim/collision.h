@@ -13,8 +13,8 @@ namespace skorvane {
 float TimeToWall(const Puck& puck, std::int16_t wall);
 
 struct WallTime {
-  float time;          // at most TickTime
-  std::int16_t wall;   // NoWall when no wall is reached before TickTime
+  float time;         // at most TickTime
+  std::int16_t wall;  // NoWall when no wall is reached before TickTime
 };
 // The first wall reached within one tick; a corner reports the lower code.
 WallTime EarliestWall(const Puck& puck);

@@ -139,7 +139,8 @@ class Tick {
   void GoalSequence(std::int16_t goal, float r) {
     const double sign = puck_.VY / std::fabs(D(puck_.VY));
     puck_.X = Store(Clamp(D(puck_.X) + D(puck_.VX) * r, 90, 150));
-    puck_.Y = Store(D(puck_.Y) + sign * std::sqrt(D(puck_.VX) * puck_.VX + D(puck_.VY) * puck_.VY) * r);
+    puck_.Y =
+        Store(D(puck_.Y) + sign * std::sqrt(D(puck_.VX) * puck_.VX + D(puck_.VY) * puck_.VY) * r);
     hooks_.drawing.DrawPuckOn(0, puck_.X, puck_.Y);
     puck_.X = Store(Clamp(D(puck_.X) + D(puck_.VX) * r, 90, 150));
     puck_.Y = Store(D(puck_.Y) + 20 * sign);

@@ -41,7 +41,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     line.seed = ParseSeed(value);
     if (!line.seed) {
-      line.error = "--seed takes a whole number from 0 to 18446744073709551615, not '" + value + "'";
+      line.error =
+          "--seed takes a whole number from 0 to 18446744073709551615, not '" + value + "'";
       return line;
     }
   }

@@ -43,7 +43,8 @@ GameShell::GameShell(ShellOptions options)
       lblMyScore_(window_->LabelNamed("lblMyScore")),
       lblEnemyScore_(window_->LabelNamed("lblEnemyScore")),
       lblLevel_(window_->LabelNamed("lblLevel")),
-      timMain_(std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer, [this] { Match().timMain_Timer(); })),
+      timMain_(std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer,
+                                         [this] { Match().timMain_Timer(); })),
       timStartCount_(std::make_unique<QtTimer>(CountdownIntervalMs, Qt::CoarseTimer,
                                                [this] { Match().timStartCount_Timer(); })),
       timTimeCounter_(std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer,
@@ -73,8 +74,11 @@ GameShell::~GameShell() = default;
 
 MainWindowCommands GameShell::Commands() {
   return MainWindowCommands{
-      .pointer = {.pressed = [this](std::int16_t index, std::int16_t button) { Match().picRink_MouseDown(index, button); },
-                  .moved = [this](std::int16_t index, float x, float y) { Match().picRink_MouseMove(index, x, y); }},
+      .pointer = {.pressed = [this](
+                                 std::int16_t index,
+                                 std::int16_t button) { Match().picRink_MouseDown(index, button); },
+                  .moved = [this](std::int16_t index, float x,
+                                  float y) { Match().picRink_MouseMove(index, x, y); }},
       .timeLabelClicked = [this] { Match().lblTimeRest_Click(); },
       .start = [this] { Match().mnuStart_Click(); },
       .records = [this] { Match().mnuRecords_Click(); },
@@ -92,12 +96,14 @@ std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
 void GameShell::Load() { Match().StartUp(); }
 
 void GameShell::SetCaption(std::string_view caption) {
-  window_->setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  window_->setWindowTitle(
+      QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 void GameShell::OpenNameEntry() {
   const std::int16_t level = Match().State().Level;
-  NameEntryWindow entry(*window_, [this, level](const std::string& name) { book_.AddName(level, name); });
+  NameEntryWindow entry(*window_,
+                        [this, level](const std::string& name) { book_.AddName(level, name); });
   entry.exec();
 }
 
@@ -117,7 +123,8 @@ BoxOrigin GameShell::Origin(std::int16_t element) const {
 }
 
 void GameShell::ExitNow() {
-  for (QtTimer* timer : {timMain_.get(), timStartCount_.get(), timTimeCounter_.get()}) timer->SetEnabled(false);
+  for (QtTimer* timer : {timMain_.get(), timStartCount_.get(), timTimeCounter_.get()})
+    timer->SetEnabled(false);
   if (options_.exitNow) {
     options_.exitNow();
   } else {

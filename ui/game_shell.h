@@ -29,7 +29,7 @@
 namespace skorvane::ui {
 
 struct ShellOptions {
-  QString programFolder;  // records, sounds and the help page live here
+  QString programFolder;              // records, sounds and the help page live here
   std::optional<std::uint64_t> seed;  // the random source's seed; the clock's when empty
   bool playSounds = true;
   // Hands the help page to the desktop; QDesktopServices::openUrl when empty.
@@ -93,7 +93,8 @@ class GameShell final : private Shell {
   std::unique_ptr<MainWindow> window_;
   QtMessageBoxes messages_;
   // The labels the match writes, over the window's own.
-  QtLabel lblMsgIDLE_, lblMsgPause_, lblLB_, lblStartCount_, lblTimeRest_, lblMyScore_, lblEnemyScore_, lblLevel_;
+  QtLabel lblMsgIDLE_, lblMsgPause_, lblLB_, lblStartCount_, lblTimeRest_, lblMyScore_,
+      lblEnemyScore_, lblLevel_;
   std::unique_ptr<QtTimer> timMain_, timStartCount_, timTimeCounter_;
   std::unique_ptr<Game> game_;
 };

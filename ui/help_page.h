@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <functional>
 
-
 namespace skorvane::ui {
 
 inline constexpr const char* HelpFileName = "help.html";

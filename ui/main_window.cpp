@@ -30,7 +30,8 @@ constexpr QPoint RinkOrigin(40, 16);
 // A label that reports a click: the press and the release both on it.
 class ClickableLabel final : public QLabel {
  public:
-  ClickableLabel(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked)) {}
+  ClickableLabel(QWidget* parent, std::function<void()> clicked)
+      : QLabel(parent), clicked_(std::move(clicked)) {}
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
@@ -38,7 +39,8 @@ class ClickableLabel final : public QLabel {
     event->accept();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click && clicked_) clicked_();
@@ -84,11 +86,13 @@ QLabel& MakeLabel(QWidget* parent, const LabelLook& look) {
 
 }  // namespace
 
-MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands) : commands_(std::move(commands)) {
+MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands)
+    : commands_(std::move(commands)) {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Skorvane!"));
   QIcon icon;
-  for (const char* path : {Icon16Path, Icon32Path, Icon48Path, Icon256Path}) icon.addFile(QString::fromLatin1(path));
+  for (const char* path : {Icon16Path, Icon32Path, Icon48Path, Icon256Path})
+    icon.addFile(QString::fromLatin1(path));
   setWindowIcon(icon);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(0, 0, 255));
@@ -98,8 +102,9 @@ MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands) :
   BuildMenus();
   // The blue is the window's own, not the menus': they keep the desktop's colours.
   QPalette menus = QApplication::palette();
-  for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
-                                   QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText}) {
+  for (QPalette::ColorRole role :
+       {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+        QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText}) {
     menus.setColor(role, menus.color(role));  // marks each role as set here, not inherited
   }
   menuBar()->setPalette(menus);
@@ -120,9 +125,12 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
 
   // Overlay messages on the rink.
   const Qt::Alignment centre = Qt::AlignCenter;
-  QLabel& pause = MakeLabel(rink_, {"lblMsgPause", QRect(4, 112, 237, 41), 24, true, Magenta, false, centre, "PAUSE. !!"});
-  MakeLabel(rink_, {"lblMsgIDLE", QRect(0, 120, 241, 37), 18, true, Magenta, false, centre, "Left Crick && Start!"});
-  QLabel& count = MakeLabel(rink_, {"lblStartCount", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
+  QLabel& pause = MakeLabel(rink_, {"lblMsgPause", QRect(4, 112, 237, 41), 24, true, Magenta, false,
+                                    centre, "PAUSE. !!"});
+  MakeLabel(rink_, {"lblMsgIDLE", QRect(0, 120, 241, 37), 18, true, Magenta, false, centre,
+                    "Left Crick && Start!"});
+  QLabel& count = MakeLabel(
+      rink_, {"lblStartCount", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
   pause.hide();
   count.hide();
 
@@ -130,22 +138,26 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
   MakeLabel(panel_, {"lblEnemyScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
-  QLabel& restCaption = MakeLabel(panel_, {"Label1", QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre, "Rest Time"});
+  QLabel& restCaption = MakeLabel(
+      panel_, {"Label1", QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre, "Rest Time"});
   restCaption.setWordWrap(true);
   auto* time = new ClickableLabel(panel_, [this] { commands_.timeLabelClicked(); });
   Styled(*time, {"lblTimeRest", QRect(280, 208, 45, 21), 13.5, true, Green, true, right, "0:00"});
   MakeLabel(panel_, {"lblMyScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
-  MakeLabel(panel_, {"lblLevel", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Label3"});
-  QLabel& resumeHint =
-      MakeLabel(panel_, {"lblLB", QRect(2, 2, 125, 13), 8.25, true, Pink, false, left, "Left Button : Resume"});
+  MakeLabel(panel_,
+            {"lblLevel", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Label3"});
+  QLabel& resumeHint = MakeLabel(panel_, {"lblLB", QRect(2, 2, 125, 13), 8.25, true, Pink, false,
+                                          left, "Left Button : Resume"});
   resumeHint.hide();
-  MakeLabel(panel_, {"lblRB", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right, "Right Button : Pause."});
+  MakeLabel(panel_, {"lblRB", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right,
+                     "Right Button : Pause."});
 
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void MainWindow::BuildMenus() {
-  auto add = [this](QMenu* menu, const char* name, const QString& caption, std::function<void()> run) {
+  auto add = [this](QMenu* menu, const char* name, const QString& caption,
+                    std::function<void()> run) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
@@ -154,17 +166,18 @@ void MainWindow::BuildMenus() {
 
   QMenu* game = menuBar()->addMenu(QStringLiteral("ゲーム(&G)"));
   game->setObjectName(QStringLiteral("mnuGame"));
-  add(game, "mnuStart", QStringLiteral("スタート(&S)"), [this] { commands_.start(); })
-      ->setShortcut(QKeySequence(Qt::Key_F2));
+  add(game, "mnuStart", QStringLiteral("スタート(&S)"), [this] {
+    commands_.start();
+  })->setShortcut(QKeySequence(Qt::Key_F2));
   add(game, "mnuRecords", QStringLiteral("成績(&R)"), [this] { commands_.records(); });
   game->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
   add(game, "frmExit", QStringLiteral("終了(&X)"), [this] { commands_.exit(); });
 
   QMenu* levels = menuBar()->addMenu(QStringLiteral("レベル(&L)"));
   levels->setObjectName(QStringLiteral("mnuLevelSelect"));
-  static const char16_t* const captions[] = {u"Level 0 (練習用)",    u"Level 1 (攻撃的な奴)",
-                                             u"Level 2 (バランス型)", u"Level 3 (防御が得意)",
-                                             u"Level 4 (機敏だがそそっかしい)", u"Level 5 (勝てるものなら･･･)"};
+  static const char16_t* const captions[] = {
+      u"Level 0 (練習用)",     u"Level 1 (攻撃的な奴)",           u"Level 2 (バランス型)",
+      u"Level 3 (防御が得意)", u"Level 4 (機敏だがそそっかしい)", u"Level 5 (勝てるものなら･･･)"};
   for (std::int16_t i = 0; i < 6; ++i) {
     const std::string name = "mnuLevel" + std::to_string(i);
     add(levels, name.c_str(), QString::fromUtf16(captions[i]), [this, i] { commands_.level(i); });
@@ -172,8 +185,9 @@ void MainWindow::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  add(help, "mnuContents", QStringLiteral("ヘルプを開く"), [this] { commands_.contents(); })
-      ->setShortcut(QKeySequence(Qt::Key_F1));
+  add(help, "mnuContents", QStringLiteral("ヘルプを開く"), [this] {
+    commands_.contents();
+  })->setShortcut(QKeySequence(Qt::Key_F1));
   help->addSeparator()->setObjectName(QStringLiteral("mnuSep10"));
   add(help, "mnuVersion", QStringLiteral("バージョン情報(&V)"), [this] { commands_.version(); });
 }

@@ -18,14 +18,14 @@ namespace skorvane::ui {
 
 // What the window's input and commands do.
 struct MainWindowCommands {
-  PointerHandlers pointer;                 // presses and moves over picRink 0 and 2
-  std::function<void()> timeLabelClicked;  // lblTimeRest_Click
-  std::function<void()> start;             // Game > Start (F2)
-  std::function<void()> records;           // Game > Records
-  std::function<void()> exit;              // Game > Exit, and closing the window
-  std::function<void(std::int16_t)> level; // Level > Level n
-  std::function<void()> contents;          // Help > Open help (F1)
-  std::function<void()> version;           // Help > About
+  PointerHandlers pointer;                  // presses and moves over picRink 0 and 2
+  std::function<void()> timeLabelClicked;   // lblTimeRest_Click
+  std::function<void()> start;              // Game > Start (F2)
+  std::function<void()> records;            // Game > Records
+  std::function<void()> exit;               // Game > Exit, and closing the window
+  std::function<void(std::int16_t)> level;  // Level > Level n
+  std::function<void()> contents;           // Help > Open help (F1)
+  std::function<void()> version;            // Help > About
 };
 
 class MainWindow final : public QMainWindow {

@@ -52,13 +52,29 @@ QRect Blit(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx,
            RasterOp op) {
   if (dst.format() != QImage::Format_RGB32 || src.format() != QImage::Format_RGB32) return {};
   // Clip to the destination, moving the source corner along.
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  if (dx < 0) {
+    sx -= dx;
+    w += dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    sy -= dy;
+    h += dy;
+    dy = 0;
+  }
   w = std::min(w, dst.width() - dx);
   h = std::min(h, dst.height() - dy);
   // And to the source, moving the destination corner along.
-  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  if (sx < 0) {
+    dx -= sx;
+    w += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    dy -= sy;
+    h += sy;
+    sy = 0;
+  }
   w = std::min(w, src.width() - sx);
   h = std::min(h, src.height() - sy);
   if (w <= 0 || h <= 0) return {};

@@ -7,7 +7,8 @@
 namespace skorvane::ui {
 
 QString RecordLine(int level, const std::string& record) {
-  return QStringLiteral("Lv") + QString::number(level) + QStringLiteral(" : ") + QString::fromStdString(record);
+  return QStringLiteral("Lv") + QString::number(level) + QStringLiteral(" : ") +
+         QString::fromStdString(record);
 }
 
 RecordsWindow::RecordsWindow(const Records& records, QWidget& owner) : QDialog(&owner) {

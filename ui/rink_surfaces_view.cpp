@@ -11,10 +11,14 @@ namespace skorvane::ui {
 
 std::int16_t ButtonCode(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return LeftButton;
-    case Qt::RightButton: return RightButton;
-    case Qt::MiddleButton: return MiddleButton;
-    default: return 0;
+    case Qt::LeftButton:
+      return LeftButton;
+    case Qt::RightButton:
+      return RightButton;
+    case Qt::MiddleButton:
+      return MiddleButton;
+    default:
+      return 0;
   }
 }
 
@@ -37,13 +41,15 @@ void PointerSurface::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void PointerSurface::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
-  if (handlers_.moved) handlers_.moved(index_, static_cast<float>(at.x()), static_cast<float>(at.y()));
+  if (handlers_.moved)
+    handlers_.moved(index_, static_cast<float>(at.x()), static_cast<float>(at.y()));
   event->accept();
 }
 
 void PointerSurface::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
-SidePanel::SidePanel(PointerHandlers& handlers, QWidget* parent) : PointerSurface(2, handlers, parent) {
+SidePanel::SidePanel(PointerHandlers& handlers, QWidget* parent)
+    : PointerSurface(2, handlers, parent) {
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(0, 0, 128));

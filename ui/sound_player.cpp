@@ -7,10 +7,14 @@ namespace skorvane::ui {
 
 QString CueFileName(SoundCue cue) {
   switch (cue) {
-    case SoundCue::MeetWall: return QStringLiteral("MeetWall.WAV");
-    case SoundCue::Hit: return QStringLiteral("Hit.WAV");
-    case SoundCue::Smash: return QStringLiteral("Smash.WAV");
-    case SoundCue::GoalDrop: return QStringLiteral("GoalDrop.WAV");
+    case SoundCue::MeetWall:
+      return QStringLiteral("MeetWall.WAV");
+    case SoundCue::Hit:
+      return QStringLiteral("Hit.WAV");
+    case SoundCue::Smash:
+      return QStringLiteral("Smash.WAV");
+    case SoundCue::GoalDrop:
+      return QStringLiteral("GoalDrop.WAV");
   }
   return {};
 }

@@ -21,7 +21,8 @@ int RunGame(const StartUpOptions& start) {
   SingleInstance instance;
   if (!instance.Acquire()) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle),
-                    QStringLiteral("このプログラムは複数起動することは出来ません。"), QMessageBox::Ok);
+                    QStringLiteral("このプログラムは複数起動することは出来ません。"),
+                    QMessageBox::Ok);
     if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
     box.exec();
     return 0;

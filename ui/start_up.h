@@ -14,10 +14,10 @@ namespace skorvane::ui {
 class GameShell;
 
 struct StartUpOptions {
-  QString programFolder;                           // records, sounds and help live here
-  std::optional<std::uint64_t> seed;               // the random source's seed; the clock's when empty
-  std::function<void(GameShell&)> windowCreated;   // before the splash shows (a probe may watch it)
-  std::function<void()> beforeExit;                // the last thing before the process ends
+  QString programFolder;              // records, sounds and help live here
+  std::optional<std::uint64_t> seed;  // the random source's seed; the clock's when empty
+  std::function<void(GameShell&)> windowCreated;  // before the splash shows (a probe may watch it)
+  std::function<void()> beforeExit;               // the last thing before the process ends
 };
 
 // Needs a QApplication. Returns the exit status only when a second copy was

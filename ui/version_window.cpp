@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <functional>
 
-#include "ui/widget_look.h"
 #include "ui/product_texts.h"
 #include "ui/sprite_sheet.h"
+#include "ui/widget_look.h"
 #include "ui/window_placement.h"
 
 namespace skorvane::ui {
@@ -20,7 +20,8 @@ namespace {
 // The emblem: a picture that reports clicks.
 class EmblemPicture final : public QLabel {
  public:
-  EmblemPicture(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked)) {}
+  EmblemPicture(QWidget* parent, std::function<void()> clicked)
+      : QLabel(parent), clicked_(std::move(clicked)) {}
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
@@ -32,8 +33,8 @@ class EmblemPicture final : public QLabel {
   std::function<void()> clicked_;
 };
 
-QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, QRect at, double points, bool bold,
-                  QColor colour) {
+QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, QRect at, double points,
+                  bool bold, QColor colour) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(at);
@@ -51,7 +52,8 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner)
     : QDialog(owner), frameCounter_(frameCounter) {
   setObjectName(QStringLiteral("frmVersion"));
   setWindowTitle(QStringLiteral("バージョン情報"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
   setFixedSize(248, 40);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::black);
@@ -67,13 +69,14 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner)
   picZubo_->setGeometry(0, 0, 40, 40);
   picZubo_->setPixmap(QPixmap::fromImage(emblem_));
 
-  TextLabel(this, "Label3", QString::fromUtf8(texts::ProductLine), QRect(42, -1, 191, 23), 8.25, false,
-            QColor(255, 224, 192));
-  TextLabel(this, "Label4", QStringLiteral("Skorvane!"), QRect(48, 11, 93, 17), 12, true, QColor(255, 128, 0));
+  TextLabel(this, "Label3", QString::fromUtf8(texts::ProductLine), QRect(42, -1, 191, 23), 8.25,
+            false, QColor(255, 224, 192));
+  TextLabel(this, "Label4", QStringLiteral("Skorvane!"), QRect(48, 11, 93, 17), 12, true,
+            QColor(255, 128, 0));
   version_ = TextLabel(this, "Label1", QStringLiteral(" Ver."), QRect(135, 13, 62, 23), 8.25, true,
                        QColor(255, 255, 0));
-  TextLabel(this, "Label2", QString::fromUtf8(texts::Attribution), QRect(45, 27, 179, 21), 8.25, false,
-            QColor(255, 192, 128));
+  TextLabel(this, "Label2", QString::fromUtf8(texts::Attribution), QRect(45, 27, 179, 21), 8.25,
+            false, QColor(255, 192, 128));
 
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setObjectName(QStringLiteral("Command1"));
@@ -88,7 +91,9 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner)
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(AboutPosition(screen->size(), OuterSize(*this)));
   }
-  version_->setText(version_->text() + QString::fromUtf8(VersionText.data(), static_cast<qsizetype>(VersionText.size())));
+  version_->setText(
+      version_->text() +
+      QString::fromUtf8(VersionText.data(), static_cast<qsizetype>(VersionText.size())));
 }
 
 void VersionWindow::picZubo_Click() {

@@ -36,7 +36,8 @@ QSize OuterSize(QWidget& window) {
 void CentreOver(QWidget& dialog, const QWidget& owner) {
   const QRect outer = owner.frameGeometry();
   const QSize own = OuterSize(dialog);
-  dialog.move(outer.left() + (outer.width() - own.width()) / 2, outer.top() + (outer.height() - own.height()) / 2);
+  dialog.move(outer.left() + (outer.width() - own.width()) / 2,
+              outer.top() + (outer.height() - own.height()) / 2);
 }
 
 }  // namespace skorvane::ui

@@ -128,16 +128,20 @@ class DressedFloor final : public QMainWindow {
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    messages_ = {MakeLabel(rink_, {QRect(4, 112, 237, 41), 24, true, magenta, false, centre, "PAUSE. !!"}),
-                 MakeLabel(rink_, {QRect(0, 160, 241, 37), 18, true, magenta, false, centre, "Left Click to Start"}),
-                 MakeLabel(rink_, {QRect(52, 200, 117, 89), 60, false, magenta, false, centre, "3"})};
+    messages_ = {
+        MakeLabel(rink_, {QRect(4, 112, 237, 41), 24, true, magenta, false, centre, "PAUSE. !!"}),
+        MakeLabel(rink_, {QRect(0, 160, 241, 37), 18, true, magenta, false, centre,
+                          "Left Click to Start"}),
+        MakeLabel(rink_, {QRect(52, 200, 117, 89), 60, false, magenta, false, centre, "3"})};
     MakeLabel(panel, {QRect(284, 12, 37, 41), 24, true, green, true, centre, "0"});
-    MakeLabel(panel, {QRect(284, 182, 41, 29), 8.25, true, pink, false, centre, "Rest Time"})->setWordWrap(true);
+    MakeLabel(panel, {QRect(284, 182, 41, 29), 8.25, true, pink, false, centre, "Rest Time"})
+        ->setWordWrap(true);
     clock_ = MakeLabel(panel, {QRect(280, 208, 45, 21), 13.5, true, green, true, right, "3:00"});
     MakeLabel(panel, {QRect(284, 376, 37, 41), 24, true, green, true, centre, "0"});
     MakeLabel(panel, {QRect(112, 0, 97, 17), 9.75, true, green, false, centre, "Level 2"});
     MakeLabel(panel, {QRect(2, 2, 125, 13), 8.25, true, pink, false, left, "Left Button : Resume"});
-    MakeLabel(panel, {QRect(206, 0, 117, 13), 8.25, true, pink, false, right, "Right Button : Pause."});
+    MakeLabel(panel,
+              {QRect(206, 0, 117, 13), 8.25, true, pink, false, right, "Right Button : Pause."});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
   }
 
@@ -146,10 +150,12 @@ class DressedFloor final : public QMainWindow {
     game->addAction(QStringLiteral("スタート(&S)"))->setShortcut(QKeySequence(Qt::Key_F2));
     game->addAction(QStringLiteral("成績(&R)"));
     game->addSeparator();
-    connect(game->addAction(QStringLiteral("終了(&X)")), &QAction::triggered, this, &QWidget::close);
+    connect(game->addAction(QStringLiteral("終了(&X)")), &QAction::triggered, this,
+            &QWidget::close);
     QMenu* levels = menuBar()->addMenu(QStringLiteral("レベル(&L)"));
-    for (const char16_t* caption : {u"Level 0 (練習用)", u"Level 1 (攻撃的)", u"Level 2 (バランス型)",
-                                    u"Level 3 (守備型)", u"Level 4 (機敏)", u"Level 5 (最強)"}) {
+    for (const char16_t* caption :
+         {u"Level 0 (練習用)", u"Level 1 (攻撃的)", u"Level 2 (バランス型)", u"Level 3 (守備型)",
+          u"Level 4 (機敏)", u"Level 5 (最強)"}) {
       levels->addAction(QString::fromUtf16(caption))->setCheckable(true);
     }
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));

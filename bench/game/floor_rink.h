@@ -31,7 +31,8 @@ class TimerCalls {
   // One "tick <start ns> <end ns> 0" line per call, as skorvane_probe prints.
   void Print() const {
     for (const Call& call : calls_) {
-      std::printf("tick %lld %lld 0\n", static_cast<long long>(call.start), static_cast<long long>(call.end));
+      std::printf("tick %lld %lld 0\n", static_cast<long long>(call.start),
+                  static_cast<long long>(call.end));
     }
   }
 

@@ -63,8 +63,8 @@ class TickStamps {
 
   void Print() const {
     for (const Tick& tick : ticks_) {
-      std::printf("tick %lld %lld %d\n", static_cast<long long>(tick.start), static_cast<long long>(tick.end),
-                  tick.box ? 1 : 0);
+      std::printf("tick %lld %lld %d\n", static_cast<long long>(tick.start),
+                  static_cast<long long>(tick.end), tick.box ? 1 : 0);
     }
   }
 
@@ -112,12 +112,13 @@ class LatencyStamps {
 
   void Print(const QPoint& rinkOnScreen) const {
     for (const Move& move : moves_) {
-      std::printf("move %lld %.3f %.3f %d\n", static_cast<long long>(move.at), move.x, move.y, move.live ? 1 : 0);
+      std::printf("move %lld %.3f %.3f %d\n", static_cast<long long>(move.at), move.x, move.y,
+                  move.live ? 1 : 0);
     }
     for (const Frame& frame : frames_) {
       std::printf("frame %lld %lld %.9g %.9g %d\n", static_cast<long long>(frame.painted),
-                  static_cast<long long>(frame.shown), static_cast<double>(frame.x), static_cast<double>(frame.y),
-                  frame.insideUpdate ? 1 : 0);
+                  static_cast<long long>(frame.shown), static_cast<double>(frame.x),
+                  static_cast<double>(frame.y), frame.insideUpdate ? 1 : 0);
     }
     std::printf("rink %d %d\n", rinkOnScreen.x(), rinkOnScreen.y());
   }
@@ -151,7 +152,11 @@ class LatencyStamps {
 class ProbeWatcher final : public QObject {
  public:
   ProbeWatcher(skorvane::ui::GameShell& game, TickStamps& ticks, LatencyStamps& latency)
-      : game_(game), main_(game.Window()), timer_(game.timMain().Underlying()), ticks_(ticks), latency_(latency) {}
+      : game_(game),
+        main_(game.Window()),
+        timer_(game.timMain().Underlying()),
+        ticks_(ticks),
+        latency_(latency) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -164,7 +169,8 @@ class ProbeWatcher final : public QObject {
         break;
       case QEvent::MouseMove:
         if (watched->isWindowType() && watched == main_.windowHandle()) {
-          latency_.Moved(NowNs(), static_cast<QMouseEvent*>(event)->globalPosition(), game_.timMain().IsEnabled());
+          latency_.Moved(NowNs(), static_cast<QMouseEvent*>(event)->globalPosition(),
+                         game_.timMain().IsEnabled());
         }
         break;
       case QEvent::Paint:
@@ -193,7 +199,8 @@ class ProbeWatcher final : public QObject {
     // The rink's image already holds what the last tick drew.
     const skorvane::Mallet& mallet = game_.GameState().Model().mallets[skorvane::PlayerMallet];
     const QPoint centre(static_cast<int>(mallet.X), static_cast<int>(mallet.Y));
-    if (paint.region().contains(centre)) latency_.Painted(NowNs(), mallet.X, mallet.Y, updates_ > 0);
+    if (paint.region().contains(centre))
+      latency_.Painted(NowNs(), mallet.X, mallet.Y, updates_ > 0);
   }
 
   skorvane::ui::GameShell& game_;
@@ -224,7 +231,8 @@ int main(int argc, char** argv) {
     game = &shell;
     watcher = std::make_unique<ProbeWatcher>(shell, ticks, latency);
     app.installEventFilter(watcher.get());
-    QObject::connect(&shell.timMain().Underlying(), &QTimer::timeout, &app, [&ticks] { ticks.Returned(); });
+    QObject::connect(&shell.timMain().Underlying(), &QTimer::timeout, &app,
+                     [&ticks] { ticks.Returned(); });
   };
   start.beforeExit = [&] {
     ticks.Print();

@@ -78,13 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(script);
   std::ostringstream out, err;
   const int status = simtrace::Run(in, out, err);
-  Check(status == simtrace::ExitOk || status == simtrace::ExitBadLine || status == simtrace::ExitOutOfDraws,
+  Check(status == simtrace::ExitOk || status == simtrace::ExitBadLine ||
+            status == simtrace::ExitOutOfDraws,
         "unknown exit status");
   const std::string errors = err.str();
   if (status == simtrace::ExitOk) {
     Check(errors.empty(), "error text on success");
   } else {
-    Check(errors.starts_with("simtrace: ") && errors.find('\n') == errors.size() - 1, "not one error line");
+    Check(errors.starts_with("simtrace: ") && errors.find('\n') == errors.size() - 1,
+          "not one error line");
   }
   // Every output line is a state line, numbered 1, 2, 3, ...
   const std::string text = out.str();

@@ -154,10 +154,14 @@ struct GoldenRow {
 
 const char* EndName(MatchEnd end) {
   switch (end) {
-    case MatchEnd::Win: return "MatchEnd::Win";
-    case MatchEnd::Defeat: return "MatchEnd::Defeat";
-    case MatchEnd::TimeUp: return "MatchEnd::TimeUp";
-    case MatchEnd::Stalled: return "MatchEnd::Stalled";
+    case MatchEnd::Win:
+      return "MatchEnd::Win";
+    case MatchEnd::Defeat:
+      return "MatchEnd::Defeat";
+    case MatchEnd::TimeUp:
+      return "MatchEnd::TimeUp";
+    case MatchEnd::Stalled:
+      return "MatchEnd::Stalled";
   }
   return "MatchEnd::?";
 }
@@ -165,8 +169,9 @@ const char* EndName(MatchEnd end) {
 // The row as it is written in the table below.
 std::string RowText(const GoldenRow& g) {
   char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "GoldenRow{%d, 0x%016" PRIX64 "ull, %s, %d, %d, %d, %" PRId64 "}", g.Level,
-                g.Hash, EndName(g.End), g.GoalsFor, g.GoalsAgainst, g.ClockSeconds, g.Ticks);
+  std::snprintf(buffer, sizeof buffer,
+                "GoldenRow{%d, 0x%016" PRIX64 "ull, %s, %d, %d, %d, %" PRId64 "}", g.Level, g.Hash,
+                EndName(g.End), g.GoalsFor, g.GoalsAgainst, g.ClockSeconds, g.Ticks);
   return buffer;
 }
 
@@ -183,8 +188,8 @@ Played PlayGolden(std::int16_t level, std::function<void(HeadlessGame&)> beforeT
   StateHash hash;
   hash.beforeTick = std::move(beforeTick);
   const MatchOutcome outcome = game.PlayMatch(&hash);
-  return Played{GoldenRow{level, hash.Final(outcome), outcome.End, outcome.GoalsFor, outcome.GoalsAgainst,
-                          outcome.ClockSeconds, outcome.Ticks},
+  return Played{GoldenRow{level, hash.Final(outcome), outcome.End, outcome.GoalsFor,
+                          outcome.GoalsAgainst, outcome.ClockSeconds, outcome.Ticks},
                 hash.Ticks()};
 }
 
@@ -195,9 +200,9 @@ TEST_P(GoldenMatch, PlaysTickForTickAsPinned) {
   const Played played = PlayGolden(expected.Level);
   EXPECT_EQ(played.hashedTicks, played.row.Ticks) << "every tick of the match is hashed";
   EXPECT_EQ(RowText(played.row), RowText(expected))
-      << "level " << expected.Level << " played " << played.row.Ticks << " ticks to hash 0x" << std::hex
-      << played.row.Hash << std::dec << "; if the change is meant, its row in the table becomes\n  "
-      << RowText(played.row) << ",";
+      << "level " << expected.Level << " played " << played.row.Ticks << " ticks to hash 0x"
+      << std::hex << played.row.Hash << std::dec
+      << "; if the change is meant, its row in the table becomes\n  " << RowText(played.row) << ",";
 }
 
 // GoldenRow{level, hash, end, goals for, goals against, clock seconds, ticks}
@@ -209,12 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenRow{3, 0xF6DF9E090A72D03Aull, MatchEnd::TimeUp, 4, 5, 180, 9413},
                       GoldenRow{4, 0xD4BFC5A7E2FB4574ull, MatchEnd::Defeat, 2, 7, 63, 4506},
                       GoldenRow{5, 0x6FD02972934F8B5Eull, MatchEnd::Defeat, 2, 7, 65, 4686}),
-    [](const ::testing::TestParamInfo<GoldenRow>& info) { return "Level" + std::to_string(info.param.Level); });
+    [](const ::testing::TestParamInfo<GoldenRow>& info) {
+      return "Level" + std::to_string(info.param.Level);
+    });
 
 TEST(GoldenHash, ChangesWithOneUlpOnThePuckAtOneTick) {
   const Played plain = PlayGolden(3);
   const Played nudged = PlayGolden(3, [](HeadlessGame& game) {
-    if (game.TicksSoFar() == 400) game.Model().puck.X = std::nextafter(game.Model().puck.X, 1000.0f);
+    if (game.TicksSoFar() == 400)
+      game.Model().puck.X = std::nextafter(game.Model().puck.X, 1000.0f);
   });
   EXPECT_NE(plain.row.Hash, nudged.row.Hash);
 }

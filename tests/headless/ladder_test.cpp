@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 #include "headless/ladder.h"
 #include "support/case_name.h"
@@ -44,7 +44,8 @@ TEST(Ladder, TheTableHasAHeaderAndOneRowALevel) {
   std::size_t lines = 0;
   for (char c : table) lines += c == '\n';
   EXPECT_EQ(lines, 2u + LevelCount);
-  EXPECT_TRUE(table.starts_with("| Level | Matches | Win rate | Wins | Defeats | Time-ups |")) << table;
+  EXPECT_TRUE(table.starts_with("| Level | Matches | Win rate | Wins | Defeats | Time-ups |"))
+      << table;
   EXPECT_NE(table.find("\n| 5 | 1 | "), std::string::npos) << table;
 }
 
@@ -75,12 +76,13 @@ TEST_P(LadderCommand, ExitsWithItsStatusAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, LadderCommand,
-    ::testing::Values(Invocation{"matches and seed", "--matches 1 --seed 3", 0, "1 matches a level, seed 3"},
-                      Invocation{"no matches", "--matches 0", 2, "--matches needs a number 1..100000"},
-                      Invocation{"negative matches", "--matches -4", 2, "--matches needs a number"},
-                      Invocation{"matches with trailing text", "--matches 10x", 2, "--matches needs a number"},
-                      Invocation{"seed without a number", "--seed", 2, "--seed needs a whole number"},
-                      Invocation{"unknown argument", "--fast", 2, "unknown argument '--fast'"}),
+    ::testing::Values(
+        Invocation{"matches and seed", "--matches 1 --seed 3", 0, "1 matches a level, seed 3"},
+        Invocation{"no matches", "--matches 0", 2, "--matches needs a number 1..100000"},
+        Invocation{"negative matches", "--matches -4", 2, "--matches needs a number"},
+        Invocation{"matches with trailing text", "--matches 10x", 2, "--matches needs a number"},
+        Invocation{"seed without a number", "--seed", 2, "--seed needs a whole number"},
+        Invocation{"unknown argument", "--fast", 2, "unknown argument '--fast'"}),
     NameFromWhat<::testing::TestParamInfo<Invocation>>);
 
 }  // namespace

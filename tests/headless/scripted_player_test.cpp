@@ -64,11 +64,13 @@ PlayerStyle Style(double maxStep, int reaction, double jitter) {
   return style;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, ScriptedPlayerTest,
-    ::testing::Values(PlayerCase{"Default", 0, PlayerStyle{}}, PlayerCase{"SlowLateLevel2", 2, Style(20, 6, 3)},
-                      PlayerCase{"FastInstantLevel5", 5, Style(60, 0, 0)}),
-    [](const ::testing::TestParamInfo<PlayerCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, ScriptedPlayerTest,
+                         ::testing::Values(PlayerCase{"Default", 0, PlayerStyle{}},
+                                           PlayerCase{"SlowLateLevel2", 2, Style(20, 6, 3)},
+                                           PlayerCase{"FastInstantLevel5", 5, Style(60, 0, 0)}),
+                         [](const ::testing::TestParamInfo<PlayerCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 std::vector<PlayerTarget> PlayOneMatch(std::uint64_t playerSeed) {
   HeadlessGame game(5, PlayerStyle{}, playerSeed);

@@ -60,22 +60,25 @@ TEST_P(SoakCatches, ABrokenInvariantWithTheSeedTickAndAReplayScript) {
   EXPECT_TRUE(out.str().starts_with("T 1 P ")) << out.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Breaks, SoakCatches,
-    ::testing::Values(
-        // The pointer target is written past the player's bounds.
-        Tamper{"PlayerLeavesItsHalf",
-               [](headless::HeadlessGame& game) {
-                 if (game.TicksSoFar() == 300) game.Model().target = PlayerTarget{120, 150};
-               },
-               "player's mallet outside its half at (120, 150)"},
-        // A record appears that no win set.
-        Tamper{"RecordWithoutAWin",
-               [](headless::HeadlessGame& game) {
-                 if (game.TicksSoFar() == 50) game.Book().SetText(0, "7-0  2:59 Nobody");
-               },
-               "level 0 record is '7-0  2:59 Nobody'"}),
-    [](const ::testing::TestParamInfo<Tamper>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Breaks, SoakCatches,
+                         ::testing::Values(
+                             // The pointer target is written past the player's bounds.
+                             Tamper{"PlayerLeavesItsHalf",
+                                    [](headless::HeadlessGame& game) {
+                                      if (game.TicksSoFar() == 300)
+                                        game.Model().target = PlayerTarget{120, 150};
+                                    },
+                                    "player's mallet outside its half at (120, 150)"},
+                             // A record appears that no win set.
+                             Tamper{"RecordWithoutAWin",
+                                    [](headless::HeadlessGame& game) {
+                                      if (game.TicksSoFar() == 50)
+                                        game.Book().SetText(0, "7-0  2:59 Nobody");
+                                    },
+                                    "level 0 record is '7-0  2:59 Nobody'"}),
+                         [](const ::testing::TestParamInfo<Tamper>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace skorvane::soak

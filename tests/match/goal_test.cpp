@@ -45,8 +45,9 @@ TEST_F(GoalTest, ThePlayersFirstGoalShowsTheMessageOverTheOldScoreThenCountsIt) 
   EXPECT_EQ(rig.labels.myScore.text, "1");
   EXPECT_EQ(rig.labels.myScore.colour, ScoreGreen);
   EXPECT_EQ(rig.labels.enemyScore.text, "0");
-    // The tick redraws the rink with the puck in the goal before it calls the goal handler.
-  EXPECT_EQ(rig.LogOf({"box", "face-off", "redraw"}), (Strings{"redraw", "box You Get it!", "face-off", "redraw"}));
+  // The tick redraws the rink with the puck in the goal before it calls the goal handler.
+  EXPECT_EQ(rig.LogOf({"box", "face-off", "redraw"}),
+            (Strings{"redraw", "box You Get it!", "face-off", "redraw"}));
   EXPECT_EQ(rig.Phase(), "Countdown");
   EXPECT_EQ(rig.State().LastScorer, GoalForPlayer);
   EXPECT_EQ(rig.model.puck.X, 120);
@@ -96,7 +97,8 @@ TEST_P(SixthGoalTest, TheSixthGoalTurnsOnlyTheScorersLabelMagenta) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, SixthGoalTest, ::testing::Values(GoalForPlayer, GoalForOpponent),
                          [](const ::testing::TestParamInfo<std::int16_t>& info) {
-                           return std::string(info.param == GoalForPlayer ? "PlayerScores" : "OpponentScores");
+                           return std::string(info.param == GoalForPlayer ? "PlayerScores"
+                                                                          : "OpponentScores");
                          });
 
 struct WinCase {
@@ -134,7 +136,8 @@ TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
 
   ScoreByTick(GoalForPlayer);
 
-  EXPECT_EQ(rig.LogOf({"box", "is better", "set", "name entry", "save", "records window"}), c.expected);
+  EXPECT_EQ(rig.LogOf({"box", "is better", "set", "name entry", "save", "records window"}),
+            c.expected);
   EXPECT_EQ(scoreAtResult, "7-2");
   EXPECT_TRUE(magentaAtResult);
   if (c.expected.size() > 3) {
@@ -150,34 +153,41 @@ TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
   EXPECT_EQ(rig.labels.timeRest.text, "3:00");
 }
 
-const Strings NewRecordWithoutAsking = {"box You Get it!", "box You defeated Level 3!", "set 3 7-2  2:57",
-                                        "name entry",      "set 3 7-2  2:57 Ann",       "save",
-                                        "save",            "records window"};
+const Strings NewRecordWithoutAsking = {"box You Get it!",
+                                        "box You defeated Level 3!",
+                                        "set 3 7-2  2:57",
+                                        "name entry",
+                                        "set 3 7-2  2:57 Ann",
+                                        "save",
+                                        "save",
+                                        "records window"};
 
 INSTANTIATE_TEST_SUITE_P(
     Records, WinTest,
-    ::testing::Values(
-        WinCase{"NoRecordYet", "NO RECORD", false, NewRecordWithoutAsking},
-        WinCase{"StoredRecordAtLeastAsGood",
-                "7-1  2:00 Bob",
-                false,
-                {"box You Get it!", "box You defeated Level 3!", "is better 3 7-2 2:57"}},
-        WinCase{"BetterThanStored",
-                "7-4  0:10 Bob",
-                true,
-                {"box You Get it!", "box You defeated Level 3!", "is better 3 7-2 2:57", "set 3 7-2  2:57",
-                 "name entry", "set 3 7-2  2:57 Ann", "save", "save", "records window"}},
-        WinCase{"HandEditedTextStartingWithN",
-                "Nobody",
-                true,
-                {"box You Get it!", "box You defeated Level 3!", "is better 3 7-2 2:57", "set 3 7-2  2:57",
-                 "name entry", "set 3 7-2  2:57 Ann", "save", "save", "records window"}}),
+    ::testing::Values(WinCase{"NoRecordYet", "NO RECORD", false, NewRecordWithoutAsking},
+                      WinCase{
+                          "StoredRecordAtLeastAsGood",
+                          "7-1  2:00 Bob",
+                          false,
+                          {"box You Get it!", "box You defeated Level 3!", "is better 3 7-2 2:57"}},
+                      WinCase{"BetterThanStored",
+                              "7-4  0:10 Bob",
+                              true,
+                              {"box You Get it!", "box You defeated Level 3!",
+                               "is better 3 7-2 2:57", "set 3 7-2  2:57", "name entry",
+                               "set 3 7-2  2:57 Ann", "save", "save", "records window"}},
+                      WinCase{"HandEditedTextStartingWithN",
+                              "Nobody",
+                              true,
+                              {"box You Get it!", "box You defeated Level 3!",
+                               "is better 3 7-2 2:57", "set 3 7-2  2:57", "name entry",
+                               "set 3 7-2  2:57 Ann", "save", "save", "records window"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TimeLeftCase {
   const char* name;
-  int clockSeconds;     // clock ticks before the first goal stops the clock
-  const char* shown;    // the time left the clock shows then
+  int clockSeconds;   // clock ticks before the first goal stops the clock
+  const char* shown;  // the time left the clock shows then
 };
 
 void PrintTo(const TimeLeftCase& c, std::ostream* os) { *os << c.name; }
@@ -202,8 +212,9 @@ TEST_P(WinTimeLeftTest, TheRecordTakesTheTimeLeftAsTheClockShowedIt) {
   ScoreByTick(GoalForPlayer);
 
   const std::string shown(c.shown);
-  EXPECT_EQ(rig.LogOf({"is better", "set"}),
-            (Strings{"is better 4 7-0 " + shown, "set 4 7-0  " + shown, "set 4 7-0  " + shown + " Ann"}));
+  EXPECT_EQ(
+      rig.LogOf({"is better", "set"}),
+      (Strings{"is better 4 7-0 " + shown, "set 4 7-0  " + shown, "set 4 7-0  " + shown + " Ann"}));
   ASSERT_EQ(rig.records.saved.size(), 2u);
   EXPECT_EQ(rig.records.saved[1][4], "7-0  " + shown + " Ann");
 }

@@ -87,7 +87,8 @@ TEST_P(PressInIdleTest, AnyButtonOverTheRinkOrPanelStartsTheCountdown) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, PressInIdleTest, ::testing::Values(LeftButton, RightButton, MiddleButton),
+INSTANTIATE_TEST_SUITE_P(Buttons, PressInIdleTest,
+                         ::testing::Values(LeftButton, RightButton, MiddleButton),
                          [](const ::testing::TestParamInfo<std::int16_t>& info) {
                            return std::string(info.param == LeftButton    ? "Left"
                                               : info.param == RightButton ? "Right"
@@ -155,7 +156,8 @@ TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStays
   EXPECT_EQ(rig.boxes.shown, Strings{"Time Up\r\n2 - 4"});
   EXPECT_TRUE(simulationOffWhileOpen);
   EXPECT_EQ(scoresWhileOpen, "2-4");
-  EXPECT_EQ(rig.LogOf({"box", "face-off", "reset image"}), (Strings{"box Time Up\r\n2 - 4", "face-off", "reset image"}));
+  EXPECT_EQ(rig.LogOf({"box", "face-off", "reset image"}),
+            (Strings{"box Time Up\r\n2 - 4", "face-off", "reset image"}));
   EXPECT_EQ(rig.Phase(), "Idle");
   EXPECT_EQ(rig.NoticeMismatch("Idle"), "");
   EXPECT_FALSE(rig.shell.rinkInput);
@@ -219,11 +221,17 @@ TEST_P(ServeDirectionTest, TheServeGoesTowardTheSideThatConcededTheLastGoal) {
 INSTANTIATE_TEST_SUITE_P(
     Goals, ServeDirectionTest,
     ::testing::Values(ServeCase{"PlayerScored", {GoalForPlayer}, false, ServeUpVX, ServeUpVY},
-                      ServeCase{"OpponentScored", {GoalForOpponent}, false, ServeDownVX, ServeDownVY},
-                      ServeCase{"OpponentScoredLast", {GoalForPlayer, GoalForOpponent}, false, ServeDownVX, ServeDownVY},
-                      ServeCase{"AfterADefeat", std::vector<std::int16_t>(7, GoalForOpponent), true, ServeDownVX,
+                      ServeCase{
+                          "OpponentScored", {GoalForOpponent}, false, ServeDownVX, ServeDownVY},
+                      ServeCase{"OpponentScoredLast",
+                                {GoalForPlayer, GoalForOpponent},
+                                false,
+                                ServeDownVX,
                                 ServeDownVY},
-                      ServeCase{"AfterAWin", std::vector<std::int16_t>(7, GoalForPlayer), true, ServeUpVX, ServeUpVY}),
+                      ServeCase{"AfterADefeat", std::vector<std::int16_t>(7, GoalForOpponent), true,
+                                ServeDownVX, ServeDownVY},
+                      ServeCase{"AfterAWin", std::vector<std::int16_t>(7, GoalForPlayer), true,
+                                ServeUpVX, ServeUpVY}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchFlowTest, AWholeMatchPlaysOutInVirtualTime) {
@@ -246,7 +254,8 @@ TEST_F(MatchFlowTest, AWholeMatchPlaysOutInVirtualTime) {
   ASSERT_FALSE(rig.boxes.shown.empty());
   const std::string& last = rig.boxes.shown.back();
   if (last.starts_with("Time Up")) {
-    EXPECT_EQ(last, "Time Up\r\n" + std::to_string(playerGoals) + " - " + std::to_string(opponentGoals));
+    EXPECT_EQ(last,
+              "Time Up\r\n" + std::to_string(playerGoals) + " - " + std::to_string(opponentGoals));
     EXPECT_EQ(rig.labels.timeRest.text, "0:00");
     EXPECT_EQ(rig.timTimeCounter.Calls(), 181);
   } else {

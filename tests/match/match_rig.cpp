@@ -58,21 +58,27 @@ std::string MatchRig::NoticeMismatch(const std::string& phase) const {
   };
   std::vector<Expect> expected;
   if (phase == "Idle") {
-    expected = {{&labels.msgIdle, "lblMsgIDLE", true}, {&labels.msgPause, "lblMsgPause", false},
+    expected = {{&labels.msgIdle, "lblMsgIDLE", true},
+                {&labels.msgPause, "lblMsgPause", false},
                 {&labels.lb, "lblLB", false}};
   } else if (phase == "Countdown") {
-    expected = {{&labels.msgIdle, "lblMsgIDLE", false}, {&labels.msgPause, "lblMsgPause", false},
+    expected = {{&labels.msgIdle, "lblMsgIDLE", false},
+                {&labels.msgPause, "lblMsgPause", false},
                 {&labels.startCount, "lblStartCount", true}};
   } else if (phase == "Play") {
-    expected = {{&labels.msgIdle, "lblMsgIDLE", false}, {&labels.msgPause, "lblMsgPause", false},
-                {&labels.lb, "lblLB", false}, {&labels.startCount, "lblStartCount", false}};
+    expected = {{&labels.msgIdle, "lblMsgIDLE", false},
+                {&labels.msgPause, "lblMsgPause", false},
+                {&labels.lb, "lblLB", false},
+                {&labels.startCount, "lblStartCount", false}};
   } else if (phase == "Paused") {
-    expected = {{&labels.msgIdle, "lblMsgIDLE", false}, {&labels.msgPause, "lblMsgPause", true},
+    expected = {{&labels.msgIdle, "lblMsgIDLE", false},
+                {&labels.msgPause, "lblMsgPause", true},
                 {&labels.lb, "lblLB", true}};
   }
   std::string mismatch;
   for (const Expect& e : expected) {
-    if (e.label->visible != e.shown) mismatch += std::string(e.name) + (e.shown ? " hidden; " : " shown; ");
+    if (e.label->visible != e.shown)
+      mismatch += std::string(e.name) + (e.shown ? " hidden; " : " shown; ");
   }
   return mismatch;
 }

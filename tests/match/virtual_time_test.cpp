@@ -88,7 +88,9 @@ TEST_F(VirtualTimeTest, AHandlerThatTurnsItsOwnTimerOffAndOnStartsAFreshInterval
   EXPECT_EQ(calls, (std::vector<std::string>{"slow@1000", "slow@2300"}));
 }
 
-TEST_F(VirtualTimeTest, TimeCannotGoBack) { EXPECT_THROW(scheduler.Advance(-1), std::invalid_argument); }
+TEST_F(VirtualTimeTest, TimeCannotGoBack) {
+  EXPECT_THROW(scheduler.Advance(-1), std::invalid_argument);
+}
 
 }  // namespace
 }  // namespace skorvane::testing

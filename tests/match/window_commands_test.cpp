@@ -42,10 +42,14 @@ const Command SameLevel{"SameLevel", [](MatchController& m) { m.mnuLevel_Click(0
 const Command Help{"Help", [](MatchController& m) { m.mnuContents_Click(); }};
 const Command About{"About", [](MatchController& m) { m.mnuVersion_Click(); }};
 const Command TimeRest{"TimeRestClick", [](MatchController& m) { m.lblTimeRest_Click(); }};
-const Command Left{"Left", [](MatchController& m) { m.picRink_MouseDown(VisibleRink, LeftButton); }};
-const Command Right{"Right", [](MatchController& m) { m.picRink_MouseDown(SidePanel, RightButton); }};
-const Command Middle{"Middle", [](MatchController& m) { m.picRink_MouseDown(VisibleRink, MiddleButton); }};
-const Command Release{"Release", [](MatchController& m) { m.picRink_MouseUp(VisibleRink, LeftButton); }};
+const Command Left{"Left",
+                   [](MatchController& m) { m.picRink_MouseDown(VisibleRink, LeftButton); }};
+const Command Right{"Right",
+                    [](MatchController& m) { m.picRink_MouseDown(SidePanel, RightButton); }};
+const Command Middle{"Middle",
+                     [](MatchController& m) { m.picRink_MouseDown(VisibleRink, MiddleButton); }};
+const Command Release{"Release",
+                      [](MatchController& m) { m.picRink_MouseUp(VisibleRink, LeftButton); }};
 
 struct TransitionCase {
   const char* from;
@@ -57,7 +61,9 @@ struct TransitionCase {
 const std::string LevelBox = "box 対戦相手のレベルを変えます。";
 const char* const PausedCountdown = "PlayState 2 +timStartCount";
 
-void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.command.name << " from " << c.from; }
+void PrintTo(const TransitionCase& c, std::ostream* os) {
+  *os << c.command.name << " from " << c.from;
+}
 
 class TransitionTest : public ::testing::TestWithParam<TransitionCase> {};
 
@@ -80,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Idle", SameLevel, "Idle", {}},
         TransitionCase{"Idle", Help, "Idle", {"help"}},
         TransitionCase{"Idle", About, "Idle", {"about"}},
-        TransitionCase{"Idle", TimeRest, "Idle", {}},
-        TransitionCase{"Idle", Left, "Countdown", {}},
+        TransitionCase{"Idle", TimeRest, "Idle", {}}, TransitionCase{"Idle", Left, "Countdown", {}},
         TransitionCase{"Idle", Right, "Countdown", {}},
         TransitionCase{"Idle", Middle, "Countdown", {}},
         TransitionCase{"Idle", Release, "Idle", {}},
@@ -101,10 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Play", SameLevel, "Play", {}},
         TransitionCase{"Play", Help, "Paused", {"help"}},
         TransitionCase{"Play", About, "Paused", {"about"}},
-        TransitionCase{"Play", TimeRest, "Play", {}},
-        TransitionCase{"Play", Left, "Play", {}},
-        TransitionCase{"Play", Right, "Paused", {}},
-        TransitionCase{"Play", Middle, "Play", {}},
+        TransitionCase{"Play", TimeRest, "Play", {}}, TransitionCase{"Play", Left, "Play", {}},
+        TransitionCase{"Play", Right, "Paused", {}}, TransitionCase{"Play", Middle, "Play", {}},
         TransitionCase{"Play", Release, "Play", {}},
         TransitionCase{"Paused", Start, "Countdown", {}},
         TransitionCase{"Paused", Records, "Paused", {"records window"}},
@@ -113,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Paused", Help, "Paused", {"help"}},
         TransitionCase{"Paused", About, "Paused", {"about"}},
         TransitionCase{"Paused", TimeRest, "Paused", {}},
-        TransitionCase{"Paused", Left, "Play", {}},
-        TransitionCase{"Paused", Right, "Paused", {}},
+        TransitionCase{"Paused", Left, "Play", {}}, TransitionCase{"Paused", Right, "Paused", {}},
         TransitionCase{"Paused", Middle, "Paused", {}}),
     [](const auto& info) { return std::string(info.param.from) + "_" + info.param.command.name; });
 
@@ -132,7 +134,8 @@ TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNotice
   rig.match.mnuVersion_Click();
 
   EXPECT_TRUE(pauseShownWhenOpened);
-  EXPECT_EQ(rig.Phase(), "PlayState 2 +timMain +timTimeCounter");  // served and playing, still Paused
+  EXPECT_EQ(rig.Phase(),
+            "PlayState 2 +timMain +timTimeCounter");  // served and playing, still Paused
   EXPECT_TRUE(rig.labels.msgPause.visible);
   EXPECT_TRUE(rig.labels.lb.visible);
   EXPECT_FALSE(rig.labels.startCount.visible);

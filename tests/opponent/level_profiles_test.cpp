@@ -17,11 +17,11 @@ namespace {
 
 struct LevelCase {
   std::int16_t level;
-  int step;           // pixels per tick of a walk
-  int aimSpread;      // width of the aim error
-  double attack;      // chance of striking when ready
-  double retreat;     // chance of falling back toward the goal
-  double alertness;   // chance of noticing an approaching puck
+  int step;          // pixels per tick of a walk
+  int aimSpread;     // width of the aim error
+  double attack;     // chance of striking when ready
+  double retreat;    // chance of falling back toward the goal
+  double alertness;  // chance of noticing an approaching puck
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level " << c.level; }
@@ -106,13 +106,12 @@ TEST_P(LevelProfileTest, AMalletPassedByThePuckFallsBackOnlyBelowTheLevelsRetrea
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(TunedLevels, LevelProfileTest,
-                         ::testing::Values(LevelCase{0, 10, 40, 0.2, 0.4, 0.5},
-                                           LevelCase{1, 20, 20, 0.9, 0.2, 0.65},
-                                           LevelCase{3, 20, 10, 0.2, 0.9, 0.7},
-                                           LevelCase{4, 30, 30, 0.7, 0.6, 0.6},
-                                           LevelCase{5, 35, 5, 0.5, 0.95, 0.95}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(
+    TunedLevels, LevelProfileTest,
+    ::testing::Values(LevelCase{0, 10, 40, 0.2, 0.4, 0.5}, LevelCase{1, 20, 20, 0.9, 0.2, 0.65},
+                      LevelCase{3, 20, 10, 0.2, 0.9, 0.7}, LevelCase{4, 30, 30, 0.7, 0.6, 0.6},
+                      LevelCase{5, 35, 5, 0.5, 0.95, 0.95}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
 }  // namespace skorvane

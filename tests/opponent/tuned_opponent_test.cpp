@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "support/case_name.h"
 #include "opponent/opponent.h"
 #include "sim/numbers.h"
+#include "support/case_name.h"
 #include "support/recording_hooks.h"
 
 namespace skorvane {
@@ -23,11 +23,17 @@ class TunedOpponentTest : public ::testing::Test {
   void WalkingTo(std::int32_t x, std::int32_t y, bool fast = false, bool readyOnArrival = false) {
     intent = OpponentIntent{x, y, true, fast, false, readyOnArrival};
   }
-  void Move(int level = 0) { MoveOpponent(static_cast<std::int16_t>(level), model, intent, random); }
-  void MoveWith(const OpponentProfile& profile) { MoveTunedOpponent(profile, model, intent, random); }
+  void Move(int level = 0) {
+    MoveOpponent(static_cast<std::int16_t>(level), model, intent, random);
+  }
+  void MoveWith(const OpponentProfile& profile) {
+    MoveTunedOpponent(profile, model, intent, random);
+  }
   const Mallet& mallet() const { return model.mallets[OpponentMallet]; }
 
-  static OpponentProfile Stepping(float step) { return OpponentProfile{step, 1.0f, 40, 0.2f, 0.4f, 0.5f}; }
+  static OpponentProfile Stepping(float step) {
+    return OpponentProfile{step, 1.0f, 40, 0.2f, 0.4f, 0.5f};
+  }
 
   RinkModel model;
   OpponentIntent intent;
@@ -42,7 +48,8 @@ TEST(LevelProfiles, HoldTheNearestFloatsAndDeriveTheAttackLineByRounding) {
   EXPECT_EQ(LevelProfiles[5].RetreatChance, Store(0.95));
   EXPECT_LT(D(LevelProfiles[4].AttackDepth) * 200, 140.0);  // just under, rounds to 140
   const std::int32_t lines[] = {200, 200, 0, 100, 140, 140};
-  for (int level : {0, 1, 3, 4, 5}) EXPECT_EQ(AttackLine(LevelProfiles[level]), lines[level]) << level;
+  for (int level : {0, 1, 3, 4, 5})
+    EXPECT_EQ(AttackLine(LevelProfiles[level]), lines[level]) << level;
 }
 
 struct WalkCase {
@@ -74,13 +81,14 @@ TEST_P(WalkTest, StepsRoundPerAxisAndArrivalIsStrict) {
 
 INSTANTIATE_TEST_SUITE_P(
     TunedOpponent, WalkTest,
-    ::testing::Values(WalkCase{"FullStepSideways", 20, 120, 45, 60, 45, 100, 45, true},
-                      WalkCase{"ThreeTenthsSidewaysRoundsToZero", 10, 100, 40, 103, 140, 100, 50, true},
-                      WalkCase{"OneHalfRoundsToEvenZero", 10, 100, 40, 101, 60, 100, 50, true},
-                      WalkCase{"OneAndAHalfRoundsToTwo", 10, 100, 40, 103, 60, 102, 50, true},
-                      WalkCase{"WithinAStepArrivesAtOnce", 10, 100, 40, 103, 44, 103, 44, false},
-                      WalkCase{"ExactlyAStepAwayTakesAFullStep", 10, 100, 40, 100, 50, 100, 50, true},
-                      WalkCase{"FarAwayTakesAFullStep", 10, 100, 40, 100, 250, 100, 50, true}),
+    ::testing::Values(
+        WalkCase{"FullStepSideways", 20, 120, 45, 60, 45, 100, 45, true},
+        WalkCase{"ThreeTenthsSidewaysRoundsToZero", 10, 100, 40, 103, 140, 100, 50, true},
+        WalkCase{"OneHalfRoundsToEvenZero", 10, 100, 40, 101, 60, 100, 50, true},
+        WalkCase{"OneAndAHalfRoundsToTwo", 10, 100, 40, 103, 60, 102, 50, true},
+        WalkCase{"WithinAStepArrivesAtOnce", 10, 100, 40, 103, 44, 103, 44, false},
+        WalkCase{"ExactlyAStepAwayTakesAFullStep", 10, 100, 40, 100, 50, 100, 50, true},
+        WalkCase{"FarAwayTakesAFullStep", 10, 100, 40, 100, 250, 100, 50, true}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TunedOpponentTest, WalkExactlyOneStepAwayArrivesOnTheNextTick) {
@@ -177,7 +185,7 @@ TEST_F(TunedOpponentTest, StrikeAimsFiftyFivePercentOfTheWayAndClamps) {
     float puckX, puckY, malletX, malletY;
     std::int32_t wantX, wantY;
   } cases[] = {
-      {12, 100, 20, 40, 30, 73},     // round(15.6) = 16, clamped to 30
+      {12, 100, 20, 40, 30, 73},      // round(15.6) = 16, clamped to 30
       {100, 190, 100, 40, 100, 123},  // 122.50000000000001 in double rounds up
       {200, 195, 225, 185, 211, 185},
   };
@@ -268,19 +276,20 @@ const OpponentIntent Walking{60, 50, true, false, false, false};
 
 INSTANTIATE_TEST_SUITE_P(
     TunedOpponent, DrawCount,
-    ::testing::Values(DrawCase{"away, in front", 120, 300, 0, 100, 50, Deciding, {0.9}, 1},
-                      DrawCase{"away, behind", 120, 30, 50, 100, 50, Deciding, {}, 0},
-                      DrawCase{"at rest at the face-off", 120, 200, 0, 0, 40, Walking, {0.9}, 1},
-                      DrawCase{"walking", 120, 300, 0, -100, 50, Walking, {}, 0},
-                      DrawCase{"not noticed", 120, 300, 0, -100, 50, Deciding, {0.7}, 1},
-                      DrawCase{"intercept", 100, 150, -200, -100, 50, Deciding, {0.1, 0.1, 0.5}, 3},
-                      DrawCase{"hopeless", 100, 150, 400, -100, 50, Deciding, {0.1, 0.1, 0.1, 0.1, 0.5}, 5},
-                      DrawCase{"looked away", 100, 150, -200, -100, 50, Deciding, {0.1, 0.9, 0.9}, 3},
-                      DrawCase{"behind, noticed", 120, 30, 0, -100, 50, Deciding, {0.1, 0.1, 0.9}, 3},
-                      DrawCase{"ready, steep", 120, 150, 10, -300, 50, Ready, {0.9}, 1},
-                      DrawCase{"ready, flat", 120, 150, 300, -100, 50, Ready, {}, 0},
-                      DrawCase{"ready, beyond the line", 120, 250, 0, -300, 50, Ready, {}, 0},
-                      DrawCase{"crawling in its half", 120, 150, 0, -10, 50, Ready, {}, 0}),
+    ::testing::Values(
+        DrawCase{"away, in front", 120, 300, 0, 100, 50, Deciding, {0.9}, 1},
+        DrawCase{"away, behind", 120, 30, 50, 100, 50, Deciding, {}, 0},
+        DrawCase{"at rest at the face-off", 120, 200, 0, 0, 40, Walking, {0.9}, 1},
+        DrawCase{"walking", 120, 300, 0, -100, 50, Walking, {}, 0},
+        DrawCase{"not noticed", 120, 300, 0, -100, 50, Deciding, {0.7}, 1},
+        DrawCase{"intercept", 100, 150, -200, -100, 50, Deciding, {0.1, 0.1, 0.5}, 3},
+        DrawCase{"hopeless", 100, 150, 400, -100, 50, Deciding, {0.1, 0.1, 0.1, 0.1, 0.5}, 5},
+        DrawCase{"looked away", 100, 150, -200, -100, 50, Deciding, {0.1, 0.9, 0.9}, 3},
+        DrawCase{"behind, noticed", 120, 30, 0, -100, 50, Deciding, {0.1, 0.1, 0.9}, 3},
+        DrawCase{"ready, steep", 120, 150, 10, -300, 50, Ready, {0.9}, 1},
+        DrawCase{"ready, flat", 120, 150, 300, -100, 50, Ready, {}, 0},
+        DrawCase{"ready, beyond the line", 120, 250, 0, -300, 50, Ready, {}, 0},
+        DrawCase{"crawling in its half", 120, 150, 0, -10, 50, Ready, {}, 0}),
     [](const ::testing::TestParamInfo<DrawCase>& info) { return CaseName(info.param.name); });
 
 TEST_F(TunedOpponentTest, LevelTwoNeitherDrawsNorTouchesTheIntent) {

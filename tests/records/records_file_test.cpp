@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"LF file without the section gets it at the end", "[Other]\nk=v", "NO RECORD",
                  "[Other]\nk=v\n[RECORDS]\nLEVEL0=NO RECORD\nLEVEL1=7-0  2:00 Neo\n"
                  "LEVEL2=NO RECORD\nLEVEL3=NO RECORD\nLEVEL4=NO RECORD\nLEVEL5=NO RECORD\n"},
-        FileCase{"byte order mark kept",
-                 "\xEF\xBB\xBF[RECORDS]\nLEVEL1=7-4  0:09 C\n", "7-4  0:09 C",
+        FileCase{"byte order mark kept", "\xEF\xBB\xBF[RECORDS]\nLEVEL1=7-4  0:09 C\n",
+                 "7-4  0:09 C",
                  "\xEF\xBB\xBF[RECORDS]\nLEVEL1=7-0  2:00 Neo\nLEVEL0=NO RECORD\n"
                  "LEVEL2=NO RECORD\nLEVEL3=NO RECORD\nLEVEL4=NO RECORD\nLEVEL5=NO RECORD\n"},
         FileCase{"duplicates: the first section and key are read and written",
@@ -167,9 +167,26 @@ TEST_F(RecordsFile, RandomBytesLoadAsNoRecordAndSurviveASave) {
 TEST_F(RecordsFile, ScrambledSettingsLoadWithinTheRulesAndRoundTrip) {
   // Pieces of settings text in random order: every loaded record is a whole,
   // trimmed, non-empty text of at most 49 bytes, and saving it reads back.
-  const std::string pieces[] = {"[RECORDS]", "[records ]", "[X]", "LEVEL0", "level3", "LEVEL5",
-                                "=", "\n", "\r\n", "\r", " ", "\t", std::string(1, '\0'),
-                                "7-3  1:23 ", "\xE3\x81\x82", "\xE3\x81", "\xFF", ";", "[", "]",
+  const std::string pieces[] = {"[RECORDS]",
+                                "[records ]",
+                                "[X]",
+                                "LEVEL0",
+                                "level3",
+                                "LEVEL5",
+                                "=",
+                                "\n",
+                                "\r\n",
+                                "\r",
+                                " ",
+                                "\t",
+                                std::string(1, '\0'),
+                                "7-3  1:23 ",
+                                "\xE3\x81\x82",
+                                "\xE3\x81",
+                                "\xFF",
+                                ";",
+                                "[",
+                                "]",
                                 std::string(45, 'w')};
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
@@ -200,8 +217,8 @@ TEST_F(RecordsFile, HugeFileIsNeitherReadNorOverwritten) {
 }
 
 TEST_F(RecordsFile, VeryLongLinesWithinTheLimitLoad) {
-  WriteFile("[RECORDS]\nLEVEL0=" + std::string(3 * 1024 * 1024, 'x') +
-            "\nLEVEL1=7-1  0:10 Bo\n" + std::string(512 * 1024, '['));
+  WriteFile("[RECORDS]\nLEVEL0=" + std::string(3 * 1024 * 1024, 'x') + "\nLEVEL1=7-1  0:10 Bo\n" +
+            std::string(512 * 1024, '['));
   const Records records = LoadRecords(folder_, files_);
   EXPECT_EQ(records[0], std::string(MaxRecordBytes, 'x'));
   EXPECT_EQ(records[1], "7-1  0:10 Bo");
@@ -299,8 +316,7 @@ struct FaultCase {
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << static_cast<int>(c.step); }
 
 std::string FaultCaseName(const ::testing::TestParamInfo<FaultCase>& info) {
-  static const char* const steps[] = {"Create", "Write", "Flush", "Close", "Rename",
-                                      "AfterRename"};
+  static const char* const steps[] = {"Create", "Write", "Flush", "Close", "Rename", "AfterRename"};
   return std::string(info.param.fault == Fault::Fail ? "FailAt" : "CrashAt") +
          steps[static_cast<int>(info.param.step)];
 }
@@ -366,7 +382,8 @@ TEST_F(RecordsFile, RecordBookKeepsANewRecordAcrossRuns) {
 TEST_F(RecordsFile, StartUpClearsWhatSavesCutShortLeftBehind) {
   const std::string records = "[RECORDS]\nLEVEL1=7-1  1:00 Kim\n";
   WriteFile(records);
-  for (const char* name : {"SKORVANE.INI.tmp.4242.0", "SKORVANE.INI.tmp.17.3", "SKORVANE.INI.bak", "notes.tmp.1"}) {
+  for (const char* name :
+       {"SKORVANE.INI.tmp.4242.0", "SKORVANE.INI.tmp.17.3", "SKORVANE.INI.bak", "notes.tmp.1"}) {
     std::ofstream(folder_ + "/" + name) << "[RECORDS]\nLEVEL1=half";
   }
   StoredRecordBook book(folder_, files_);

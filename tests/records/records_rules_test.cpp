@@ -17,10 +17,17 @@ TEST(RecordValue, ReadsTheLeadingDecimalNumber) {
     const char* text;
     double value;
   } cases[] = {
-      {" 1", 1},   {"-3", -3},  {"1.5", 1.5}, {"x", 0},      {"", 0},     {"+", 0},
-      {".", 0},    {"+4", 4},   {"- 3", -3},  {"1 2", 12},   {"07", 7},   {"3:", 3},
-      {"2-", 2},   {".5", 0.5}, {"-.5", -0.5}, {"1.2.3", 1.2}, {"--1", 0}, {"5.", 5},
-      {"1e3", 1},  {"\t1", 0},  {"N", 0},     {"\xE3\x81\x82", 0},
+      {" 1", 1},     {"-3", -3},
+      {"1.5", 1.5},  {"x", 0},
+      {"", 0},       {"+", 0},
+      {".", 0},      {"+4", 4},
+      {"- 3", -3},   {"1 2", 12},
+      {"07", 7},     {"3:", 3},
+      {"2-", 2},     {".5", 0.5},
+      {"-.5", -0.5}, {"1.2.3", 1.2},
+      {"--1", 0},    {"5.", 5},
+      {"1e3", 1},    {"\t1", 0},
+      {"N", 0},      {"\xE3\x81\x82", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(RecordValue(c.text), c.value) << '"' << c.text << '"';
 }
@@ -33,7 +40,8 @@ TEST(FormatRecord, JoinsScoresAndTrimmedTime) {
 
 TEST(NamedRecord, JoinsTheTrimmedRecordAndTheNameAsTyped) {
   EXPECT_EQ(NamedRecord("7-3  1:23", "Mika"), "7-3  1:23 Mika");
-  EXPECT_EQ(NamedRecord(" 7-3  1:23  ", "Mika"), "7-3  1:23 Mika");  // only spaces around the record go
+  EXPECT_EQ(NamedRecord(" 7-3  1:23  ", "Mika"),
+            "7-3  1:23 Mika");  // only spaces around the record go
   EXPECT_EQ(NamedRecord("7-3  1:23", " Two  Words "), "7-3  1:23  Two  Words ");
   EXPECT_EQ(NamedRecord("7-0  3:00", ""), "7-0  3:00 ");
 }
@@ -50,9 +58,15 @@ TEST(RecordCharacters, CountsWholeCharacters) {
   EXPECT_EQ(RecordCharacters("7-3", 6, 1), "");
   EXPECT_EQ(RecordCharacters("7-3", 3, 2), "3");
   // Two three-byte letters, then a digit: the digit is character 3.
-  EXPECT_EQ(RecordCharacters("\xE3\x81\x82\xE3\x81\x84" "5", 3, 1), "5");
+  EXPECT_EQ(RecordCharacters("\xE3\x81\x82\xE3\x81\x84"
+                             "5",
+                             3, 1),
+            "5");
   // A stray byte counts as one character.
-  EXPECT_EQ(RecordCharacters("\xFF" "9", 2, 1), "9");
+  EXPECT_EQ(RecordCharacters("\xFF"
+                             "9",
+                             2, 1),
+            "9");
 }
 
 struct BetterCase {
@@ -123,27 +137,33 @@ TEST(RecordsFromIni, CutsAtWholeCharactersWithin49BytesThenTrims) {
       {"spaces exposed by the cut are trimmed", "7-3  1:23 " + std::string(38, 'x') + "  yy",
        "7-3  1:23 " + std::string(38, 'x')},
       // 10 + 13 * 3 = 49: all thirteen letters fit.
-      {"letters ending at byte 49", "7-3  1:23 " + [&] {
-         std::string s;
-         for (int i = 0; i < 14; ++i) s += a;
-         return s;
-       }(),
-       "7-3  1:23 " + [&] {
-         std::string s;
-         for (int i = 0; i < 13; ++i) s += a;
-         return s;
-       }()},
+      {"letters ending at byte 49",
+       "7-3  1:23 " +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 14; ++i) s += a;
+             return s;
+           }(),
+       "7-3  1:23 " +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 13; ++i) s += a;
+             return s;
+           }()},
       // 11 + 12 * 3 = 47, the thirteenth letter would end at byte 50.
-      {"letter across byte 49 dropped whole", "7-3  1:23 z" + [&] {
-         std::string s;
-         for (int i = 0; i < 14; ++i) s += a;
-         return s;
-       }(),
-       "7-3  1:23 z" + [&] {
-         std::string s;
-         for (int i = 0; i < 12; ++i) s += a;
-         return s;
-       }()},
+      {"letter across byte 49 dropped whole",
+       "7-3  1:23 z" +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 14; ++i) s += a;
+             return s;
+           }(),
+       "7-3  1:23 z" +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 12; ++i) s += a;
+             return s;
+           }()},
       {"trailing space of an empty name trimmed", "7-3  1:23 ", "7-3  1:23"},
       {"cut at a NUL byte", std::string("7-3  1:23 A\0B", 13), "7-3  1:23 A"},
       {"empty value", "", "NO RECORD"},

@@ -18,14 +18,14 @@ TEST(TimeToWall, GivesTheTimeToEachContactLineOrNoImpact) {
     std::int16_t wall;
     float want;
   } cases[] = {
-      {PuckAt(10, 200, -100, 0), WallLeft, 0},         // on the line, moving in: contact at once
-      {PuckAt(10, 200, 0, 0), WallLeft, NoImpact},     // not moving toward it
+      {PuckAt(10, 200, -100, 0), WallLeft, 0},      // on the line, moving in: contact at once
+      {PuckAt(10, 200, 0, 0), WallLeft, NoImpact},  // not moving toward it
       {PuckAt(110, 200, -200, 0), WallLeft, 0.5f},
       {PuckAt(110, 200, 200, 0), WallLeft, NoImpact},
       {PuckAt(130, 200, 200, 0), WallRight, 0.5f},
       {PuckAt(110, 110, 0, -200), WallTop, 0.5f},
       {PuckAt(110, 290, 0, 200), WallBottom, 0.5f},
-      {PuckAt(5, 200, -100, 0), WallLeft, NoImpact},   // beyond the line: a negative time
+      {PuckAt(5, 200, -100, 0), WallLeft, NoImpact},  // beyond the line: a negative time
       {PuckAt(110, 200, 0, 0), 99, NoImpact},
   };
   for (const Case& c : cases) {
@@ -72,9 +72,9 @@ TEST_F(TimeToMalletTest, NoRelativeMotionIsNoImpactEvenWhenOverlapping) {
 }
 
 TEST_F(TimeToMalletTest, PathsThatMissOrGrazeAreNoImpact) {
-  EXPECT_EQ(Time(PuckAt(160, 200, 0, -100), 120, 100), NoImpact);   // passes 40 to the side
-  EXPECT_EQ(Time(PuckAt(145, 200, 0, -100), 120, 100), NoImpact);   // exactly grazes at 25
-  EXPECT_EQ(Time(PuckAt(120, 200, 0, 100), 120, 100), NoImpact);    // moving away
+  EXPECT_EQ(Time(PuckAt(160, 200, 0, -100), 120, 100), NoImpact);  // passes 40 to the side
+  EXPECT_EQ(Time(PuckAt(145, 200, 0, -100), 120, 100), NoImpact);  // exactly grazes at 25
+  EXPECT_EQ(Time(PuckAt(120, 200, 0, 100), 120, 100), NoImpact);   // moving away
 }
 
 // A contact exactly 25 apart and closing: the discriminant is stored as a
@@ -98,22 +98,24 @@ TEST(CheckGoal, MouthEdgesAndTheTestedMalletDecide) {
     int tested;
     std::int16_t want;
   } cases[] = {
-      {PuckAt(80, 10, 0, -100), 1, GoalForPlayer},      // the edge belongs to the mouth
+      {PuckAt(80, 10, 0, -100), 1, GoalForPlayer},  // the edge belongs to the mouth
       {PuckAt(80, 10, -20, -100), 1, GoalForPlayer},
-      {PuckAt(80.5f, 10, 50, -100), 1, NoGoal},         // near the edge, moving inward: bounces
+      {PuckAt(80.5f, 10, 50, -100), 1, NoGoal},  // near the edge, moving inward: bounces
       {PuckAt(80.5f, 10, 0, -100), 1, GoalForPlayer},
-      {PuckAt(80.7071075f, 10, 50, -100), 1, GoalForPlayer},  // the float of 80 + 1/sqrt 2 is not below it
+      {PuckAt(80.7071075f, 10, 50, -100), 1,
+       GoalForPlayer},  // the float of 80 + 1/sqrt 2 is not below it
       {PuckAt(79.9f, 10, 0, -100), 1, NoGoal},
       {PuckAt(160, 10, 0, -100), 1, GoalForPlayer},
       {PuckAt(159.5f, 10, -50, -100), 1, NoGoal},
       {PuckAt(160.1f, 10, 0, -100), 1, NoGoal},
-      {PuckAt(120, 10, 0, -100), 0, NoGoal},            // top goal while the player's mallet is tested
+      {PuckAt(120, 10, 0, -100), 0, NoGoal},  // top goal while the player's mallet is tested
       {PuckAt(120, 390, 0, 100), 0, GoalForOpponent},
       {PuckAt(120, 390, 0, 100), 1, NoGoal},
       {PuckAt(120, 390, 0, -100), 0, NoGoal},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CheckGoal(c.puck, c.tested), c.want) << c.puck.X << "," << c.puck.Y << " tested " << c.tested;
+    EXPECT_EQ(CheckGoal(c.puck, c.tested), c.want)
+        << c.puck.X << "," << c.puck.Y << " tested " << c.tested;
   }
 }
 
@@ -133,9 +135,14 @@ TEST(DirectionAngle, FollowsTheQuadrantTableWithPiAs314159) {
     float x2, y2;
     double want;
   } cases[] = {
-      {-1, 0, 3.14159},  {0, 0, 0},           {0, 5, 1.570795},
-      {0, -5, -1.570795}, {-1, 1, std::atan(-1.0) + 3.14159}, {-1, -1, std::atan(1.0) - 3.14159},
-      {1, 1, std::atan(1.0)}, {2, 0, 0},
+      {-1, 0, 3.14159},
+      {0, 0, 0},
+      {0, 5, 1.570795},
+      {0, -5, -1.570795},
+      {-1, 1, std::atan(-1.0) + 3.14159},
+      {-1, -1, std::atan(1.0) - 3.14159},
+      {1, 1, std::atan(1.0)},
+      {2, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DirectionAngle(0, 0, c.x2, c.y2), Store(c.want)) << c.x2 << "," << c.y2;

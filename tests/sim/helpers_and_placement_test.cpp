@@ -12,9 +12,9 @@ TEST(BoundHelpers, ReturnTheSecondArgumentOrTheBoundAtEquality) {
   struct Case {
     double got, want;
   } cases[] = {
-      {MaxOf(3, 3), 3},           {MinOf(3, 3), 3},        {MaxOf(4, 3), 4},
-      {MinOf(2, 3), 2},           {Clamp(10, 10, 230), 10}, {Clamp(230, 10, 230), 230},
-      {Clamp(9.5, 10, 230), 10},  {Clamp(231, 10, 230), 230}, {Clamp(10.5, 10, 230), 10.5},
+      {MaxOf(3, 3), 3},          {MinOf(3, 3), 3},           {MaxOf(4, 3), 4},
+      {MinOf(2, 3), 2},          {Clamp(10, 10, 230), 10},   {Clamp(230, 10, 230), 230},
+      {Clamp(9.5, 10, 230), 10}, {Clamp(231, 10, 230), 230}, {Clamp(10.5, 10, 230), 10.5},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
   // "The second argument" matters for signed zeros: the result is that argument itself.

@@ -17,9 +17,9 @@ TEST(ClampAtABound, GivesTheBoundItselfSoASignedZeroBoundWins) {
     double v, lo, hi;
     bool negative;  // the sign of the result
   } const cases[] = {
-      {-0.0, 0.0, 1.0, false},   // at the lower bound: lo
+      {-0.0, 0.0, 1.0, false},  // at the lower bound: lo
       {0.0, -0.0, 1.0, true},
-      {0.0, -1.0, -0.0, true},   // at the upper bound: hi
+      {0.0, -1.0, -0.0, true},  // at the upper bound: hi
       {-0.0, -1.0, 0.0, false},
   };
   for (const Case& c : cases) {
@@ -36,7 +36,8 @@ TEST(CheckGoalOfAStillPuck, NoGoalWithoutSpeedIntoTheMouth) {
     for (const float y : {10.0f, 390.0f}) {
       for (const int tested : {PlayerMallet, OpponentMallet}) {
         const Puck puck{120, y, vx, 0};
-        EXPECT_EQ(CheckGoal(puck, tested), NoGoal) << "y " << y << " vx " << vx << " tested " << tested;
+        EXPECT_EQ(CheckGoal(puck, tested), NoGoal)
+            << "y " << y << " vx " << vx << " tested " << tested;
       }
     }
   }

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/case_name.h"
 #include "simtrace.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -56,12 +56,14 @@ TEST(SimtraceTraces, EachCaseScriptPrintsItsKnownTrace) {
 
 TEST(SimtraceTraces, LineShowsEveryFieldOfTheState) {
   const Result r = RunScript("reset\ntarget 120 360\nlevel 2\ntick 1\n");
-  EXPECT_EQ(r.out,
-            "T 1 P 120 200 0 0 M0 120 360 120 360 0 0 0 M1 120 40 120 40 0 0 0 I 0 0 0 0 0 0 E -\n");
+  EXPECT_EQ(
+      r.out,
+      "T 1 P 120 200 0 0 M0 120 360 120 360 0 0 0 M1 120 40 120 40 0 0 0 I 0 0 0 0 0 0 E -\n");
 }
 
 TEST(SimtraceTraces, TickCountRunsOverTheWholeScriptAndAcceptsBlanks) {
-  const Result r = RunScript("reset\n\n   # a comment\ntarget 120 360\nlevel\t2\ntick 2.0\r\ntick 1\n");
+  const Result r =
+      RunScript("reset\n\n   # a comment\ntarget 120 360\nlevel\t2\ntick 2.0\r\ntick 1\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(CountLines(r.out), 3);
   EXPECT_NE(r.out.find("\nT 3 P"), std::string::npos);
@@ -100,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadScript{"unknown command", "bogus\n", 2, "simtrace: line 1: ", 0},
         BadScript{"command in capitals", "Level 1\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"level out of range after a tick", "level 2\ntick 1\n\n# note\nlevel 6\ntick 1\n", 2, "simtrace: line 5: ", 1},
+        BadScript{"level out of range after a tick", "level 2\ntick 1\n\n# note\nlevel 6\ntick 1\n",
+                  2, "simtrace: line 5: ", 1},
         BadScript{"fractional level", "level 2.5\n", 2, "simtrace: line 1: ", 0},
         BadScript{"negative level", "level -1\n", 2, "simtrace: line 1: ", 0},
         BadScript{"level without a number", "level\n", 2, "simtrace: line 1: ", 0},
@@ -112,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"fractional mallet index", "mallet 0.5 1 2 3 4\n", 2, "simtrace: line 1: ", 0},
         BadScript{"target with one number", "target 1\n", 2, "simtrace: line 1: ", 0},
         BadScript{"intent flag beyond one", "intent 1 2 0 0 0 2\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"intent target beyond 32 bits", "intent 2147483648 0 0 0 0 0\n", 2, "simtrace: line 1: ", 0},
+        BadScript{"intent target beyond 32 bits", "intent 2147483648 0 0 0 0 0\n", 2,
+                  "simtrace: line 1: ", 0},
         BadScript{"fractional intent target", "intent 1.5 0 0 0 0 0\n", 2, "simtrace: line 1: ", 0},
         BadScript{"intent with five numbers", "intent 1 2 0 0 0\n", 2, "simtrace: line 1: ", 0},
         BadScript{"draws without numbers", "draws\n", 2, "simtrace: line 1: ", 0},
@@ -123,15 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"fractional ticks", "tick 1.5\n", 2, "simtrace: line 1: ", 0},
         BadScript{"negative ticks", "tick -3\n", 2, "simtrace: line 1: ", 0},
         BadScript{"reset with an argument", "reset now\n", 2, "simtrace: line 1: ", 0},
-        BadScript{"vertical tab as a separator", "draws 0.5\v0.5\n", 2, "simtrace: line 1: ", 0},  // only spaces, tabs and CRs separate
+        BadScript{"vertical tab as a separator", "draws 0.5\v0.5\n", 2,
+                  "simtrace: line 1: ", 0},  // only spaces, tabs and CRs separate
         // The level-0 opponent draws on every countdown tick.
-        BadScript{"out of draws at the first tick", "reset\ntick 1\n", 3, "simtrace: out of draws at tick 1\n", 0},
+        BadScript{"out of draws at the first tick", "reset\ntick 1\n", 3,
+                  "simtrace: out of draws at tick 1\n", 0},
         BadScript{"out of draws at the second tick", "reset\ndraws 0.5\ntick 3\n", 3,
                   "simtrace: out of draws at tick 2\n", 1}),
     skorvane::NameFromWhat<::testing::TestParamInfo<BadScript>>);
 
 TEST(SimtraceLimits, IntegerArgumentsAcceptTheirWholeRange) {
-  const Result r = RunScript("intent -2147483648 2147483647 1 0 1 0\nlevel 5.0\nmallet 1.0 1 2 3 4\ndraws 0 0.999\n");
+  const Result r = RunScript(
+      "intent -2147483648 2147483647 1 0 1 0\nlevel 5.0\nmallet 1.0 1 2 3 4\ndraws 0 0.999\n");
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
@@ -169,8 +176,9 @@ TEST(SimtraceCommand, ExitStatusAndMessagesComeFromTheRealProgram) {
   const fs::path dir = fs::temp_directory_path() / ("simtrace_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "bad.script") << "level 2\ntick 1\nnope\n";
-  const std::string command = std::string("\"") + SIMTRACE_EXE + "\" < \"" + (dir / "bad.script").string() +
-                              "\" > \"" + (dir / "out").string() + "\" 2> \"" + (dir / "err").string() + "\"";
+  const std::string command = std::string("\"") + SIMTRACE_EXE + "\" < \"" +
+                              (dir / "bad.script").string() + "\" > \"" + (dir / "out").string() +
+                              "\" 2> \"" + (dir / "err").string() + "\"";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 2);

@@ -56,7 +56,8 @@ TEST(TickProperty, PuckStaysInTheRinkAndValuesStayFinite) {
         model.target = {x(rng), y(rng)};
       } else {
         model.target.X = static_cast<float>(Clamp(model.target.X + (x(rng) - 120) / 10, 15, 225));
-        model.target.Y = static_cast<float>(Clamp(model.target.Y + (y(rng) - 305) / 10, 225.5, 385));
+        model.target.Y =
+            static_cast<float>(Clamp(model.target.Y + (y(rng) - 305) / 10, 225.5, 385));
       }
       GoalCounter hooks;
       TickHooks h{drawing, hooks, random, hooks};

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "sim/numbers.h"
 #include "opponent/opponent.h"
+#include "sim/numbers.h"
 #include "sim/tick.h"
 #include "support/recording_hooks.h"
 
@@ -46,7 +46,8 @@ class TickTest : public ::testing::Test {
 TEST_F(TickTest, QuietRinkDrawsEverythingInPlaceAndChangesNothing) {
   const RinkModel before = model;
   Resolve();
-  EXPECT_EQ(hooks.log, (Log{"puck 120 200", "mallet 0 120 360 from 120 360", "mallet 1 120 40 from 120 40"}));
+  EXPECT_EQ(hooks.log,
+            (Log{"puck 120 200", "mallet 0 120 360 from 120 360", "mallet 1 120 40 from 120 40"}));
   EXPECT_EQ(model.puck.X, before.puck.X);
   EXPECT_EQ(model.puck.Y, before.puck.Y);
   EXPECT_EQ(model.mallets[1].SubX, 120);
@@ -136,14 +137,15 @@ TEST_P(TestedMalletZones, OnlyTheTestedMalletCanHit) {
   EXPECT_EQ(!hooks.Only("sound hit").empty() || !hooks.Only("sound smash").empty(), c.hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tick, TestedMalletZones,
-                         ::testing::Values(ZoneCase{"At133ThePlayersPassesThrough", 133, PlayerMallet, false},
-                                           ZoneCase{"At133TheOpponentsHits", 133, OpponentMallet, true},
-                                           ZoneCase{"At133_5ThePlayersHits", 133.5f, PlayerMallet, true},
-                                           ZoneCase{"At133_5TheOpponentsHits", 133.5f, OpponentMallet, true},
-                                           ZoneCase{"At266TheOpponentsPassesThrough", 266, OpponentMallet, false},
-                                           ZoneCase{"At266ThePlayersHits", 266, PlayerMallet, true}),
-                         [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tick, TestedMalletZones,
+    ::testing::Values(ZoneCase{"At133ThePlayersPassesThrough", 133, PlayerMallet, false},
+                      ZoneCase{"At133TheOpponentsHits", 133, OpponentMallet, true},
+                      ZoneCase{"At133_5ThePlayersHits", 133.5f, PlayerMallet, true},
+                      ZoneCase{"At133_5TheOpponentsHits", 133.5f, OpponentMallet, true},
+                      ZoneCase{"At266TheOpponentsPassesThrough", 266, OpponentMallet, false},
+                      ZoneCase{"At266ThePlayersHits", 266, PlayerMallet, true}),
+    [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TickTest, NeitherMalletPredictedMeansTheOpponentsIsTested) {
   // Mid-rink, moving away from both: the opponent's mallet is tested, so the
@@ -208,11 +210,12 @@ TEST_P(HitSound, SmashOnlyAboveTwoThousandInDouble) {
   EXPECT_EQ(Sounds().front(), GetParam().sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tick, HitSound,
-                         ::testing::Values(SpeedCase{"ExactlyTwoThousandIsAHit", 0, "sound hit"},
-                                           SpeedCase{"AHairAboveInDoubleIsASmash", -0.00003f, "sound smash"},
-                                           SpeedCase{"WellAboveIsASmash", -300, "sound smash"}),
-                         [](const ::testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tick, HitSound,
+    ::testing::Values(SpeedCase{"ExactlyTwoThousandIsAHit", 0, "sound hit"},
+                      SpeedCase{"AHairAboveInDoubleIsASmash", -0.00003f, "sound smash"},
+                      SpeedCase{"WellAboveIsASmash", -300, "sound smash"}),
+    [](const ::testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TickTest, TwoHitsInOneTickTheSecondAgainstStoppedMallets) {
   // The player's mallet drives the puck into the bottom wall; it comes back
@@ -236,8 +239,9 @@ TEST_F(TickTest, GoalEndsTheTickWithTheDropSequence) {
   Resolve();
   const float r = Store(D(TickTime) - Store(2 / 400.0));
   const float firstY = Store(10 - 400 * D(r));
-  EXPECT_EQ(hooks.log, (Log{"puck 120 10", "sound wall", "puckon 0 120 " + Fmt(firstY),
-                            "redraw puck 120 " + Fmt(Store(D(firstY) - 20)), "sound goaldrop", "goal 0"}));
+  EXPECT_EQ(hooks.log,
+            (Log{"puck 120 10", "sound wall", "puckon 0 120 " + Fmt(firstY),
+                 "redraw puck 120 " + Fmt(Store(D(firstY) - 20)), "sound goaldrop", "goal 0"}));
   // No kick, nudge or final drawing, and the player's mallet keeps the sub-step
   // place the wall event advanced it to.
   EXPECT_EQ(hooks.drawsTaken, 0);
@@ -265,7 +269,7 @@ TEST_F(TickTest, BottomMouthEdgeMovingInwardBouncesLikeAWall) {
 }
 
 TEST_F(TickTest, RestingPuckOnThePlayersMalletIsKickedAcrossOrDown) {
-  model.puck = {120, 100, 0, 0};        // opponent's zone: the player's mallet is not tested
+  model.puck = {120, 100, 0, 0};  // opponent's zone: the player's mallet is not tested
   Move(PlayerMallet, 200, 300, 120, 110);
   Still(OpponentMallet, 30, 30);
   for (double r : {0.5, 0.0, 0.999999}) {
@@ -291,7 +295,7 @@ TEST_F(TickTest, BarelyMovingPuckIsNotKicked) {
 }
 
 TEST_F(TickTest, PuckUnderTheOpponentsMalletIsNudgedDownEvenWhenMoving) {
-  model.puck = {120, 300, 0, 50};       // the player's zone: the opponent's mallet is not tested
+  model.puck = {120, 300, 0, 50};  // the player's zone: the opponent's mallet is not tested
   Move(OpponentMallet, 30, 30, 120, 310);
   Still(PlayerMallet, 20, 380);
   Resolve();

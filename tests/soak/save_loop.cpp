@@ -69,12 +69,13 @@ int main(int argc, char** argv) {
     // Records of any other making count as generation 0: they are replaced.
     const long next = current < 0 ? 1 : current + 1;
     const SaveResult result = SaveRecords(Generation(next), folder, files);
-    std::printf("%s generation %ld (result %d)\n", result == SaveResult::Saved ? "saved" : "failed", next,
-                static_cast<int>(result));
+    std::printf("%s generation %ld (result %d)\n", result == SaveResult::Saved ? "saved" : "failed",
+                next, static_cast<int>(result));
     return result == SaveResult::Saved ? 0 : 3;
   }
   if (current < 0) {
-    std::fprintf(stderr, "save_loop: the records in %s are not one whole generation\n", folder.c_str());
+    std::fprintf(stderr, "save_loop: the records in %s are not one whole generation\n",
+                 folder.c_str());
     return 4;
   }
   if (mode != "loop") return Usage();

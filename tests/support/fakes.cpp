@@ -25,8 +25,10 @@ bool FakeRecordBook::IsBetter(std::int16_t level, std::int16_t goalsFor, std::in
   return better;
 }
 
-std::string FakeRecordBook::Format(std::int16_t goalsFor, std::int16_t goalsAgainst, std::string_view timeText) const {
-  return std::to_string(goalsFor) + "-" + std::to_string(goalsAgainst) + "  " + std::string(timeText);
+std::string FakeRecordBook::Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
+                                   std::string_view timeText) const {
+  return std::to_string(goalsFor) + "-" + std::to_string(goalsAgainst) + "  " +
+         std::string(timeText);
 }
 
 void FakeRecordBook::Save() {

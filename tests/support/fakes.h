@@ -38,7 +38,8 @@ class FakeRecordBook final : public RecordBook {
   void SetText(std::int16_t level, std::string text) override;
   bool IsBetter(std::int16_t level, std::int16_t goalsFor, std::int16_t goalsAgainst,
                 std::string_view timeText) const override;
-  std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst, std::string_view timeText) const override;
+  std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
+                     std::string_view timeText) const override;
   void Save() override;
 
  private:

@@ -18,9 +18,10 @@ void RecordingHooks::DrawPuckOn(std::int16_t surface, float x, float y) {
   log.push_back("puckon " + std::to_string(surface) + " " + Fmt(x) + " " + Fmt(y));
 }
 
-void RecordingHooks::DrawMallet(std::int16_t index, float newX, float newY, float prevX, float prevY) {
-  log.push_back("mallet " + std::to_string(index) + " " + Fmt(newX) + " " + Fmt(newY) + " from " + Fmt(prevX) +
-                " " + Fmt(prevY));
+void RecordingHooks::DrawMallet(std::int16_t index, float newX, float newY, float prevX,
+                                float prevY) {
+  log.push_back("mallet " + std::to_string(index) + " " + Fmt(newX) + " " + Fmt(newY) + " from " +
+                Fmt(prevX) + " " + Fmt(prevY));
 }
 
 void RecordingHooks::RedrawRink(const RinkModel& m) {

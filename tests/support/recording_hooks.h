@@ -14,7 +14,10 @@ namespace skorvane::testing {
 
 // One line per request, e.g. "puck 120 200", "mallet 0 120 360 from 120 360",
 // "sound wall", "goal 0", "draw", "redraw".
-class RecordingHooks final : public RinkDrawing, public SoundCues, public RandomSource, public GoalHandler {
+class RecordingHooks final : public RinkDrawing,
+                             public SoundCues,
+                             public RandomSource,
+                             public GoalHandler {
  public:
   std::vector<std::string> log;
   std::deque<double> draws;  // handed out in order; running out fails the test

@@ -41,14 +41,18 @@ INSTANTIATE_TEST_SUITE_P(
         SeedCase{"SeedWithEquals", {"--seed=7"}, 7, {}, false},
         SeedCase{"LargestSeed", {"--seed", "18446744073709551615"}, Largest, {}, false},
         SeedCase{"QtOptionsAroundTheSeedKeepTheirPlaces",
-                 {"-platform", "xcb", "--seed", "3", "-style", "fusion"}, 3, {0, 1, 4, 5}, false},
+                 {"-platform", "xcb", "--seed", "3", "-style", "fusion"},
+                 3,
+                 {0, 1, 4, 5},
+                 false},
         SeedCase{"LastSeedWins", {"--seed=1", "--seed=2"}, 2, {}, false},
         SeedCase{"SeedWithoutANumber", {"--seed"}, std::nullopt, {}, true},
         SeedCase{"SeedNotANumber", {"--seed", "abc"}, std::nullopt, {}, true},
         SeedCase{"NegativeSeed", {"--seed", "-1"}, std::nullopt, {}, true},
         SeedCase{"SeedWithTrailingText", {"--seed=12x"}, std::nullopt, {}, true},
         SeedCase{"SeedWithASpace", {"--seed", " 12"}, std::nullopt, {}, true},
-        SeedCase{"SeedPastSixtyFourBits", {"--seed", "18446744073709551616"}, std::nullopt, {}, true},
+        SeedCase{
+            "SeedPastSixtyFourBits", {"--seed", "18446744073709551616"}, std::nullopt, {}, true},
         SeedCase{"EmptySeed", {"--seed="}, std::nullopt, {}, true}),
     [](const ::testing::TestParamInfo<SeedCase>& info) { return std::string(info.param.name); });
 

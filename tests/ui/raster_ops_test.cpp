@@ -30,12 +30,9 @@ struct OpCase {
 
 TEST(RasterOps, CombineEachColourChannelAndKeepAlphaOpaque) {
   const OpCase cases[] = {
-      {RasterOp::Copy, 0x123456, 0xA1B2C3, 0xA1B2C3},
-      {RasterOp::And, 0x123456, 0xF00FFF, 0x100456},
-      {RasterOp::And, 0xFEFCFC, 0x000000, 0x000000},
-      {RasterOp::And, 0xFEFCFC, 0xFFFFFF, 0xFEFCFC},
-      {RasterOp::Xor, 0x123456, 0xFF00F0, 0xED34A6},
-      {RasterOp::Xor, 0x000000, 0x3C7A99, 0x3C7A99},
+      {RasterOp::Copy, 0x123456, 0xA1B2C3, 0xA1B2C3}, {RasterOp::And, 0x123456, 0xF00FFF, 0x100456},
+      {RasterOp::And, 0xFEFCFC, 0x000000, 0x000000},  {RasterOp::And, 0xFEFCFC, 0xFFFFFF, 0xFEFCFC},
+      {RasterOp::Xor, 0x123456, 0xFF00F0, 0xED34A6},  {RasterOp::Xor, 0x000000, 0x3C7A99, 0x3C7A99},
       {RasterOp::Xor, 0xA1B2C3, 0xA1B2C3, 0x000000},  // XOR of equals: black, still opaque
   };
   for (const OpCase& c : cases) {
@@ -80,9 +77,8 @@ TEST(RasterOps, ClipsToTheDestinationAtEveryEdgeAndToTheSource) {
     EXPECT_EQ(dst.size(), QSize(240, 400));
     for (int y = 0; y < 400; ++y) {
       for (int x = 0; x < 240; ++x) {
-        const QRgb expected = written.contains(x, y)
-                                  ? qRgb(x - c.dx + c.sx, y - c.dy + c.sy, 0x5A)
-                                  : qRgb(255, 255, 255);
+        const QRgb expected = written.contains(x, y) ? qRgb(x - c.dx + c.sx, y - c.dy + c.sy, 0x5A)
+                                                     : qRgb(255, 255, 255);
         ASSERT_EQ(dst.pixel(x, y), expected) << x << "," << y;
       }
     }

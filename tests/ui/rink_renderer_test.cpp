@@ -18,7 +18,7 @@ constexpr QRgb White = 0xFFFFFFFFu;
 
 // Which object's art a pixel is expected to show.
 struct Drawn {
-  int x, y;           // corner of the square
+  int x, y;  // corner of the square
   SheetRect sprite;
   int radius;
 };
@@ -105,13 +105,14 @@ TEST_F(RinkRendererTest, PlacementRoundsHalvesToTheEvenColumn) {
     int column;
   };
   const Case cases[] = {{120.5f, 110}, {121.5f, 112}, {120.49f, 110}, {120.51f, 111},
-                        {10.5f, 0}, {9.5f, 0}, {11.5f, 2}, {100.0f, 90}};
+                        {10.5f, 0},    {9.5f, 0},     {11.5f, 2},     {100.0f, 90}};
   for (const Case& c : cases) {
     RinkRenderer r(Sheet());
     r.ResetRinkImage(MatchStart());
     r.DrawPuck(c.x, 300.5f);  // y: 290.5 rounds to the even 290
     SCOPED_TRACE(c.x);
-    ExpectScene(r.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25), PuckAt(c.column, 290)});
+    ExpectScene(r.VisibleRink(),
+                {MalletAt(0, 105, 345), MalletAt(1, 105, 25), PuckAt(c.column, 290)});
   }
 }
 
@@ -133,7 +134,8 @@ TEST_F(RinkRendererTest, DrawPuckRestoresItsLastSquareAndDrawsAtTheNewPlace) {
   renderer.DrawPuck(150, 260);
   EXPECT_EQ(renderer.DrawnPuck().x, 150.0f);
   for (int y = 50; y < 70; ++y) {
-    for (int x = 40; x < 60; ++x) ASSERT_EQ(Pixel(renderer.VisibleRink(), x, y), Pixel(Sheet(), x, y));
+    for (int x = 40; x < 60; ++x)
+      ASSERT_EQ(Pixel(renderer.VisibleRink(), x, y), Pixel(Sheet(), x, y));
   }
   for (int y = 250; y < 270; ++y) {
     for (int x = 140; x < 160; ++x) {
@@ -155,7 +157,7 @@ TEST_F(RinkRendererTest, RestorePastTheBottomEdgeBringsNoSpriteRowsOntoTheRink) 
 
 TEST_F(RinkRendererTest, MalletRestoreSquareEatsThePartOfThePuckUnderIt) {
   Reset();
-  renderer.DrawPuck(100, 100);  // square 90..109
+  renderer.DrawPuck(100, 100);                 // square 90..109
   renderer.DrawMallet(1, 200, 300, 120, 100);  // restores 105..134 x 85..114
   // The puck's left part stays; its right part shows the empty rink.
   EXPECT_EQ(Pixel(renderer.VisibleRink(), 95, 100), SpritePixel(PuckAt(90, 90), 95, 100));
@@ -193,8 +195,8 @@ TEST_F(RinkRendererTest, DrawMalletDrawsInPlaceEvenWithoutAMove) {
   Reset();
   renderer.RepaintFromRetained(QRect(0, 0, 240, 400));
   renderer.DrawMallet(1, 40, 60, 40, 60);
-  ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
-                                       PuckAt(110, 190), MalletAt(1, 25, 45)});
+  ExpectScene(renderer.VisibleRink(),
+              {MalletAt(0, 105, 345), MalletAt(1, 105, 25), PuckAt(110, 190), MalletAt(1, 25, 45)});
 }
 
 TEST_F(RinkRendererTest, RedrawRinkStacksThePuckOverMallet1OverMallet0AtSubStepPlaces) {

@@ -19,7 +19,8 @@ QByteArray ReadAll(const QString& path) {
 
 std::uint32_t U32(const QByteArray& b, int at) {
   return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-         std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+         std::uint32_t(std::uint8_t(b[at + 2])) << 16 |
+         std::uint32_t(std::uint8_t(b[at + 3])) << 24;
 }
 std::uint16_t U16(const QByteArray& b, int at) {
   return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
@@ -67,7 +68,8 @@ TEST(SoundFiles, AreFourDifferentSounds) {
 
 TEST(SoundFiles, AreCopiedBesideTheProgramByTheBuild) {
   for (const char* name : SoundNames) {
-    const QByteArray built = ReadAll(QStringLiteral(SKORVANE_BUILT_SOUNDS "/") + QLatin1String(name));
+    const QByteArray built =
+        ReadAll(QStringLiteral(SKORVANE_BUILT_SOUNDS "/") + QLatin1String(name));
     EXPECT_FALSE(built.isEmpty()) << name;
     EXPECT_EQ(built, ReadAll(SourcePath(name))) << name;
   }

@@ -81,7 +81,10 @@ QColor RingColour(const SheetRect& sprite) {
       const double d2 = dx * dx + dy * dy;
       if (d2 < 11.5 * 11.5 || d2 > 14 * 14) continue;
       const QRgb c = Pixel(Sheet(), sprite.x + i, sprite.y + j);
-      r += qRed(c); g += qGreen(c); b += qBlue(c); ++n;
+      r += qRed(c);
+      g += qGreen(c);
+      b += qBlue(c);
+      ++n;
     }
   }
   return QColor(int(r / n), int(g / n), int(b / n));

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   ok = WritePng(artgen::PaintEmblem(), out.filePath(QStringLiteral("emblem.png"))) && ok;
   ok = WritePng(artgen::PaintOwlStrip(), out.filePath(QStringLiteral("owl_strip.png"))) && ok;
   for (int size : {16, 32, 48, 256}) {
-    ok = WritePng(artgen::PaintIcon(size), out.filePath(QStringLiteral("icon_%1.png").arg(size))) && ok;
+    ok = WritePng(artgen::PaintIcon(size), out.filePath(QStringLiteral("icon_%1.png").arg(size))) &&
+         ok;
   }
   const struct {
     const char* name;
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
       {"GoalDrop.WAV", artgen::SynthGoalDrop},
   };
   for (const auto& s : sounds) {
-    ok = WriteFile(s.synth(), out.filePath(QStringLiteral("sounds/") + QLatin1String(s.name))) && ok;
+    ok =
+        WriteFile(s.synth(), out.filePath(QStringLiteral("sounds/") + QLatin1String(s.name))) && ok;
   }
   return ok ? 0 : 1;
 }

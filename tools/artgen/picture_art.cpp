@@ -149,7 +149,8 @@ void PaintOwl(QPainter& p, double shut) {
   p.setBrush(featherLight);
   p.drawEllipse(QRectF(9.5, 17.5, 13, 12));
   p.setPen(QPen(QColor(150, 104, 58), 0.9, Qt::SolidLine, Qt::RoundCap));
-  for (auto [x, y] : {std::pair{13.0, 21.0}, {19.0, 21.0}, {16.0, 23.5}, {13.0, 26.0}, {19.0, 26.0}}) {
+  for (auto [x, y] :
+       {std::pair{13.0, 21.0}, {19.0, 21.0}, {16.0, 23.5}, {13.0, 26.0}, {19.0, 26.0}}) {
     p.drawLine(QPointF(x - 1.3, y - 0.8), QPointF(x, y));
     p.drawLine(QPointF(x, y), QPointF(x + 1.3, y - 0.8));
   }

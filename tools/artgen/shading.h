@@ -42,12 +42,16 @@ inline Light LightFrom(double nx, double ny, double nz, double shininess) {
   const double lx = -0.45, ly = -0.6, lz = 0.66;  // unit length, roughly
   const double ll = std::sqrt(lx * lx + ly * ly + lz * lz);
   const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
-  nx /= n; ny /= n; nz /= n;
+  nx /= n;
+  ny /= n;
+  nz /= n;
   const double d = (nx * lx + ny * ly + nz * lz) / ll;
   // Half vector between the light and the viewer (0, 0, 1).
   double hx = lx / ll, hy = ly / ll, hz = lz / ll + 1;
   const double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-  hx /= hl; hy /= hl; hz /= hl;
+  hx /= hl;
+  hy /= hl;
+  hz /= hl;
   const double s = std::max(0.0, nx * hx + ny * hy + nz * hz);
   return {std::max(0.0, d), std::pow(s, shininess)};
 }

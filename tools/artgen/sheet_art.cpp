@@ -28,9 +28,7 @@ constexpr double CircleOuter = 48.6, CircleInner = 45.6;
 // The goal creases: thin arcs in front of each goal.
 constexpr double CreaseRadius = 38.0, CreaseWidth = 1.6;
 
-double Distance(double x, double y, double cx, double cy) {
-  return std::hypot(x - cx, y - cy);
-}
+double Distance(double x, double y, double cx, double cy) { return std::hypot(x - cx, y - cy); }
 
 // Share of a pixel (4 x 4 samples) that lies in the band inner <= d <= outer
 // around (cx, cy).
@@ -65,7 +63,7 @@ Rgb SurfaceAt(int col, int row) {
 }
 
 bool IsHole(int col, int row) {
-  const int cm = ((col + 1) % Grid + Grid) % Grid;  // columns 23-24 -> 0-1
+  const int cm = ((col + 1) % Grid + Grid) % Grid;                    // columns 23-24 -> 0-1
   const int rm = ((row - (HoleRowOffset - 1)) % Grid + Grid) % Grid;  // rows 7-8 -> 0-1
   return cm <= 1 && rm <= 1 && row >= 7 && row <= 392;
 }
@@ -73,9 +71,9 @@ bool IsHole(int col, int row) {
 QRgb RinkPixel(int col, int row) {
   Rgb c = SurfaceAt(col, row);
   // Goal creases at both ends.
-  const double crease = std::max(
-      BandCoverage(col, row, 120, 0, CreaseRadius - CreaseWidth, CreaseRadius),
-      BandCoverage(col, row, 120, 400, CreaseRadius - CreaseWidth, CreaseRadius));
+  const double crease =
+      std::max(BandCoverage(col, row, 120, 0, CreaseRadius - CreaseWidth, CreaseRadius),
+               BandCoverage(col, row, 120, 400, CreaseRadius - CreaseWidth, CreaseRadius));
   c = Mix(c, CircleRed, 0.55 * crease);
   if (row >= 197 && row <= 202) c = LineBlue;
   c = Mix(c, CircleRed, BandCoverage(col, row, CircleCx, CircleCy, CircleInner, CircleOuter));
@@ -95,8 +93,8 @@ QRgb Supersampled(int col, int row, double centre, F colourAt) {
   Rgb sum;
   for (int sy = 0; sy < 4; ++sy) {
     for (int sx = 0; sx < 4; ++sx) {
-      sum = Add(sum, FromQRgb(colourAt(col + (sx + 0.5) / 4 - centre,
-                                        row + (sy + 0.5) / 4 - centre)));
+      sum = Add(sum,
+                FromQRgb(colourAt(col + (sx + 0.5) / 4 - centre, row + (sy + 0.5) / 4 - centre)));
     }
   }
   return ToQRgb(Scale(sum, 1 / 16.0));
@@ -213,7 +211,8 @@ QImage PaintSpriteSheet() {
   QImage image(sheet::SheetWidth, sheet::SheetHeight, QImage::Format_RGB32);
   image.fill(qRgb(0, 0, 0));
   for (int row = 0; row < sheet::RinkImage.h; ++row) {
-    for (int col = 0; col < sheet::RinkImage.w; ++col) image.setPixel(col, row, RinkPixel(col, row));
+    for (int col = 0; col < sheet::RinkImage.w; ++col)
+      image.setPixel(col, row, RinkPixel(col, row));
   }
   PaintMask(image, sheet::MalletMask, 15);
   PaintSquare(image, sheet::PlayerMalletSprite, 15, MalletSpritePixel, 0);

@@ -28,18 +28,18 @@ class Noise {
 };
 
 struct Partial {
-  double startHz;   // pitch at the onset
-  double endHz;     // pitch it glides to
-  double glide;     // seconds the glide takes (exponential)
+  double startHz;  // pitch at the onset
+  double endHz;    // pitch it glides to
+  double glide;    // seconds the glide takes (exponential)
   double amplitude;
-  double decay;     // seconds for the level to fall to 1/e
-  double onset;     // seconds after the start
+  double decay;  // seconds for the level to fall to 1/e
+  double onset;  // seconds after the start
 };
 
 struct NoiseBurst {
   double amplitude;
   double decay;
-  double lowpass;   // one-pole coefficient, 0..1: smaller is darker
+  double lowpass;  // one-pole coefficient, 0..1: smaller is darker
   double onset;
   std::uint32_t seed;
 };

@@ -61,7 +61,8 @@ void HeadlessGame::OnMessage(std::string_view text) {
   current_.End = end;
   current_.GoalsFor = state.PlayerScore;
   current_.GoalsAgainst = state.OpponentScore;
-  current_.ClockSeconds = state.ElapsedSeconds > MatchLengthSeconds ? MatchLengthSeconds : state.ElapsedSeconds;
+  current_.ClockSeconds =
+      state.ElapsedSeconds > MatchLengthSeconds ? MatchLengthSeconds : state.ElapsedSeconds;
 }
 
 MatchOutcome HeadlessGame::PlayMatch(TickObserver* observer) {

@@ -46,7 +46,8 @@ class HeadlessLabel final : public Label {
 
 struct HeadlessLabels {
   explicit HeadlessLabels(bool keepTexts = false) {
-    for (HeadlessLabel* label : {&msgIdle, &msgPause, &lb, &startCount, &timeRest, &myScore, &enemyScore, &level}) {
+    for (HeadlessLabel* label :
+         {&msgIdle, &msgPause, &lb, &startCount, &timeRest, &myScore, &enemyScore, &level}) {
       label->keepTexts = keepTexts;
     }
   }
@@ -112,7 +113,9 @@ class HeadlessShell final : public Shell {
   void OpenAbout() override;
   void OpenHelp() override { Note("help"); }
   void SetRinkInput(bool on) override { rinkInput = on; }
-  BoxOrigin Origin(std::int16_t element) const override { return origins.at(static_cast<std::size_t>(element)); }
+  BoxOrigin Origin(std::int16_t element) const override {
+    return origins.at(static_cast<std::size_t>(element));
+  }
 
  private:
   void Note(const char* what) {

@@ -23,10 +23,18 @@ Ladder RunLadder(int matches, std::uint64_t seed, const PlayerStyle& style) {
       const MatchOutcome outcome = game.PlayMatch();
       ++row.Matches;
       switch (outcome.End) {
-        case MatchEnd::Win: ++row.Wins; break;
-        case MatchEnd::Defeat: ++row.Defeats; break;
-        case MatchEnd::TimeUp: ++row.TimeUps; break;
-        case MatchEnd::Stalled: ++row.Stalled; break;
+        case MatchEnd::Win:
+          ++row.Wins;
+          break;
+        case MatchEnd::Defeat:
+          ++row.Defeats;
+          break;
+        case MatchEnd::TimeUp:
+          ++row.TimeUps;
+          break;
+        case MatchEnd::Stalled:
+          ++row.Stalled;
+          break;
       }
       row.GoalsFor += outcome.GoalsFor;
       row.GoalsAgainst += outcome.GoalsAgainst;
@@ -57,8 +65,7 @@ std::string ClockText(double seconds) {
 std::string LadderTable(const Ladder& ladder) {
   bool anyStalled = false;
   for (const LadderRow& row : ladder) anyStalled = anyStalled || row.Stalled > 0;
-  std::string table =
-      "| Level | Matches | Win rate | Wins | Defeats | Time-ups |";
+  std::string table = "| Level | Matches | Win rate | Wins | Defeats | Time-ups |";
   if (anyStalled) table += " Stalled |";
   table += " Mean goals for | Mean goals against | Mean length (clock) | Mean ticks |\n";
   table += "|---|---|---|---|---|---|";

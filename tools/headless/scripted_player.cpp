@@ -88,7 +88,8 @@ void ScriptedPlayer::Act(const RinkModel& model, MatchController& match) {
   newest_ = (newest_ + 1) % static_cast<int>(seen_.size());
   seen_[static_cast<std::size_t>(newest_)] = model.puck;
   const int size = static_cast<int>(seen_.size());
-  const Puck& seen = seen_[static_cast<std::size_t>((newest_ - style_.ReactionTicks + size) % size)];
+  const Puck& seen =
+      seen_[static_cast<std::size_t>((newest_ - style_.ReactionTicks + size) % size)];
 
   Aim aim = ChooseAim(seen);
   aim.x += NextJitter() * style_.Jitter;

@@ -47,7 +47,8 @@ void VirtualScheduler::Advance(std::int64_t ms) {
   if (now_ < until) now_ = until;
 }
 
-bool VirtualScheduler::AdvanceUntil(const std::function<bool()>& done, std::int64_t limitMs, std::int64_t stepMs) {
+bool VirtualScheduler::AdvanceUntil(const std::function<bool()>& done, std::int64_t limitMs,
+                                    std::int64_t stepMs) {
   for (std::int64_t passed = 0; passed < limitMs; passed += stepMs) {
     if (done()) return true;
     Advance(stepMs);

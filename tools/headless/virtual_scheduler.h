@@ -33,7 +33,7 @@ class VirtualTimer final : public Timer {
   // When the next call falls due, in virtual ms; meaningful while enabled.
   std::int64_t DueAt() const { return dueAt_; }
   bool Running() const { return running_; }
-  int Calls() const { return calls_; }     // handler calls made
+  int Calls() const { return calls_; }      // handler calls made
   int Dropped() const { return dropped_; }  // calls dropped while the handler ran
 
  private:
@@ -57,7 +57,8 @@ class VirtualScheduler {
   void Advance(std::int64_t ms);
   // Advances in steps of stepMs until done() holds or limitMs have passed;
   // returns whether done() held.
-  bool AdvanceUntil(const std::function<bool()>& done, std::int64_t limitMs, std::int64_t stepMs = 25);
+  bool AdvanceUntil(const std::function<bool()>& done, std::int64_t limitMs,
+                    std::int64_t stepMs = 25);
 
   std::int64_t Now() const { return now_; }
 

@@ -25,7 +25,9 @@ bool ParseCount(const char* text, unsigned long long max, unsigned long long& va
 }
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "ladder: %s\nusage: ladder [--matches N] [--seed S]   (N 1..100000, default 50; S default 1)\n",
+  std::fprintf(stderr,
+               "ladder: %s\nusage: ladder [--matches N] [--seed S]   (N 1..100000, default 50; S "
+               "default 1)\n",
                problem);
   return 2;
 }
@@ -39,7 +41,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (arg == "--matches") {
-      if (!ParseCount(value, 100000, matches) || matches == 0) return Usage("--matches needs a number 1..100000");
+      if (!ParseCount(value, 100000, matches) || matches == 0)
+        return Usage("--matches needs a number 1..100000");
       ++i;
     } else if (arg == "--seed") {
       if (!ParseCount(value, UINT64_MAX, seed)) return Usage("--seed needs a whole number");
@@ -52,9 +55,12 @@ int main(int argc, char** argv) {
     }
   }
   const auto started = std::chrono::steady_clock::now();
-  const skorvane::headless::Ladder ladder = skorvane::headless::RunLadder(static_cast<int>(matches), seed);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "Levels against the scripted player, " << matches << " matches a level, seed " << seed << ":\n\n"
+  const skorvane::headless::Ladder ladder =
+      skorvane::headless::RunLadder(static_cast<int>(matches), seed);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "Levels against the scripted player, " << matches << " matches a level, seed "
+            << seed << ":\n\n"
             << skorvane::headless::LadderTable(ladder) << std::flush;
   std::fprintf(stderr, "ladder: %llu matches in %.1f s\n", matches * 6, seconds);
   return 0;

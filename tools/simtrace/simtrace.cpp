@@ -35,10 +35,18 @@ class EventLog final : public SoundCues, public GoalHandler {
 
   void Play(SoundCue cue) override {
     switch (cue) {
-      case SoundCue::MeetWall: Add("wall"); break;
-      case SoundCue::Hit: Add("hit"); break;
-      case SoundCue::Smash: Add("smash"); break;
-      case SoundCue::GoalDrop: Add("goaldrop"); break;
+      case SoundCue::MeetWall:
+        Add("wall");
+        break;
+      case SoundCue::Hit:
+        Add("hit");
+        break;
+      case SoundCue::Smash:
+        Add("smash");
+        break;
+      case SoundCue::GoalDrop:
+        Add("goaldrop");
+        break;
     }
   }
   void OnGoal(std::int16_t side) override { Add(side == GoalForPlayer ? "goal0" : "goal1"); }
@@ -91,7 +99,8 @@ double Number(std::string_view token) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   // The whole token: a NUL byte inside it does not end the number early.
-  if (end == text.c_str() || end != text.c_str() + text.size()) throw BadLine{"not a number: '" + text + "'"};
+  if (end == text.c_str() || end != text.c_str() + text.size())
+    throw BadLine{"not a number: '" + text + "'"};
   return value;
 }
 
@@ -113,7 +122,8 @@ bool Flag(std::string_view token, const char* what) { return Whole(token, 0, 1, 
 float Field(std::string_view token) { return static_cast<float>(Number(token)); }
 
 void Expect(const std::vector<std::string_view>& tokens, std::size_t values, const char* usage) {
-  if (tokens.size() != values + 1) throw BadLine{std::string("wrong number of tokens, expected: ") + usage};
+  if (tokens.size() != values + 1)
+    throw BadLine{std::string("wrong number of tokens, expected: ") + usage};
 }
 
 class Runner {
@@ -205,8 +215,8 @@ class Runner {
     } else if (command == "tick") {
       Expect(t, 1, "tick N");
       const double n = Whole(t[1], 1, std::numeric_limits<double>::max(), "tick count");
-      const std::uint64_t count = n >= 0x1p64 ? std::numeric_limits<std::uint64_t>::max()
-                                              : static_cast<std::uint64_t>(n);
+      const std::uint64_t count =
+          n >= 0x1p64 ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(n);
       for (std::uint64_t i = 0; i < count; ++i) RunTick();
     } else {
       throw BadLine{"unknown command '" + std::string(command) + "'"};
@@ -225,12 +235,12 @@ class Runner {
   void PrintState() {
     char buffer[768];
     int n = std::snprintf(buffer, sizeof buffer, "T %llu P %.9g %.9g %.9g %.9g",
-                          static_cast<unsigned long long>(tickNumber_), model_.puck.X, model_.puck.Y,
-                          model_.puck.VX, model_.puck.VY);
+                          static_cast<unsigned long long>(tickNumber_), model_.puck.X,
+                          model_.puck.Y, model_.puck.VX, model_.puck.VY);
     for (int k = 0; k < 2; ++k) {
       const Mallet& m = model_.mallets[k];
-      n += std::snprintf(buffer + n, sizeof buffer - n, " M%d %.9g %.9g %.9g %.9g %.9g %.9g %.9g", k, m.X,
-                         m.Y, m.SubX, m.SubY, m.VX, m.VY, m.Speed);
+      n += std::snprintf(buffer + n, sizeof buffer - n, " M%d %.9g %.9g %.9g %.9g %.9g %.9g %.9g",
+                         k, m.X, m.Y, m.SubX, m.SubY, m.VX, m.VY, m.Speed);
     }
     n += std::snprintf(buffer + n, sizeof buffer - n, " I %ld %ld %d %d %d %d E ",
                        static_cast<long>(intent_.TargetX), static_cast<long>(intent_.TargetY),

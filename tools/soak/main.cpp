@@ -21,11 +21,12 @@ bool ParseWhole(const char* text, unsigned long long& value) {
 }
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "soak_headless: %s\nusage: soak_headless [--seconds S] [--seed N] [--first-run K] "
-               "[--runs M] [--no-chaos]\n  S real seconds (default 10, at most 86400); N defaults to a seed "
-               "from the clock\n",
-               problem.c_str());
+  std::fprintf(
+      stderr,
+      "soak_headless: %s\nusage: soak_headless [--seconds S] [--seed N] [--first-run K] "
+      "[--runs M] [--no-chaos]\n  S real seconds (default 10, at most 86400); N defaults to a seed "
+      "from the clock\n",
+      problem.c_str());
   return 2;
 }
 
@@ -33,7 +34,9 @@ int Usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
   skorvane::soak::SoakConfig config;
-  config.Seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007u;
+  config.Seed =
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
+      1000000007u;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -61,17 +64,20 @@ int main(int argc, char** argv) {
       return Usage("unknown argument '" + arg + "'");
     }
   }
-  std::printf("soak: seed %llu, up to %.0f s\n", static_cast<unsigned long long>(config.Seed), config.Seconds);
+  std::printf("soak: seed %llu, up to %.0f s\n", static_cast<unsigned long long>(config.Seed),
+              config.Seconds);
   std::fflush(stdout);
   const skorvane::soak::SoakReport report = skorvane::soak::RunSoak(config);
   const double seconds = report.Seconds > 0 ? report.Seconds : 1e-9;
-  std::printf("soak: %llu runs, %llu matches (%llu wins, %llu defeats, %llu time-ups, %llu new records), "
-              "%llu ticks in %.1f s: %.0f matches/s, %.0f ticks/s\n",
-              static_cast<unsigned long long>(report.Runs), static_cast<unsigned long long>(report.Matches),
-              static_cast<unsigned long long>(report.Wins), static_cast<unsigned long long>(report.Defeats),
-              static_cast<unsigned long long>(report.TimeUps), static_cast<unsigned long long>(report.NewRecords),
-              static_cast<unsigned long long>(report.Ticks), report.Seconds,
-              static_cast<double>(report.Matches) / seconds, static_cast<double>(report.Ticks) / seconds);
+  std::printf(
+      "soak: %llu runs, %llu matches (%llu wins, %llu defeats, %llu time-ups, %llu new records), "
+      "%llu ticks in %.1f s: %.0f matches/s, %.0f ticks/s\n",
+      static_cast<unsigned long long>(report.Runs), static_cast<unsigned long long>(report.Matches),
+      static_cast<unsigned long long>(report.Wins), static_cast<unsigned long long>(report.Defeats),
+      static_cast<unsigned long long>(report.TimeUps),
+      static_cast<unsigned long long>(report.NewRecords),
+      static_cast<unsigned long long>(report.Ticks), report.Seconds,
+      static_cast<double>(report.Matches) / seconds, static_cast<double>(report.Ticks) / seconds);
   if (report.Violation) {
     std::fputs(report.Violation->c_str(), stdout);
     return 1;

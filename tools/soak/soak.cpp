@@ -96,19 +96,23 @@ class Checker final : public headless::TickObserver {
     const OpponentIntent& i = start_.intent;
     s << "# the state at the start of the tick; replay with: simtrace < this file\n";
     s << "level " << start_.level << "\n";
-    s << "puck " << Num(m.puck.X) << ' ' << Num(m.puck.Y) << ' ' << Num(m.puck.VX) << ' ' << Num(m.puck.VY) << "\n";
+    s << "puck " << Num(m.puck.X) << ' ' << Num(m.puck.Y) << ' ' << Num(m.puck.VX) << ' '
+      << Num(m.puck.VY) << "\n";
     for (int k = 0; k < 2; ++k) {
       const Mallet& mk = m.mallets[static_cast<std::size_t>(k)];
-      s << "mallet " << k << ' ' << Num(mk.X) << ' ' << Num(mk.Y) << ' ' << Num(mk.SubX) << ' ' << Num(mk.SubY)
-        << "\n";
+      s << "mallet " << k << ' ' << Num(mk.X) << ' ' << Num(mk.Y) << ' ' << Num(mk.SubX) << ' '
+        << Num(mk.SubY) << "\n";
     }
     s << "target " << Num(m.target.X) << ' ' << Num(m.target.Y) << "\n";
-    s << "intent " << i.TargetX << ' ' << i.TargetY << ' ' << (i.Moving ? 1 : 0) << ' ' << (i.Fast ? 1 : 0) << ' '
-      << (i.StrikeReady ? 1 : 0) << ' ' << (i.ReadyOnArrival ? 1 : 0) << "\n";
+    s << "intent " << i.TargetX << ' ' << i.TargetY << ' ' << (i.Moving ? 1 : 0) << ' '
+      << (i.Fast ? 1 : 0) << ' ' << (i.StrikeReady ? 1 : 0) << ' ' << (i.ReadyOnArrival ? 1 : 0)
+      << "\n";
     headless::RecordingRandom& random = game.Random();
-    const int kept = random.Count() < headless::RecordingRandom::MaxKept ? random.Count()
-                                                                         : headless::RecordingRandom::MaxKept;
-    if (random.Count() > kept) s << "# the tick drew " << random.Count() << " numbers; the first " << kept << " follow\n";
+    const int kept = random.Count() < headless::RecordingRandom::MaxKept
+                         ? random.Count()
+                         : headless::RecordingRandom::MaxKept;
+    if (random.Count() > kept)
+      s << "# the tick drew " << random.Count() << " numbers; the first " << kept << " follow\n";
     if (kept > 0) {
       s << "draws";
       char buffer[40];
@@ -152,17 +156,20 @@ class Checker final : public headless::TickObserver {
     const auto play = static_cast<std::int16_t>(state.PlayState);
     if (play < 0 || play > 2) throw Broken{"PlayState " + std::to_string(play)};
     if (!Within(state.PlayerScore, 0, 7) || !Within(state.OpponentScore, 0, 7)) {
-      throw Broken{"score " + std::to_string(state.PlayerScore) + " - " + std::to_string(state.OpponentScore)};
+      throw Broken{"score " + std::to_string(state.PlayerScore) + " - " +
+                   std::to_string(state.OpponentScore)};
     }
     const bool ended = state.PlayState == PlayState::Idle;
     const int dMe = state.PlayerScore - start_.playerScore;
     const int dThem = state.OpponentScore - start_.opponentScore;
-    const bool scoresOk = ended ? (state.PlayerScore == 0 && state.OpponentScore == 0)
-                                : (dMe >= 0 && dThem >= 0 && dMe + dThem <= 1 && (dMe + dThem == 1) == goalThisTick_);
+    const bool scoresOk =
+        ended ? (state.PlayerScore == 0 && state.OpponentScore == 0)
+              : (dMe >= 0 && dThem >= 0 && dMe + dThem <= 1 && (dMe + dThem == 1) == goalThisTick_);
     if (!scoresOk) {
       throw Broken{"score went from " + std::to_string(start_.playerScore) + " - " +
-                   std::to_string(start_.opponentScore) + " to " + std::to_string(state.PlayerScore) + " - " +
-                   std::to_string(state.OpponentScore) + (goalThisTick_ ? " with a goal" : " without a goal")};
+                   std::to_string(start_.opponentScore) + " to " +
+                   std::to_string(state.PlayerScore) + " - " + std::to_string(state.OpponentScore) +
+                   (goalThisTick_ ? " with a goal" : " without a goal")};
     }
   }
 
@@ -177,28 +184,32 @@ class Checker final : public headless::TickObserver {
       const bool top = text == "You Get it!";
       const bool beyond = top ? p.Y < PuckMinY : p.Y > PuckMaxY;
       if (!beyond || !Within(p.X, 90, 150)) {
-        throw Broken{std::string(top ? "top" : "bottom") + " goal with the puck at (" + Num(p.X) + ", " + Num(p.Y) +
-                     ")"};
+        throw Broken{std::string(top ? "top" : "bottom") + " goal with the puck at (" + Num(p.X) +
+                     ", " + Num(p.Y) + ")"};
       }
     } else if (text.starts_with("You defeated Level ")) {
       ++endings_;
-      if (text != "You defeated Level " + level + "!" || state.PlayerScore != 7 || state.OpponentScore >= 7) {
-        throw Broken{"win message '" + std::string(text) + "' at " + std::to_string(state.PlayerScore) + " - " +
+      if (text != "You defeated Level " + level + "!" || state.PlayerScore != 7 ||
+          state.OpponentScore >= 7) {
+        throw Broken{"win message '" + std::string(text) + "' at " +
+                     std::to_string(state.PlayerScore) + " - " +
                      std::to_string(state.OpponentScore)};
       }
     } else if (text.starts_with("You were defeated by Level ")) {
       ++endings_;
       if (text != "You were defeated by Level " + level + "." || state.OpponentScore != 7 ||
           state.PlayerScore >= 7) {
-        throw Broken{"defeat message '" + std::string(text) + "' at " + std::to_string(state.PlayerScore) + " - " +
+        throw Broken{"defeat message '" + std::string(text) + "' at " +
+                     std::to_string(state.PlayerScore) + " - " +
                      std::to_string(state.OpponentScore)};
       }
     } else if (text.starts_with("Time Up")) {
       ++endings_;
-      const std::string expected =
-          "Time Up\r\n" + std::to_string(state.PlayerScore) + " - " + std::to_string(state.OpponentScore);
+      const std::string expected = "Time Up\r\n" + std::to_string(state.PlayerScore) + " - " +
+                                   std::to_string(state.OpponentScore);
       if (text != expected || state.ElapsedSeconds != MatchLengthSeconds + 1) {
-        throw Broken{"time-up message after " + std::to_string(state.ElapsedSeconds) + " clock seconds"};
+        throw Broken{"time-up message after " + std::to_string(state.ElapsedSeconds) +
+                     " clock seconds"};
       }
     } else {
       throw Broken{"unexpected message '" + std::string(text) + "'"};
@@ -229,7 +240,8 @@ class Checker final : public headless::TickObserver {
     const Mallet& them = game.Model().mallets[OpponentMallet];
     auto where = [&them] { return "(" + Num(them.X) + ", " + Num(them.Y) + ")"; };
     if (start_.level != 2) {
-      if (!Within(them.X, 15, 225) || !Within(them.Y, 15, 185)) throw Broken{"opponent's mallet at " + where()};
+      if (!Within(them.X, 15, 225) || !Within(them.Y, 15, 185))
+        throw Broken{"opponent's mallet at " + where()};
       return;
     }
     const Puck& p = start_.model.puck;
@@ -237,7 +249,8 @@ class Checker final : public headless::TickObserver {
     const bool chase = std::fabs(p.VY) < 15 && p.Y < 200 && before.Y < p.Y;
     if (chase && !goalThisTick_) {
       const double y = before.Y + 30 < 185 ? before.Y + 30 : 185;
-      if (them.X != p.X || them.Y != static_cast<float>(y)) throw Broken{"level 2 chase put the mallet at " + where()};
+      if (them.X != p.X || them.Y != static_cast<float>(y))
+        throw Broken{"level 2 chase put the mallet at " + where()};
       return;
     }
     const bool lineY = them.Y == 15 || them.Y == 40 || them.Y == 60 || them.Y == 70;
@@ -258,24 +271,24 @@ class Checker final : public headless::TickObserver {
 // The records after a match: the stored record of the level changes only for a
 // win that beats it (or where there was none), and then to that result with
 // the typed name; the file holds what memory holds.
-void CheckRecords(HeadlessGame& game, const Records& before, std::int16_t level, const MatchOutcome& outcome,
-                  bool& newRecord) {
+void CheckRecords(HeadlessGame& game, const Records& before, std::int16_t level,
+                  const MatchOutcome& outcome, bool& newRecord) {
   Records expected = before;
   newRecord = false;
   if (outcome.End == MatchEnd::Win) {
     const std::string timeLeft = ClockText(MatchLengthSeconds - outcome.ClockSeconds);
     if (before[level].starts_with("NO") ||
         RecordIsBetter(before, level, outcome.GoalsFor, outcome.GoalsAgainst, timeLeft)) {
-      expected[level] = FormatRecord(outcome.GoalsFor, outcome.GoalsAgainst, timeLeft) + " " + game.PlayerName();
+      expected[level] =
+          FormatRecord(outcome.GoalsFor, outcome.GoalsAgainst, timeLeft) + " " + game.PlayerName();
       newRecord = true;
     }
   }
   if (!(game.Book().records() == expected)) {
-    throw Broken{"level " + std::to_string(level) + " record is '" + game.Book().records()[level] + "', expected '" +
-                 expected[level] + "'"};
+    throw Broken{"level " + std::to_string(level) + " record is '" + game.Book().records()[level] +
+                 "', expected '" + expected[level] + "'"};
   }
-  if (newRecord && !(LoadRecords(HeadlessGame::ProgramFolder, game.Files()) ==
-                     expected)) {
+  if (newRecord && !(LoadRecords(HeadlessGame::ProgramFolder, game.Files()) == expected)) {
     throw Broken{"the records file does not hold the new record"};
   }
 }
@@ -283,15 +296,24 @@ void CheckRecords(HeadlessGame& game, const Records& before, std::int16_t level,
 void CheckOutcome(const MatchOutcome& o, int endings) {
   bool ok = endings == 1;
   switch (o.End) {
-    case MatchEnd::Win: ok = ok && o.GoalsFor == 7 && o.GoalsAgainst < 7; break;
-    case MatchEnd::Defeat: ok = ok && o.GoalsAgainst == 7 && o.GoalsFor < 7; break;
-    case MatchEnd::TimeUp: ok = ok && o.ClockSeconds == MatchLengthSeconds && o.GoalsFor < 7 && o.GoalsAgainst < 7; break;
-    case MatchEnd::Stalled: ok = false; break;
+    case MatchEnd::Win:
+      ok = ok && o.GoalsFor == 7 && o.GoalsAgainst < 7;
+      break;
+    case MatchEnd::Defeat:
+      ok = ok && o.GoalsAgainst == 7 && o.GoalsFor < 7;
+      break;
+    case MatchEnd::TimeUp:
+      ok = ok && o.ClockSeconds == MatchLengthSeconds && o.GoalsFor < 7 && o.GoalsAgainst < 7;
+      break;
+    case MatchEnd::Stalled:
+      ok = false;
+      break;
   }
   if (!ok) {
-    throw Broken{"match ended " + std::to_string(static_cast<int>(o.End)) + " at " + std::to_string(o.GoalsFor) +
-                 " - " + std::to_string(o.GoalsAgainst) + " after " + std::to_string(o.ClockSeconds) +
-                 " clock seconds with " + std::to_string(endings) + " result messages"};
+    throw Broken{"match ended " + std::to_string(static_cast<int>(o.End)) + " at " +
+                 std::to_string(o.GoalsFor) + " - " + std::to_string(o.GoalsAgainst) + " after " +
+                 std::to_string(o.ClockSeconds) + " clock seconds with " + std::to_string(endings) +
+                 " result messages"};
   }
 }
 
@@ -300,7 +322,9 @@ void CheckOutcome(const MatchOutcome& o, int endings) {
 SoakReport RunSoak(const SoakConfig& config) {
   SoakReport report;
   const auto started = std::chrono::steady_clock::now();
-  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
   for (std::uint64_t r = 0; r < config.Runs && elapsed() < config.Seconds; ++r) {
     const std::uint64_t run = config.FirstRun + r;
     const std::uint64_t runSeed = MixSeed(config.Seed, run);
@@ -308,7 +332,8 @@ SoakReport RunSoak(const SoakConfig& config) {
     Checker checker(MixSeed(runSeed, 3), config.Chaos, config.BeforeEachTick);
     ++report.Runs;
     for (int match = 0; match < config.MatchesPerRun; ++match) {
-      const auto level = static_cast<std::int16_t>((run + static_cast<std::uint64_t>(match)) % LevelCount);
+      const auto level =
+          static_cast<std::int16_t>((run + static_cast<std::uint64_t>(match)) % LevelCount);
       try {
         game.SetLevel(level);
         const Records before = game.Book().records();
@@ -326,8 +351,8 @@ SoakReport RunSoak(const SoakConfig& config) {
       } catch (const Broken& broken) {
         std::ostringstream text;
         text << "soak: invariant broken: " << broken.what << "\n"
-             << "  seed " << config.Seed << ", run " << run << ", level " << level << ", match " << match
-             << " of the run, tick " << game.TicksSoFar() << " of the run\n"
+             << "  seed " << config.Seed << ", run " << run << ", level " << level << ", match "
+             << match << " of the run, tick " << game.TicksSoFar() << " of the run\n"
              << "  rerun: soak_headless --seed " << config.Seed << " --first-run " << run
              << " --runs 1" << (config.Chaos ? "" : " --no-chaos") << "\n"
              << checker.Script(game);

@@ -18,11 +18,11 @@ namespace skorvane::soak {
 
 struct SoakConfig {
   std::uint64_t Seed = 1;
-  double Seconds = 10;                     // stop starting matches after this much real time
+  double Seconds = 10;  // stop starting matches after this much real time
   std::uint64_t FirstRun = 0;
-  std::uint64_t Runs = UINT64_MAX;         // at most this many runs of matches
-  int MatchesPerRun = 24;                  // the levels in turn, starting at run % 6
-  bool Chaos = true;                       // pauses, resumes and clock clicks now and then
+  std::uint64_t Runs = UINT64_MAX;  // at most this many runs of matches
+  int MatchesPerRun = 24;           // the levels in turn, starting at run % 6
+  bool Chaos = true;                // pauses, resumes and clock clicks now and then
   // Called before every tick is looked at and run; for tests that break the
   // game on purpose to see the report.
   std::function<void(headless::HeadlessGame&)> BeforeEachTick;

@@ -40,7 +40,8 @@ TEST(HelpPagePathTest, PrefersTheWorkingFoldersPageElseTheOneBesideTheProgram) {
     QTemporaryDir working, program;
     if (c.inWorking) WritePage(working.path());
     if (c.inProgram) WritePage(program.path());
-    const QString expected = QDir(c.expectWorking ? working.path() : program.path()).filePath("help.html");
+    const QString expected =
+        QDir(c.expectWorking ? working.path() : program.path()).filePath("help.html");
     EXPECT_EQ(HelpPagePath(working.path(), program.path()), expected);
   }
 }

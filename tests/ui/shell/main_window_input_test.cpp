@@ -69,7 +69,8 @@ const MoveCase Moves[] = {
     {"rink, under the idle message", true, {120, 138}, 120, 225.5f},
 };
 
-TEST_F(MainWindowInputTest, MovesOverPanelAndRinkBecomeTheClampedTargetWhetherTheRinkTakesInputOrNot) {
+TEST_F(MainWindowInputTest,
+       MovesOverPanelAndRinkBecomeTheClampedTargetWhetherTheRinkTakesInputOrNot) {
   for (bool rinkTakesInput : {false, true}) {
     if (rinkTakesInput) window_.Match().mnuStart_Click();
     ASSERT_EQ(window_.picRink0().TakesInput(), rinkTakesInput);
@@ -89,16 +90,19 @@ struct PressCase {
 
 TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMatch) {
   const PressCase cases[] = {
-      {"rink", Qt::LeftButton},          {"rink", Qt::RightButton},   {"rink", Qt::MiddleButton},
-      {"lblMsgIDLE", Qt::LeftButton},    {"lblStartCount", Qt::RightButton},
-      {"panel", Qt::LeftButton},         {"lblMyScore", Qt::LeftButton},
+      {"rink", Qt::LeftButton},           {"rink", Qt::RightButton},
+      {"rink", Qt::MiddleButton},         {"lblMsgIDLE", Qt::LeftButton},
+      {"lblStartCount", Qt::RightButton}, {"panel", Qt::LeftButton},
+      {"lblMyScore", Qt::LeftButton},
   };
   for (const PressCase& c : cases) {
     SCOPED_TRACE(std::string(c.where) + " button " + std::to_string(c.button));
     window_.Match().ResetMatch();
     ASSERT_FALSE(window_.picRink0().TakesInput());
     const std::string where = c.where;
-    const QPoint at = where == "rink" ? OnRink({120, 300}) : where == "panel" ? OnPanel({10, 10}) : OnLabel(c.where);
+    const QPoint at = where == "rink"    ? OnRink({120, 300})
+                      : where == "panel" ? OnPanel({10, 10})
+                                         : OnLabel(c.where);
     Press(at, c.button);
     EXPECT_EQ(State().PlayState, PlayState::Running);
     EXPECT_TRUE(window_.timMain().IsEnabled());
@@ -155,9 +159,11 @@ TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePause
   EXPECT_FALSE(window_.LabelNamed("lblLB").isVisible());
 }
 
-TEST_F(MainWindowInputTest, ClickOnTheRemainingTimeLabelPutsThePuckOnTheOpponentsMalletAndStartsNothing) {
+TEST_F(MainWindowInputTest,
+       ClickOnTheRemainingTimeLabelPutsThePuckOnTheOpponentsMalletAndStartsNothing) {
   QLabel& time = window_.LabelNamed("lblTimeRest");
-  QTest::mouseClick(Handle(), Qt::LeftButton, {}, time.mapTo(&window_.Window(), time.rect().center()));
+  QTest::mouseClick(Handle(), Qt::LeftButton, {},
+                    time.mapTo(&window_.Window(), time.rect().center()));
   const Mallet& opponent = Model().mallets[OpponentMallet];
   EXPECT_EQ(Model().puck.X, opponent.X);
   EXPECT_EQ(Model().puck.Y, opponent.Y);
@@ -174,7 +180,8 @@ class OverlayRepaintTest : public MainWindowInputTest {
   // label no longer shows the retained image.
   QRect DrawUnder(const char* name) {
     const QRect area = window_.LabelNamed(name).geometry().intersected(QRect(0, 0, 240, 400));
-    window_.Renderer().DrawPuck(static_cast<float>(area.center().x()), static_cast<float>(area.center().y()));
+    window_.Renderer().DrawPuck(static_cast<float>(area.center().x()),
+                                static_cast<float>(area.center().y()));
     window_.Renderer().Changed().Clear();
     return area;
   }

@@ -61,16 +61,88 @@ struct LabelCase {
 };
 
 const LabelCase Labels[] = {
-    {"lblMsgPause", true, {4, 112, 237, 41}, 24, true, Magenta, false, Qt::AlignHCenter, "PAUSE. !!", false},
-    {"lblMsgIDLE", true, {0, 120, 241, 37}, 18, true, Magenta, false, Qt::AlignHCenter, "Left Crick & Start!", true},
-    {"lblStartCount", true, {52, 150, 117, 89}, 60, false, Magenta, false, Qt::AlignHCenter, "", false},
+    {"lblMsgPause",
+     true,
+     {4, 112, 237, 41},
+     24,
+     true,
+     Magenta,
+     false,
+     Qt::AlignHCenter,
+     "PAUSE. !!",
+     false},
+    {"lblMsgIDLE",
+     true,
+     {0, 120, 241, 37},
+     18,
+     true,
+     Magenta,
+     false,
+     Qt::AlignHCenter,
+     "Left Crick & Start!",
+     true},
+    {"lblStartCount",
+     true,
+     {52, 150, 117, 89},
+     60,
+     false,
+     Magenta,
+     false,
+     Qt::AlignHCenter,
+     "",
+     false},
     {"lblEnemyScore", false, {284, 12, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
-    {"Label1", false, {284, 182, 41, 29}, 8.25, true, Pink, false, Qt::AlignHCenter, "Rest Time", true},
-    {"lblTimeRest", false, {280, 208, 45, 21}, 13.5, true, Green, true, Qt::AlignRight, "3:00", true},
+    {"Label1",
+     false,
+     {284, 182, 41, 29},
+     8.25,
+     true,
+     Pink,
+     false,
+     Qt::AlignHCenter,
+     "Rest Time",
+     true},
+    {"lblTimeRest",
+     false,
+     {280, 208, 45, 21},
+     13.5,
+     true,
+     Green,
+     true,
+     Qt::AlignRight,
+     "3:00",
+     true},
     {"lblMyScore", false, {284, 376, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
-    {"lblLevel", false, {112, 0, 97, 17}, 9.75, true, Green, false, Qt::AlignHCenter, "Level 0", true},
-    {"lblLB", false, {2, 2, 125, 13}, 8.25, true, Pink, false, Qt::AlignLeft, "Left Button : Resume", false},
-    {"lblRB", false, {206, 0, 117, 13}, 8.25, true, Pink, false, Qt::AlignRight, "Right Button : Pause.", true},
+    {"lblLevel",
+     false,
+     {112, 0, 97, 17},
+     9.75,
+     true,
+     Green,
+     false,
+     Qt::AlignHCenter,
+     "Level 0",
+     true},
+    {"lblLB",
+     false,
+     {2, 2, 125, 13},
+     8.25,
+     true,
+     Pink,
+     false,
+     Qt::AlignLeft,
+     "Left Button : Resume",
+     false},
+    {"lblRB",
+     false,
+     {206, 0, 117, 13},
+     8.25,
+     true,
+     Pink,
+     false,
+     Qt::AlignRight,
+     "Right Button : Pause.",
+     true},
 };
 
 TEST_F(MainWindowLookTest, EveryLabelHasItsPlaceFontColoursAndStartText) {
@@ -104,14 +176,16 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
     QString text = QString::fromUtf8(c.shownText);
     if (QString::fromLatin1(c.name) == QStringLiteral("lblStartCount")) text = QStringLiteral("0");
     if (QString::fromLatin1(c.name) == QStringLiteral("lblTimeRest")) text = QStringLiteral("0:00");
-    const QRect needed = QFontMetrics(label.font())
-                             .boundingRect(QRect(QPoint(0, 0), label.size()),
-                                           int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0), text);
+    const QRect needed =
+        QFontMetrics(label.font())
+            .boundingRect(QRect(QPoint(0, 0), label.size()),
+                          int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0), text);
     EXPECT_LE(needed.width(), label.width());
     if (QString::fromLatin1(c.name) == QStringLiteral("lblStartCount")) {
       // The 60-point line is a little taller than the label; the digits
       // themselves, which have no descent, fit.
-      EXPECT_LE(QFontMetrics(label.font()).tightBoundingRect(QStringLiteral("0123")).height(), label.height());
+      EXPECT_LE(QFontMetrics(label.font()).tightBoundingRect(QStringLiteral("0123")).height(),
+                label.height());
     } else {
       EXPECT_LE(needed.height(), label.height());
     }
@@ -119,7 +193,8 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
   const QLabel& caption = window_.LabelNamed("Label1");
   const QFontMetrics metrics(caption.font());
   EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("Rest Time")), caption.width());
-  EXPECT_GE(metrics.boundingRect(caption.rect(), Qt::TextWordWrap, caption.text()).height(), 2 * metrics.height());
+  EXPECT_GE(metrics.boundingRect(caption.rect(), Qt::TextWordWrap, caption.text()).height(),
+            2 * metrics.height());
 }
 
 TEST_F(MainWindowLookTest, StartsIdleWithTheVersionCaptionAndTheRestTimeCaptionWrapping) {
@@ -204,11 +279,17 @@ TEST_F(MainWindowLookTest, MenuTreeHasTheCaptionsSeparatorsAccessKeysAndShortcut
     }
   }
   // The items' own access keys.
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuStart").text()), QKeySequence(Qt::ALT | Qt::Key_S));
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuRecords").text()), QKeySequence(Qt::ALT | Qt::Key_R));
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("frmExit").text()), QKeySequence(Qt::ALT | Qt::Key_X));
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuVersion").text()), QKeySequence(Qt::ALT | Qt::Key_V));
-  EXPECT_TRUE(window_.ActionNamed("mnuLevel5").text().endsWith(QString(3, QChar(0xFF65)) + QStringLiteral(")")));
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuStart").text()),
+            QKeySequence(Qt::ALT | Qt::Key_S));
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuRecords").text()),
+            QKeySequence(Qt::ALT | Qt::Key_R));
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("frmExit").text()),
+            QKeySequence(Qt::ALT | Qt::Key_X));
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuVersion").text()),
+            QKeySequence(Qt::ALT | Qt::Key_V));
+  EXPECT_TRUE(window_.ActionNamed("mnuLevel5")
+                  .text()
+                  .endsWith(QString(3, QChar(0xFF65)) + QStringLiteral(")")));
 }
 
 TEST_F(MainWindowLookTest, F2StartsACountdownAndF1OpensTheHelpPage) {

@@ -53,8 +53,10 @@ TEST(QtTimerTest, TurningOnARunningTimerKeepsItsInterval) {
   timer.SetEnabled(true);
   // At 100 ms it is turned on again. Kept, it falls due at 200 ms; restarted,
   // only at 300 ms, after the mark at 250 ms.
-  Once(100, [&] { timer.SetEnabled(true); }, owner);
-  Once(250, [&] { race.First("mark"); }, owner);
+  Once(
+      100, [&] { timer.SetEnabled(true); }, owner);
+  Once(
+      250, [&] { race.First("mark"); }, owner);
   EXPECT_EQ(race.Run(), "timer");
   timer.SetEnabled(false);
 }
@@ -70,12 +72,16 @@ TEST(QtTimerTest, TurningATimerOffDiscardsThePartOfTheIntervalThatHasRun) {
   timer.SetEnabled(true);
   // Off and on again at 150 ms: a fresh interval runs to 350 ms at the
   // earliest, after the mark at 300 ms. Resumed, it would fall due at 200 ms.
-  Once(150, [&] {
-    timer.SetEnabled(false);
-    EXPECT_FALSE(timer.IsEnabled());
-    timer.SetEnabled(true);
-  }, owner);
-  Once(300, [&] { race.First("mark"); }, owner);
+  Once(
+      150,
+      [&] {
+        timer.SetEnabled(false);
+        EXPECT_FALSE(timer.IsEnabled());
+        timer.SetEnabled(true);
+      },
+      owner);
+  Once(
+      300, [&] { race.First("mark"); }, owner);
   EXPECT_EQ(race.Run(), "mark");
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(ProcessUntil([&] { return calls == 1; }));
@@ -88,7 +94,8 @@ TEST(QtTimerTest, AnOffTimerNeverCalls) {
   QtTimer timer(20, Qt::PreciseTimer, [&] { race.First("timer"); });
   timer.SetEnabled(true);
   timer.SetEnabled(false);
-  Once(100, [&] { race.First("mark"); }, owner);
+  Once(
+      100, [&] { race.First("mark"); }, owner);
   EXPECT_EQ(race.Run(), "mark");
 }
 
@@ -98,8 +105,8 @@ TEST(QtTimerTest, HandlerWaitingInItsOwnMessageBoxIsNotReenteredWhileAnotherTime
   QtTimer slow(10, Qt::PreciseTimer, [&] {
     ++slowCalls;
     if (slowCalls == 1) {
-      QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Skorvane!"), QStringLiteral("You Get it!"),
-                      QMessageBox::Ok);
+      QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Skorvane!"),
+                      QStringLiteral("You Get it!"), QMessageBox::Ok);
       box.exec();
     }
   });
@@ -193,17 +200,18 @@ TEST_P(QtTimerRestartWhileWaitingTest, TheHandlerIsNotEnteredAgainWhileItWaitsIn
   ASSERT_TRUE(ProcessUntil([&] { return waited && calls >= 2; }, 10000));
   timer.SetEnabled(false);
 
-  EXPECT_EQ(timeoutsWhileWaiting, TimeoutsToWaitFor);  // the timer fell due while its handler waited
-  EXPECT_EQ(callsWhileWaiting, 0);                     // and each of those calls was dropped
+  EXPECT_EQ(timeoutsWhileWaiting,
+            TimeoutsToWaitFor);     // the timer fell due while its handler waited
+  EXPECT_EQ(callsWhileWaiting, 0);  // and each of those calls was dropped
   EXPECT_EQ(deepest, 1);
   EXPECT_FALSE(timer.InHandler());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WhoRestartsIt, QtTimerRestartWhileWaitingTest,
-    ::testing::Values(RestartWhileWaitingCase{"TheHandlerBeforeItWaits", true},
-                      RestartWhileWaitingCase{"AnotherTimerDuringTheWait", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WhoRestartsIt, QtTimerRestartWhileWaitingTest,
+                         ::testing::Values(RestartWhileWaitingCase{"TheHandlerBeforeItWaits", true},
+                                           RestartWhileWaitingCase{"AnotherTimerDuringTheWait",
+                                                                   false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtTimerTest, TheMainWindowsTimersAreOffWithTheirIntervals) {
   ShellHarness shell;
@@ -228,7 +236,8 @@ TEST(QtTimerTest, TheSimulationTimerTicksTheMatchInTheEventLoop) {
   window.Match().mnuStart_Click();
   // The player's mallet takes the target at the next tick of the 25 ms timer.
   window.GameState().Model().target = PlayerTarget{60, 350};
-  EXPECT_TRUE(ProcessUntil([&] { return window.GameState().Model().mallets[PlayerMallet].X == 60.0f; }));
+  EXPECT_TRUE(
+      ProcessUntil([&] { return window.GameState().Model().mallets[PlayerMallet].X == 60.0f; }));
   window.Match().ResetMatch();
 }
 

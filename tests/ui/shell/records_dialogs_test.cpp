@@ -13,9 +13,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "shell_test_support.h"
 #include "ui/name_entry_window.h"
 #include "ui/records_window.h"
-#include "shell_test_support.h"
 
 namespace skorvane::ui {
 namespace {
@@ -57,7 +57,8 @@ void ExpectArial(const QWidget& widget, double points, bool bold) {
 QPoint CentredOver(const QWidget& owner, const QWidget& dialog) {
   const QRect outer = owner.frameGeometry();
   const QSize own = dialog.frameGeometry().size();
-  return {outer.left() + (outer.width() - own.width()) / 2, outer.top() + (outer.height() - own.height()) / 2};
+  return {outer.left() + (outer.width() - own.width()) / 2,
+          outer.top() + (outer.height() - own.height()) / 2};
 }
 
 class RecordsDialogsTest : public ::testing::Test {
@@ -72,8 +73,8 @@ TEST_F(RecordsDialogsTest, RecordsWindowListsTheSixLevelsInOrderWithRecordsAsPla
   records[3] = "7-3  1:23 <b>x</b> & co";
   RecordsWindow dialog(records, window_.Window());
   EXPECT_EQ(Lines(dialog.lstRecords()),
-            (QStringList{"Lv0 : NO RECORD", "Lv1 : NO RECORD", "Lv2 : NO RECORD", "Lv3 : 7-3  1:23 <b>x</b> & co",
-                         "Lv4 : NO RECORD", "Lv5 : NO RECORD"}));
+            (QStringList{"Lv0 : NO RECORD", "Lv1 : NO RECORD", "Lv2 : NO RECORD",
+                         "Lv3 : 7-3  1:23 <b>x</b> & co", "Lv4 : NO RECORD", "Lv5 : NO RECORD"}));
 }
 
 TEST_F(RecordsDialogsTest, RecordsWindowHasItsLookAndNoTitleBar) {
@@ -174,7 +175,8 @@ TEST_F(RecordsDialogsTest, EscapeDoesNotCloseTheNameEntry) {
     QTest::keyClick(&entry.txtName(), Qt::Key_Escape);
     QTest::keyClick(&modal, Qt::Key_Escape);
     QCoreApplication::processEvents();
-    openAfterEscape = modal.isVisible() && QApplication::activeModalWidget() == &modal && names.empty();
+    openAfterEscape =
+        modal.isVisible() && QApplication::activeModalWidget() == &modal && names.empty();
     QTest::mouseClick(&entry.cmdOK(), Qt::LeftButton);
   });
   EXPECT_EQ(entry.exec(), QDialog::Accepted);
@@ -238,8 +240,10 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   window.Match().OnGoal(GoalForPlayer);
 
   const std::string level = std::to_string(c.level);
-  EXPECT_EQ(script->Seen(), (std::vector<QString>{"You Get it!", QString::fromStdString("You defeated Level " + level + "!"),
-                                                 "frmInputBox", "frmRecords"}));
+  EXPECT_EQ(script->Seen(),
+            (std::vector<QString>{"You Get it!",
+                                  QString::fromStdString("You defeated Level " + level + "!"),
+                                  "frmInputBox", "frmRecords"}));
   script.reset();
   ASSERT_EQ(listed.size(), 6);
   EXPECT_EQ(listed[c.level], QString::fromStdString("Lv" + level + " : " + c.stored));
@@ -248,10 +252,12 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   // reading anyway).
   const QString key = QString::fromStdString("LEVEL" + level + "=");
   QString saved;
-  for (const QString& line : RecordsFileText(shell.Folder()).split(QRegularExpression(QStringLiteral("\r?\n")))) {
+  for (const QString& line :
+       RecordsFileText(shell.Folder()).split(QRegularExpression(QStringLiteral("\r?\n")))) {
     if (line.startsWith(key)) saved = line.mid(key.size());
   }
-  EXPECT_EQ(saved.trimmed(), QString::fromUtf8(c.stored).trimmed()) << RecordsFileText(shell.Folder()).toStdString();
+  EXPECT_EQ(saved.trimmed(), QString::fromUtf8(c.stored).trimmed())
+      << RecordsFileText(shell.Folder()).toStdString();
 
   // Back to idle, the scores green again.
   EXPECT_EQ(window.Match().State().PlayState, PlayState::Idle);
@@ -277,14 +283,18 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SeventhGoalTest,
-    ::testing::Values(SeventhGoalCase{"TwoWordsAtLevel0", 0, "Two Words", "7-0  3:00 Two Words", "7-0  3:00 Two Words"},
-                      SeventhGoalCase{"EmptyAtLevel3", 3, "", "7-0  3:00 ", "7-0  3:00"},
-                      SeventhGoalCase{"UmlautAtLevel5", 5, "Ärger", "7-0  3:00 Ärger", "7-0  3:00 Ärger"},
-                      // Saved whole, read back cut to 49 bytes.
-                      SeventhGoalCase{"LongNameAtLevel1", 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs",
-                                      "7-0  3:00 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs",
-                                      "7-0  3:00 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklm"}),
-    [](const ::testing::TestParamInfo<SeventhGoalCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(
+        SeventhGoalCase{"TwoWordsAtLevel0", 0, "Two Words", "7-0  3:00 Two Words",
+                        "7-0  3:00 Two Words"},
+        SeventhGoalCase{"EmptyAtLevel3", 3, "", "7-0  3:00 ", "7-0  3:00"},
+        SeventhGoalCase{"UmlautAtLevel5", 5, "Ärger", "7-0  3:00 Ärger", "7-0  3:00 Ärger"},
+        // Saved whole, read back cut to 49 bytes.
+        SeventhGoalCase{"LongNameAtLevel1", 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs",
+                        "7-0  3:00 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs",
+                        "7-0  3:00 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklm"}),
+    [](const ::testing::TestParamInfo<SeventhGoalCase>& info) {
+      return std::string(info.param.label);
+    });
 
 }  // namespace
 }  // namespace skorvane::ui

@@ -14,7 +14,8 @@ TEST(RinkViewScaling, TwiceTheDensityDoublesEachPixelWithoutBlur) {
   // A one-pixel checkerboard of two colours: any smoothing would mix them.
   QImage rink(240, 400, QImage::Format_RGB32);
   for (int y = 0; y < rink.height(); ++y) {
-    for (int x = 0; x < rink.width(); ++x) rink.setPixel(x, y, (x + y) % 2 ? 0xFFFF00FFu : 0xFF00FF00u);
+    for (int x = 0; x < rink.width(); ++x)
+      rink.setPixel(x, y, (x + y) % 2 ? 0xFFFF00FFu : 0xFF00FF00u);
   }
   PointerHandlers handlers;
   RinkView view(rink, handlers, nullptr);

@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QEventLoop>
 #include <QDialog>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QTest>

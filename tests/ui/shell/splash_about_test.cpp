@@ -65,7 +65,8 @@ TEST(SplashTest, AClickClosesItAtOnceBeforeAnyTick) {
 TEST(SplashTest, ShowsTheSplashPicture) {
   OpeningWindow splash([] {});
   InitUiResources();
-  const QImage picture = QImage(QString::fromLatin1(SplashPath)).convertToFormat(QImage::Format_RGB32);
+  const QImage picture =
+      QImage(QString::fromLatin1(SplashPath)).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(picture.size(), QSize(235, 140));
   const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
   // Inside the one-pixel border the window shows the picture as it is.
@@ -121,7 +122,8 @@ TEST_F(AboutTest, HasItsCaptionSizeColoursAndVersion) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
   // Placed by its outer size, frame and all.
   EXPECT_GT(about.frameGeometry().height(), 40);
-  EXPECT_EQ(about.frameGeometry().topLeft(), AboutPosition(ScreenSize(), about.frameGeometry().size()));
+  EXPECT_EQ(about.frameGeometry().topLeft(),
+            AboutPosition(ScreenSize(), about.frameGeometry().size()));
 
   EXPECT_EQ(about.Label1().text(), QStringLiteral(" Ver.1.99d"));
   EXPECT_EQ(about.Label1().geometry(), QRect(135, 13, 62, 23));
@@ -210,7 +212,8 @@ TEST(AboutThroughTheMainWindowTest, TheAboutCommandKeepsTheOwlsCounterAcrossOpen
     about.picZubo_Click();
     FireTimeout(about.Timer1());
     InitUiResources();
-    const QImage strip = QImage(QString::fromLatin1(OwlStripPath)).convertToFormat(QImage::Format_RGB32);
+    const QImage strip =
+        QImage(QString::fromLatin1(OwlStripPath)).convertToFormat(QImage::Format_RGB32);
     frame = about.Emblem().copy(0, 0, 32, 32) == strip.copy(32 * 4, 0, 32, 32) ? 4 : -1;
     about.Command1().click();
   };
@@ -229,9 +232,12 @@ struct PlacementCase {
 
 TEST(WindowPlacementTest, CentredAndAboutPositionsHalveTheFreeLengthTowardZero) {
   const PlacementCase cases[] = {
-      {{1024, 768}, {250, 70}, {387, 349}, {387, 139}},     // About: 698 * 0.4 = 279.2 -> 279 -> 139
-      {{800, 600}, {1001, 100}, {-100, 250}, {-100, 100}},  // wider than the screen: -201 / 2 = -100
-      {{800, 600}, {339, 501}, {230, 49}, {230, 20}},       // 99 * 0.4 = 39.6 -> 40 -> 20
+      {{1024, 768}, {250, 70}, {387, 349}, {387, 139}},  // About: 698 * 0.4 = 279.2 -> 279 -> 139
+      {{800, 600},
+       {1001, 100},
+       {-100, 250},
+       {-100, 100}},                                   // wider than the screen: -201 / 2 = -100
+      {{800, 600}, {339, 501}, {230, 49}, {230, 20}},  // 99 * 0.4 = 39.6 -> 40 -> 20
       {{640, 480}, {640, 480}, {0, 0}, {0, 0}},
       {{800, 600}, {100, 801}, {350, -100}, {350, -40}},  // -201 * 0.4 = -80.4 -> -80 -> -40
   };

@@ -8,8 +8,8 @@
 
 #include <QMessageBox>
 
-#include "ui/records_window.h"
 #include "shell_test_support.h"
+#include "ui/records_window.h"
 #include "ui/version_window.h"
 
 namespace skorvane::ui {
@@ -58,7 +58,8 @@ TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingIt
   bool pausedBehind = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    pausedBehind = State().PlayState == PlayState::Paused && !window_.timMain().IsEnabled() && Shown("lblMsgPause");
+    pausedBehind = State().PlayState == PlayState::Paused && !window_.timMain().IsEnabled() &&
+                   Shown("lblMsgPause");
     dynamic_cast<VersionWindow&>(modal).Command1().click();
   });
   Trigger("mnuVersion");
