@@ -64,7 +64,9 @@ std::string LoadedValue(std::string_view raw) {
 std::string RecordKey(int level) { return "LEVEL" + std::to_string(level); }
 
 std::string AppFilePath(std::string_view programFolder, std::string_view name) {
-  std::string path(TrimSpaces(programFolder));
+  // The folder as it is: a folder name may begin or end in a space, and a
+  // trimmed one would be another folder.
+  std::string path(programFolder);
   if (path.empty() || path.back() != '/') path.push_back('/');
   path.append(name);
   return path;

@@ -44,8 +44,9 @@ struct Records {
 // "LEVEL" followed by the level's digit.
 std::string RecordKey(int level);
 
-// The full path of `name` in the program's folder: the folder with leading and
-// trailing spaces removed, a "/" unless it already ends in one, then the name.
+// The full path of `name` in the program's folder: the folder as it is (spaces
+// around it are part of its name), a "/" unless it already ends in one, then
+// the name.
 std::string AppFilePath(std::string_view programFolder, std::string_view name);
 
 // The text with leading and trailing spaces (not other blanks) removed.

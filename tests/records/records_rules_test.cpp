@@ -46,11 +46,14 @@ TEST(NamedRecord, JoinsTheTrimmedRecordAndTheNameAsTyped) {
   EXPECT_EQ(NamedRecord("7-0  3:00", ""), "7-0  3:00 ");
 }
 
-TEST(AppFilePath, AddsOneSeparator) {
+TEST(AppFilePath, AddsOneSeparatorAndKeepsTheFolderAsItIs) {
   EXPECT_EQ(AppFilePath("/opt/skorvane", "SKORVANE.INI"), "/opt/skorvane/SKORVANE.INI");
   EXPECT_EQ(AppFilePath("/opt/skorvane/", "SKORVANE.INI"), "/opt/skorvane/SKORVANE.INI");
-  EXPECT_EQ(AppFilePath("  /opt/a b  ", "x"), "/opt/a b/x");
   EXPECT_EQ(AppFilePath("/", "x"), "/x");
+  // Spaces around a folder's name are part of it.
+  EXPECT_EQ(AppFilePath("/home/u/tr ", "x"), "/home/u/tr /x");
+  EXPECT_EQ(AppFilePath("/opt/a b  ", "x"), "/opt/a b  /x");
+  EXPECT_EQ(AppFilePath(" rel", "x"), " rel/x");
 }
 
 TEST(RecordCharacters, CountsWholeCharacters) {
