@@ -26,7 +26,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // One line of the text: [begin, contentEnd) is the line, [contentEnd, end) its
-// ending ("\n", "\r\n", or nothing for a last line without one).
+// ending ("\n", "\r\n", "\r", or nothing for a last line without one).
 struct LineSpan {
   std::size_t begin = 0;
   std::size_t contentEnd = 0;
@@ -44,15 +44,13 @@ struct ParsedLine {
 LineSpan LineAt(std::string_view text, std::size_t begin) {
   LineSpan line;
   line.begin = begin;
-  const std::size_t lf = text.find('\n', begin);
-  if (lf == std::string_view::npos) {
-    // The last line. A CR at the very end of the text is taken as its ending
-    // (a CRLF cut short), so that adding the LF later leaves the line as it reads.
-    line.end = text.size();
-    line.contentEnd = (line.end > begin && text.back() == '\r') ? line.end - 1 : line.end;
+  const std::size_t brk = text.find_first_of("\r\n", begin);
+  if (brk == std::string_view::npos) {
+    line.contentEnd = line.end = text.size();
   } else {
-    line.end = lf + 1;
-    line.contentEnd = (lf > begin && text[lf - 1] == '\r') ? lf - 1 : lf;
+    line.contentEnd = brk;
+    const bool crlf = text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n';
+    line.end = brk + (crlf ? 2 : 1);
   }
   return line;
 }
@@ -122,9 +120,9 @@ Lookup Find(std::string_view text, std::string_view section, std::string_view ke
 }
 
 std::string_view LineEndingOf(std::string_view text) {
-  const std::size_t lf = text.find('\n');
-  if (lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r') return "\r\n";
-  return "\n";
+  const std::size_t brk = text.find_first_of("\r\n");
+  if (brk == std::string_view::npos || text[brk] == '\n') return "\n";
+  return brk + 1 < text.size() && text[brk + 1] == '\n' ? "\r\n" : "\r";
 }
 
 std::string WritableValue(std::string_view value) {
@@ -153,12 +151,13 @@ bool IniText::IsValidKeyName(std::string_view name) {
 }
 
 // What must go at `at`, the end of a line, before a new line can follow it:
-// nothing after an LF; an LF after a CR; else the text's own line ending.
-// (At the start of the text, or right after a lone byte order mark, nothing.)
+// nothing after an LF; after a CR, the LF that makes it CR LF unless the
+// text's lines end in CR alone; else the text's own line ending. (At the start
+// of the text, or right after a lone byte order mark, nothing.)
 std::string IniText::BreakNeededAt(std::size_t at, std::string_view eol) const {
   if (at == 0 || std::string_view(bytes_).substr(0, at) == Bom) return {};
   if (bytes_[at - 1] == '\n') return {};
-  if (bytes_[at - 1] == '\r') return "\n";
+  if (bytes_[at - 1] == '\r') return eol == "\r" ? std::string() : std::string("\n");
   return std::string(eol);
 }
 
@@ -182,7 +181,10 @@ bool IniText::Set(std::string_view section, std::string_view key, std::string_vi
   std::string keyLine;
   keyLine.append(key).append("=").append(written).append(eol);
   if (found.sectionFound) {
-    bytes_.insert(found.lastLine.end, BreakNeededAt(found.lastLine.end, eol) + keyLine);
+    const std::size_t at = found.lastLine.end;
+    // A CR alone right before the LF of an empty line would join them.
+    if (eol == "\r" && at < bytes_.size() && bytes_[at] == '\n') keyLine.push_back('\n');
+    bytes_.insert(at, BreakNeededAt(at, eol) + keyLine);
     return true;
   }
   bytes_.append(BreakNeededAt(bytes_.size(), eol));

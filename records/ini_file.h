@@ -5,12 +5,11 @@
 // The text is kept exactly as it was read; reading scans it line by line and
 // an edit splices just the one value (or the one new line) into it, so every
 // other byte -- other sections, other keys, comments, blank lines, the order of
-// lines and each line's own ending, LF or CRLF -- stays as it was. An unedited
-// text serialises to the very bytes it was parsed from.
+// lines and each line's own ending, LF, CRLF or CR -- stays as it was. An
+// unedited text serialises to the very bytes it was parsed from.
 //
 // How lines are read:
-// - A line ends at LF; a CR right before the LF belongs to the ending, and so
-//   does a CR that ends the text. A lone CR elsewhere is an ordinary byte.
+// - A line ends at LF, at CR LF, or at a CR alone (old Macintosh files).
 // - A UTF-8 byte order mark at the very start of the text is kept but not
 //   looked at, so "<BOM>[RECORDS]" is the RECORDS section.
 // - Blanks (spaces and tabs) around section names, key names and values are
@@ -40,7 +39,9 @@
 // - A missing section is added at the end of the text, followed by its key.
 // - Added lines end like the first line of the text that has an ending (LF
 //   when none has); a last line without an ending gets one when a line is put
-//   after it (just the LF when it ends in a CR).
+//   after it. A last line ending in a CR alone gets the LF that makes it CR LF,
+//   unless the text's lines end in CR alone. An added line never ends in a CR
+//   alone right before an LF, which would join the two into one ending.
 // - A line break inside a value would split the line, so CR and LF in a value
 //   are written as spaces. Blanks around a value are not part of it when it is
 //   read, so they are not written either (and writing a value twice changes

@@ -52,9 +52,12 @@ std::string ExpectedReadBack(std::string_view value) {
   return v.substr(first, last - first + 1);
 }
 
+// Line endings: LF, CR LF and a CR alone each count once.
 std::size_t CountLines(std::string_view text) {
   std::size_t n = 0;
-  for (char c : text) n += c == '\n';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    n += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+  }
   return n;
 }
 
