@@ -44,18 +44,17 @@ double TimeLeft(std::string_view text, std::size_t minutesAt) {
 }
 
 // A record is one line of text. The value as the settings file holds it ends
-// at a NUL byte (as a C string would) or at a stray CR (a line break to other
-// readers); it keeps at most MaxRecordBytes bytes of whole characters; the
-// blanks the cut exposes are removed -- tabs too, as the settings reader treats
-// them like spaces, so that a loaded record saves and loads back unchanged.
-// Nothing left means no record.
+// at a NUL byte (as a C string would); it keeps at most MaxRecordBytes bytes of
+// whole characters; the blanks the cut exposes are removed -- tabs too, as the
+// settings reader treats them like spaces, so that a loaded record saves and
+// loads back unchanged. Whatever is left is the record, an empty text too: the
+// default stands only for a key that is not there.
 std::string LoadedValue(std::string_view raw) {
-  const std::size_t end = raw.find_first_of(std::string_view("\0\r", 2));
+  const std::size_t end = raw.find('\0');
   if (end != std::string_view::npos) raw = raw.substr(0, end);
   std::string_view kept = CutToWholeCharacters(raw, MaxRecordBytes);
   while (!kept.empty() && (kept.front() == ' ' || kept.front() == '\t')) kept.remove_prefix(1);
   while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
-  if (kept.empty()) return std::string(NoRecordText);
   return std::string(kept);
 }
 

@@ -83,8 +83,9 @@ bool RecordIsBetter(const Records& records, std::int16_t level, std::int16_t goa
                     std::int16_t goalsAgainst, std::string_view timeText);
 
 // The records held by a settings text: each level's value, cut at a NUL byte,
-// cut to whole characters within MaxRecordBytes and trimmed of spaces;
-// "NO RECORD" where the section or key is missing or nothing is left.
+// cut to whole characters within MaxRecordBytes and trimmed of blanks, an
+// empty value as an empty text; "NO RECORD" where the section or key is
+// missing.
 Records RecordsFromIni(const IniText& ini);
 
 // Writes all six records into the RECORDS section of `ini`.

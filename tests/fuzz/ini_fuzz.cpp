@@ -5,7 +5,8 @@
 //   key of a small grid of names reads as before; the edit adds at most three
 //   lines; doing it again changes nothing;
 // - the records read from the text are whole, trimmed texts of at most 49
-//   bytes, and writing them back and reading again gives the same records.
+//   bytes (an empty value reads as an empty text), and writing them back and
+//   reading again gives the same records.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,11 +64,10 @@ std::size_t CountLines(std::string_view text) {
 
 void CheckRecords(const skorvane::Records& records) {
   for (const std::string& text : records.level) {
-    Check(!text.empty(), "record empty");
     Check(text.size() <= skorvane::MaxRecordBytes, "record longer than 49 bytes");
     Check(skorvane::CutToWholeCharacters(text, skorvane::MaxRecordBytes) == text,
           "record ends in a broken character");
-    Check(text.front() != ' ' && text.back() != ' ', "record not trimmed");
+    Check(text.empty() || (text.front() != ' ' && text.back() != ' '), "record not trimmed");
   }
 }
 

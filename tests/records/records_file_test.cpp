@@ -133,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "7-4  0:09 C",
                  "\xEF\xBB\xBF[RECORDS]\nLEVEL1=7-0  2:00 Neo\nLEVEL0=NO RECORD\n"
                  "LEVEL2=NO RECORD\nLEVEL3=NO RECORD\nLEVEL4=NO RECORD\nLEVEL5=NO RECORD\n"},
+        FileCase{"old Mac file with CR alone stays CR alone",
+                 "[RECORDS]\rLEVEL0=7-1  1:00 A\rLEVEL1=7-2  2:00 B\r[Other]\rk=v\r", "7-2  2:00 B",
+                 "[RECORDS]\rLEVEL0=7-1  1:00 A\rLEVEL1=7-0  2:00 Neo\rLEVEL2=NO RECORD\r"
+                 "LEVEL3=NO RECORD\rLEVEL4=NO RECORD\rLEVEL5=NO RECORD\r[Other]\rk=v\r"},
+        FileCase{"empty values are records too",
+                 "[RECORDS]\nLEVEL0=\nLEVEL1=   \nLEVEL2=NO RECORD\n", "",
+                 "[RECORDS]\nLEVEL0=\nLEVEL1=   7-0  2:00 Neo\nLEVEL2=NO RECORD\nLEVEL3=NO RECORD\n"
+                 "LEVEL4=NO RECORD\nLEVEL5=NO RECORD\n"},
         FileCase{"duplicates: the first section and key are read and written",
                  "[RECORDS]\nLEVEL1=7-1  1:11 first\nLEVEL1=7-0  3:00 second\n"
                  "[RECORDS]\nLEVEL0=7-0  3:00 third\n",
@@ -166,7 +174,7 @@ TEST_F(RecordsFile, RandomBytesLoadAsNoRecordAndSurviveASave) {
 
 TEST_F(RecordsFile, ScrambledSettingsLoadWithinTheRulesAndRoundTrip) {
   // Pieces of settings text in random order: every loaded record is a whole,
-  // trimmed, non-empty text of at most 49 bytes, and saving it reads back.
+  // trimmed text of at most 49 bytes, and saving it reads back.
   const std::string pieces[] = {"[RECORDS]",
                                 "[records ]",
                                 "[X]",
@@ -196,7 +204,6 @@ TEST_F(RecordsFile, ScrambledSettingsLoadWithinTheRulesAndRoundTrip) {
     WriteFile(bytes);
     const Records loaded = LoadRecords(folder_, files_);
     for (const std::string& text : loaded.level) {
-      EXPECT_FALSE(text.empty());
       EXPECT_LE(text.size(), MaxRecordBytes);
       EXPECT_EQ(TrimSpaces(text), text);
       EXPECT_EQ(CutToWholeCharacters(text, MaxRecordBytes), text);

@@ -169,9 +169,12 @@ TEST(RecordsFromIni, CutsAtWholeCharactersWithin49BytesThenTrims) {
            }()},
       {"trailing space of an empty name trimmed", "7-3  1:23 ", "7-3  1:23"},
       {"cut at a NUL byte", std::string("7-3  1:23 A\0B", 13), "7-3  1:23 A"},
-      {"empty value", "", "NO RECORD"},
+      // Whatever text is found is taken, an empty one too.
+      {"empty value", "", ""},
       {"leading blanks are not part of the value", std::string(60, ' ') + "late", "late"},
-      {"nothing but spaces", "   ", "NO RECORD"},
+      {"nothing but spaces", "   ", ""},
+      {"nothing but blanks", " \t ", ""},
+      {"nothing before a NUL byte", std::string("\0x", 2), ""},
       {"any text is taken", "hello", "hello"},
   };
   for (const LoadedCase& c : cases) {
