@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace skorvane {
 namespace {
@@ -18,7 +21,71 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The text of the symbolic link at `path`, or nothing when it is not one.
+bool ReadLink(const std::string& path, std::string& target) {
+  std::string buffer(256, '\0');
+  while (true) {
+    const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      target.assign(buffer.data(), static_cast<std::size_t>(n));
+      return true;
+    }
+    if (buffer.size() > 65536) return false;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Whether the process `pid` may still be running: anything but a clear "no
+// such process" counts as running.
+bool MayBeRunning(long pid) {
+  if (pid <= 0 || pid > INT_MAX) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.size() <= 10 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+std::string ResolvedWritePath(const std::string& path) {
+  // As the system follows links when it opens a path, hop by hop; 40 hops is
+  // its own limit too. A longer chain is left as it is, and opening it fails.
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    std::string link;
+    if (!ReadLink(current, link) || link.empty()) break;
+    current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
+  }
+  char* folder = ::realpath(FolderOf(current).c_str(), nullptr);
+  if (folder == nullptr) return current;
+  std::string resolved(folder);
+  std::free(folder);
+  if (resolved.back() != '/') resolved.push_back('/');
+  return resolved + NameOf(current);
+}
+
+bool IsTempNameOf(std::string_view name, std::string_view targetName, long& maker) {
+  if (!name.starts_with(targetName)) return false;
+  name.remove_prefix(targetName.size());
+  if (!name.starts_with(TempMark)) return false;
+  name.remove_prefix(TempMark.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos) return false;
+  const std::string_view pid = name.substr(0, dash);
+  if (!AllDigits(pid) || !AllDigits(name.substr(dash + 1))) return false;
+  maker = std::strtol(std::string(pid).c_str(), nullptr, 10);
+  return true;
+}
 
 ReadStatus PosixFileAccess::ReadWhole(const std::string& path, std::size_t limit,
                                       std::string& bytes) {
@@ -61,14 +128,37 @@ ReadStatus PosixFileAccess::ReadWhole(const std::string& path, std::size_t limit
   return status;
 }
 
+std::string PosixFileAccess::WriteTarget(const std::string& path) {
+  return ResolvedWritePath(path);
+}
+
+bool PosixFileAccess::MayWriteInPlace(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  // As this user (effective ids), as an open for writing would be judged: the
+  // permission bits, a read-only mount, an immutable file.
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 int PosixFileAccess::CreateTempBeside(const std::string& target, std::string& tempPath) {
   struct stat old {};
   const bool oldExists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter_++);
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    tempPath = target + std::string(TempMark) + std::to_string(::getpid()) + "-" +
+               std::to_string(tempCounter_++);
+    // Private until it has the old file's owner and mode; a first file gets
+    // what creating it in place would have given it.
+    const int fd =
+        ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, oldExists ? 0600 : 0666);
     if (fd >= 0) {
-      if (oldExists) (void)::fchmod(fd, old.st_mode & 07777);
+      if (oldExists) {
+        // The owner first: a change of owner may clear the set-id bits.
+        struct stat made {};
+        if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+          (void)::fchown(fd, old.st_uid, old.st_gid);
+        }
+        (void)::fchmod(fd, old.st_mode & 07777);
+      }
       return fd;
     }
     if (errno != EEXIST) break;
@@ -104,21 +194,19 @@ bool PosixFileAccess::Rename(const std::string& from, const std::string& to) {
 void PosixFileAccess::Remove(const std::string& path) { (void)::unlink(path.c_str()); }
 
 void PosixFileAccess::RemoveStrayTemps(const std::string& target) {
-  // The temporary names of CreateTempBeside: the target's name, ".tmp.", then
-  // a process id and a counter.
-  const std::size_t slash = target.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-  const std::string prefix =
-      (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp.";
+  // Saves make their temporary files beside the file a link leads to.
+  const std::string resolved = ResolvedWritePath(target);
+  const std::string folder = FolderOf(resolved);
+  const std::string name = NameOf(resolved);
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name(entry->d_name);
-    if (name.size() > prefix.size() && name.starts_with(prefix)) {
-      const std::string path = folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
-      struct stat info {};
-      if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) (void)::unlink(path.c_str());
+    long maker = 0;
+    if (!IsTempNameOf(entry->d_name, name, maker) || MayBeRunning(maker)) continue;
+    const std::string path = folder + (folder.ends_with('/') ? "" : "/") + entry->d_name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+      (void)::unlink(path.c_str());
     }
   }
   ::closedir(dir);

@@ -24,6 +24,14 @@ class FileAccess {
   // `limit` + 1 bytes.
   virtual ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) = 0;
 
+  // Where a write to `path` lands: the final target of a symbolic link (also
+  // one that does not exist yet), else `path` itself. Files without links keep
+  // this default.
+  virtual std::string WriteTarget(const std::string& path) { return path; }
+  // Whether the file at `path` could be written in place by this user: true
+  // when there is no such file yet. Files without permissions keep this
+  // default.
+  virtual bool MayWriteInPlace(const std::string& /*path*/) { return true; }
   // Creates a new, empty file in the folder of `target`, open for writing, and
   // names it in `tempPath`. Returns its handle, or -1 on failure.
   virtual int CreateTempBeside(const std::string& target, std::string& tempPath) = 0;
@@ -34,18 +42,23 @@ class FileAccess {
   // Puts `from` in the place of `to` in one step, replacing `to` if present.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
   virtual void Remove(const std::string& path) = 0;
-  // Removes the temporary files that saves of `target` left behind when the
-  // program was killed during them. Only safe while no save runs.
+  // Removes the temporary files that saves of `target` left behind when a
+  // copy of the program was killed during them: only files of the names
+  // CreateTempBeside makes, owned by this user, whose maker no longer runs.
   virtual void RemoveStrayTemps(const std::string& /*target*/) {}
 };
 
-// The operating system's files. A new temporary file takes the permissions of
-// the file it is to replace, so a save does not change who may read the file.
+// The operating system's files. A new temporary file takes the permission bits
+// (and, where this user may give them, the owner and group) of the file it is
+// to replace, so a save does not change who may read or write the file. Its
+// name is the target's, ".skorvane-save-", the process id, "-" and a counter.
 // After a rename the folder itself is flushed, so that the new name survives a
 // power cut; a failure of that last step is not a failed save.
 class PosixFileAccess final : public FileAccess {
  public:
   ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override;
+  std::string WriteTarget(const std::string& path) override;
+  bool MayWriteInPlace(const std::string& path) override;
   int CreateTempBeside(const std::string& target, std::string& tempPath) override;
   bool WriteAll(int handle, std::string_view bytes) override;
   bool Flush(int handle) override;
@@ -57,5 +70,17 @@ class PosixFileAccess final : public FileAccess {
  private:
   unsigned tempCounter_ = 0;
 };
+
+// The path a write to `path` reaches: symbolic links followed, hop by hop, to
+// their final target (which need not exist yet), and the folder of that target
+// made absolute and free of links, "." and "..". When the folder cannot be
+// resolved the path is returned with just its links followed.
+std::string ResolvedWritePath(const std::string& path);
+
+// Whether `name` is one that CreateTempBeside gives a temporary file for a
+// file named `targetName`: that name, TempMark, a process id, "-", a counter.
+// `maker` is then the process id.
+inline constexpr std::string_view TempMark = ".skorvane-save-";
+bool IsTempNameOf(std::string_view name, std::string_view targetName, long& maker);
 
 }  // namespace skorvane

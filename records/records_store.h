@@ -98,8 +98,10 @@ Records LoadRecords(std::string_view programFolder, FileAccess& files);
 // Writes all six records into SKORVANE.INI in `programFolder`, creating the
 // file, section or keys when missing and keeping everything else in the file
 // as it was. The file is replaced safely (see safe_save.h): on any failure the
-// old file is left whole and the result says which step failed. The game
-// ignores the result: a failed save is not reported and changes nothing.
+// old file is left whole and the result says which step failed; a file this
+// user may not write is left alone, a linked file is written at the link's
+// target. The game ignores the result: a failed save is not reported and
+// changes nothing.
 SaveResult SaveRecords(const Records& records, std::string_view programFolder, FileAccess& files);
 
 }  // namespace skorvane

@@ -3,8 +3,10 @@
 namespace skorvane {
 
 SaveResult ReplaceFileSafely(FileAccess& files, const std::string& path, std::string_view bytes) {
+  const std::string target = files.WriteTarget(path);
+  if (!files.MayWriteInPlace(target)) return SaveResult::NotWritable;
   std::string temp;
-  const int handle = files.CreateTempBeside(path, temp);
+  const int handle = files.CreateTempBeside(target, temp);
   if (handle < 0) return SaveResult::TempCreateFailed;
   SaveResult failure = SaveResult::Saved;
   if (!files.WriteAll(handle, bytes)) {
@@ -21,7 +23,7 @@ SaveResult ReplaceFileSafely(FileAccess& files, const std::string& path, std::st
     files.Remove(temp);
     return SaveResult::CloseFailed;
   }
-  if (!files.Rename(temp, path)) {
+  if (!files.Rename(temp, target)) {
     files.Remove(temp);
     return SaveResult::RenameFailed;
   }

@@ -6,6 +6,12 @@
 // old one in one step. On a failure the temporary file is removed and the old
 // file is untouched. (A crash itself can leave a stray temporary file behind;
 // the records file is whole either way.)
+//
+// The replace changes nothing an in-place write would not: it is refused when
+// this user could not write the existing file, the new file keeps the old
+// one's permission bits, and a symbolic link is written through -- the new
+// file takes the place of the link's target, in the target's folder, and the
+// link stays a link.
 
 #include <string>
 #include <string_view>
@@ -22,6 +28,7 @@ enum class SaveResult {
   FlushFailed,
   CloseFailed,
   RenameFailed,
+  NotWritable,  // this user may not write the existing file; left alone
 };
 
 SaveResult ReplaceFileSafely(FileAccess& files, const std::string& path, std::string_view bytes);

@@ -20,8 +20,8 @@ class StoredRecordBook final : public RecordBook {
       : folder_(std::move(programFolder)), files_(files) {}
 
   // Reads the six records from the file, once at start-up, and clears away
-  // what a save cut short by a crash left beside it (one copy of the game
-  // runs at a time, so no save is under way now).
+  // the temporary files that saves cut short by a crash left beside it: only
+  // names saves make, of makers that no longer run (see RemoveStrayTemps).
   void Load() {
     records_ = LoadRecords(folder_, files_);
     files_.RemoveStrayTemps(AppFilePath(folder_, RecordsFileName));

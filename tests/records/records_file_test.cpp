@@ -1,7 +1,9 @@
 // The records file on disk: loading, saving, odd files and failed saves.
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,10 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/records_store.h"
@@ -159,6 +164,173 @@ TEST_F(RecordsFile, SaveKeepsTheFilePermissions) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+TEST_F(RecordsFile, AFolderEndingInASpaceKeepsItsOwnRecordsApartFromItsNeighbour) {
+  const std::string neighbour = folder_ + "/tr";
+  const std::string spaced = folder_ + "/tr ";
+  ASSERT_TRUE(fs::create_directory(neighbour));
+  ASSERT_TRUE(fs::create_directory(spaced));
+  const std::string theirs = "[RECORDS]\nLEVEL0=7-6  0:01 Neighbour\n";
+  std::ofstream(neighbour + "/SKORVANE.INI") << theirs;
+
+  EXPECT_EQ(LoadRecords(spaced, files_), Records{});
+  ASSERT_EQ(SaveRecords(SomeRecords(), spaced, files_), SaveResult::Saved);
+  EXPECT_EQ(LoadRecords(spaced, files_), SomeRecords());
+  EXPECT_TRUE(fs::exists(spaced + "/SKORVANE.INI"));
+  std::ifstream in(neighbour + "/SKORVANE.INI", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), theirs);
+}
+
+struct LinkCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> links;  // link -> its text, in the folder
+  std::string target;                                      // where the records are
+  bool targetExists;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << CaseName(c.what); }
+
+class LinkedRecordsFile : public RecordsFile, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedRecordsFile, IsWrittenAtTheLinksTargetAndStaysALink) {
+  const LinkCase& c = GetParam();
+  ASSERT_TRUE(fs::create_directory(folder_ + "/kept"));
+  const std::string target = folder_ + "/" + c.target;
+  if (c.targetExists) {
+    std::ofstream(target) << "; mine\n[RECORDS]\nLEVEL0=7-6  0:01 Old\n";
+    ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
+  }
+  for (const auto& [link, text] : c.links) fs::create_symlink(text, folder_ + "/" + link);
+
+  ASSERT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::Saved);
+
+  for (const auto& [link, text] : c.links) {
+    EXPECT_TRUE(fs::is_symlink(folder_ + "/" + link)) << link;
+    EXPECT_EQ(fs::read_symlink(folder_ + "/" + link), text) << link;
+  }
+  EXPECT_EQ(LoadRecords(folder_, files_), SomeRecords());
+  std::ifstream in(target, std::ios::binary);
+  const std::string saved(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(saved.find("LEVEL4=7-0  2:59"), std::string::npos) << saved;
+  if (c.targetExists) {
+    EXPECT_EQ(saved.rfind("; mine\n", 0), 0u) << saved;
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+  }
+  // Nothing else was made: no temporary file left, no file beside the link.
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder_))
+    files += !entry.is_directory();
+  EXPECT_EQ(files, c.links.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedRecordsFile,
+    ::testing::Values(
+        LinkCase{"relative link", {{"SKORVANE.INI", "kept/records.ini"}}, "kept/records.ini", true},
+        LinkCase{"link to a link",
+                 {{"SKORVANE.INI", "kept/middle"}, {"kept/middle", "records.ini"}},
+                 "kept/records.ini",
+                 true},
+        LinkCase{"link whose target is not made yet",
+                 {{"SKORVANE.INI", "kept/records.ini"}},
+                 "kept/records.ini",
+                 false}),
+    NameFromWhat<::testing::TestParamInfo<LinkCase>>);
+
+TEST_F(RecordsFile, AbsoluteLinkIsWrittenAtItsTarget) {
+  ASSERT_TRUE(fs::create_directory(folder_ + "/kept"));
+  const std::string target = folder_ + "/kept/records.ini";
+  std::ofstream(target) << "[RECORDS]\n";
+  fs::create_symlink(target, path_);
+  ASSERT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::Saved);
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(fs::read_symlink(path_), target);
+  EXPECT_EQ(LoadRecords(folder_ + "/kept/", files_), Records{});  // no SKORVANE.INI there
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("LEVEL0=7-2  0:50 Ann"),
+            std::string::npos);
+}
+
+TEST_F(RecordsFile, ReadOnlyFileIsLeftAloneAsAnInPlaceWriteWouldBe) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "running as root, who may write a 0444 file; "
+                    "RecordsFile.ReadOnlyFileOfAnotherUserIsLeftAlone covers this as another user";
+  }
+  const std::string old = "[RECORDS]\nLEVEL0=7-6  0:01 Old\n";
+  WriteFile(old);
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::NotWritable);
+  EXPECT_EQ(ReadFile(), old);
+  struct stat info {};
+  ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+}
+
+// Runs `save` in a child process as the user "nobody" (65534) and returns its
+// exit status, or -1 when the child could not become that user.
+int SaveAsNobody(const std::function<int()>& save) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    ::_exit(save());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 99 ? -1 : WEXITSTATUS(status);
+}
+
+TEST_F(RecordsFile, ReadOnlyFileOfAnotherUserIsLeftAlone) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root to act as another user; "
+                    "RecordsFile.ReadOnlyFileIsLeftAloneAsAnInPlaceWriteWouldBe covers this case";
+  }
+  // The folder is the player's to write; the records file, 0444 and root's,
+  // is not.
+  const std::string old = "[RECORDS]\nLEVEL0=7-6  0:01 Old\n";
+  WriteFile(old);
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  const int result = SaveAsNobody([&] {
+    PosixFileAccess files;
+    return static_cast<int>(SaveRecords(SomeRecords(), folder_, files));
+  });
+  if (result < 0) GTEST_SKIP() << "could not become the user nobody (65534) in a child process";
+  EXPECT_EQ(result, static_cast<int>(SaveResult::NotWritable));
+  EXPECT_EQ(ReadFile(), old);
+  struct stat info {};
+  ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+
+  // A file that user may write is saved, and stays root's.
+  ASSERT_EQ(::chmod(path_.c_str(), 0646), 0);
+  EXPECT_EQ(SaveAsNobody([&] {
+              PosixFileAccess files;
+              return static_cast<int>(SaveRecords(SomeRecords(), folder_, files));
+            }),
+            static_cast<int>(SaveResult::Saved));
+  EXPECT_EQ(LoadRecords(folder_, files_), SomeRecords());
+  ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0646u);
+  EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+}
+
+TEST_F(RecordsFile, SaveKeepsTheOwnerOfTheFileWhereThisUserMayGiveIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  WriteFile("[RECORDS]\n");
+  ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
+  ASSERT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::Saved);
+  struct stat info {};
+  ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
 TEST_F(RecordsFile, RandomBytesLoadAsNoRecordAndSurviveASave) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 100; ++round) {
@@ -264,6 +436,8 @@ class FaultyFiles final : public FileAccess {
   ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override {
     return real_.ReadWhole(path, limit, bytes);
   }
+  std::string WriteTarget(const std::string& path) override { return real_.WriteTarget(path); }
+  bool MayWriteInPlace(const std::string& path) override { return real_.MayWriteInPlace(path); }
   int CreateTempBeside(const std::string& target, std::string& tempPath) override {
     if (Hit(Step::Create)) return -1;
     return real_.CreateTempBeside(target, tempPath);
@@ -386,20 +560,59 @@ TEST_F(RecordsFile, RecordBookKeepsANewRecordAcrossRuns) {
   EXPECT_EQ(nextRun.Text(0), "NO RECORD");
 }
 
-TEST_F(RecordsFile, StartUpClearsWhatSavesCutShortLeftBehind) {
+TEST_F(RecordsFile, StartUpClearsOnlyTheTemporaryFilesOfSavesWhoseMakerIsGone) {
   const std::string records = "[RECORDS]\nLEVEL1=7-1  1:00 Kim\n";
   WriteFile(records);
-  for (const char* name :
-       {"SKORVANE.INI.tmp.4242.0", "SKORVANE.INI.tmp.17.3", "SKORVANE.INI.bak", "notes.tmp.1"}) {
-    std::ofstream(folder_ + "/" + name) << "[RECORDS]\nLEVEL1=half";
+  // No process has these ids: the largest id a kernel may give out is below
+  // 4194304, and no id is larger than INT_MAX.
+  const std::vector<std::string> cutShort = {"SKORVANE.INI.skorvane-save-4194304-0",
+                                             "SKORVANE.INI.skorvane-save-2147483647-12"};
+  const std::string running = "SKORVANE.INI.skorvane-save-" + std::to_string(::getpid()) + "-0";
+  // Files beside the records that a start-up must leave alone.
+  std::vector<std::string> kept = {
+      "SKORVANE.INI.tmp.notes",                // not a name saves make
+      "SKORVANE.INI.tmp.1234.0",               // nor this
+      "SKORVANE.INI.bak",                      //
+      "notes.tmp.1",                           //
+      "SKORVANE.INI.skorvane-save-4194304-x",  // not a counter
+      "SKORVANE.INI.skorvane-save--0",         // no process id
+      "OTHER.INI.skorvane-save-4194304-0",     // made for another file
+      running,                                 // its maker may still be saving
+  };
+  for (const std::string& name : cutShort) std::ofstream(folder_ + "/" + name) << "half";
+  for (const std::string& name : kept) std::ofstream(folder_ + "/" + name) << "x";
+  const std::string folderNamed = "SKORVANE.INI.skorvane-save-4194304-7";  // a folder
+  ASSERT_TRUE(fs::create_directory(folder_ + "/" + folderNamed));
+  kept.push_back(folderNamed);
+  kept.push_back("SKORVANE.INI");
+  if (::geteuid() == 0) {
+    // Another user's file is never ours to remove.
+    const std::string theirs = "SKORVANE.INI.skorvane-save-4194304-5";
+    std::ofstream(folder_ + "/" + theirs) << "x";
+    ASSERT_EQ(::chown((folder_ + "/" + theirs).c_str(), 65534, 65534), 0);
+    kept.push_back(theirs);
   }
+
   StoredRecordBook book(folder_, files_);
   book.Load();
   EXPECT_EQ(book.Text(1), "7-1  1:00 Kim");
   std::vector<std::string> names = FolderNames();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"SKORVANE.INI", "SKORVANE.INI.bak", "notes.tmp.1"}));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names, kept);
   EXPECT_EQ(ReadFile(), records);
+}
+
+TEST_F(RecordsFile, StartUpClearsCutShortSavesBesideTheFileALinkLeadsTo) {
+  ASSERT_TRUE(fs::create_directory(folder_ + "/kept"));
+  std::ofstream(folder_ + "/kept/records.ini") << "[RECORDS]\nLEVEL1=7-1  1:00 Kim\n";
+  fs::create_symlink("kept/records.ini", path_);
+  std::ofstream(folder_ + "/kept/records.ini.skorvane-save-4194304-0") << "half";
+  StoredRecordBook book(folder_, files_);
+  book.Load();
+  EXPECT_EQ(book.Text(1), "7-1  1:00 Kim");
+  EXPECT_EQ(fs::directory_iterator(folder_ + "/kept")->path().filename(), "records.ini");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ + "/kept"), fs::directory_iterator()), 1);
 }
 
 TEST_F(RecordsFile, RecordBookFailedSaveKeepsMemoryAndFile) {
