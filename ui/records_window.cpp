@@ -1,14 +1,84 @@
 #include "ui/records_window.h"
 
 #include <QLabel>
+#include <string_view>
 
 #include "ui/widget_look.h"
 
 namespace skorvane::ui {
 
+namespace {
+
+constexpr char16_t FirstStrongIsolate = 0x2068;
+constexpr char16_t PopDirectionalIsolate = 0x2069;
+
+// The characters that start a new line or paragraph wherever they stand.
+bool BreaksTheLine(char16_t c) {
+  return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 ||
+         c == 0x2029;
+}
+
+// The explicit embeddings, overrides and isolates, and their ends.
+bool IsDirectionalControl(char16_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// A text that can move what stands around it: right-to-left letters or
+// numbers, or directional controls.
+bool NeedsIsolating(const QString& text) {
+  for (const char32_t c : text.toUcs4()) {
+    switch (QChar::direction(c)) {
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirAN:
+      case QChar::DirLRE:
+      case QChar::DirLRO:
+      case QChar::DirRLE:
+      case QChar::DirRLO:
+      case QChar::DirPDF:
+      case QChar::DirLRI:
+      case QChar::DirRLI:
+      case QChar::DirFSI:
+      case QChar::DirPDI:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+// The text as one line that lays itself out on its own: line and paragraph
+// breaks shown as spaces, directional controls left out (so that the text
+// reads in the order it was typed and cannot open or close anything around
+// it), and, where it holds right-to-left text, set apart in an isolate of its
+// own direction.
+QString OnOneLine(const QString& text) {
+  QString shown;
+  shown.reserve(text.size() + 2);
+  for (const QChar c : text) {
+    if (BreaksTheLine(c.unicode())) {
+      shown.append(QLatin1Char(' '));
+    } else if (!IsDirectionalControl(c.unicode())) {
+      shown.append(c);
+    }
+  }
+  if (!NeedsIsolating(text)) return shown;
+  return QChar(FirstStrongIsolate) + shown + QChar(PopDirectionalIsolate);
+}
+
+}  // namespace
+
 QString RecordLine(int level, const std::string& record) {
+  // The fixed part (score and time, characters 1 to 10) and the name after it
+  // are shown each on its own terms, so that a name written right to left, or
+  // holding layout controls, moves neither the score nor anything after it.
+  const std::string_view text(record);
+  const std::string_view fixed = RecordCharacters(text, 1, 10);
+  const std::string_view name = text.substr(fixed.size());
   return QStringLiteral("Lv") + QString::number(level) + QStringLiteral(" : ") +
-         QString::fromStdString(record);
+         OnOneLine(QString::fromUtf8(fixed.data(), static_cast<qsizetype>(fixed.size()))) +
+         OnOneLine(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 RecordsWindow::RecordsWindow(const Records& records, QWidget& owner) : QDialog(&owner) {

@@ -23,7 +23,11 @@ class RecordsWindow final : public QDialog {
   QPushButton* close_;
 };
 
-// The list line of a level: "Lv", the digit, " : ", then the record unchanged.
+// The list line of a level: "Lv", the digit, " : ", then the record as one
+// line that cannot reorder or reshape the rest of the list: line and
+// paragraph separators shown as spaces, directional controls left out, and
+// the score and the name each isolated where it holds right-to-left text. The
+// stored record is not changed.
 QString RecordLine(int level, const std::string& record);
 
 }  // namespace skorvane::ui

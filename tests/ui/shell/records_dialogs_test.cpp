@@ -1,8 +1,8 @@
 // The records window and the name entry: their look and frames, the record
-// lines as plain text, centring over the main window wherever it stands,
-// Enter and Escape in the name entry; and a seventh goal through the real
-// window, from the name entry and the records window to the records file,
-// found again by a window started afresh on the same folder.
+// lines as plain text on one line each, whatever names hold, centring over the main window wherever
+// it stands, Enter and Escape in the name entry; and a seventh goal through the real window, from
+// the name entry and the records window to the records file, found again by a window started afresh
+// on the same folder.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
+#include <ostream>
+#include <vector>
 
 #include "shell_test_support.h"
 #include "ui/name_entry_window.h"
@@ -75,6 +78,99 @@ TEST_F(RecordsDialogsTest, RecordsWindowListsTheSixLevelsInOrderWithRecordsAsPla
   EXPECT_EQ(Lines(dialog.lstRecords()),
             (QStringList{"Lv0 : NO RECORD", "Lv1 : NO RECORD", "Lv2 : NO RECORD",
                          "Lv3 : 7-3  1:23 <b>x</b> & co", "Lv4 : NO RECORD", "Lv5 : NO RECORD"}));
+}
+
+// Hand-made files: an empty value is listed as the empty text it is, and
+// old-Mac line ends read like any other.
+TEST(RecordsFromTheFileTest, EmptyValuesAndCrOnlyLinesAreListedAsTheFileHoldsThem) {
+  ShellHarness shell;
+  QFile file(shell.Folder() + QStringLiteral("/SKORVANE.INI"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[RECORDS]\rLEVEL0=\rLEVEL1= \t \rLEVEL2=7-3  1:23 Mac\r");
+  file.close();
+  GameShell& window = shell.Open();
+  RecordsWindow dialog(window.RecordsBook().records(), window.Window());
+  EXPECT_EQ(Lines(dialog.lstRecords()),
+            (QStringList{"Lv0 : ", "Lv1 : ", "Lv2 : 7-3  1:23 Mac", "Lv3 : NO RECORD",
+                         "Lv4 : NO RECORD", "Lv5 : NO RECORD"}));
+}
+
+struct LineCase {
+  const char* what;
+  const char* record;  // UTF-8
+  const char16_t* shown;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.what; }
+
+class RecordLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(RecordLineTest, ShowsTheRecordOnOneLineThatCannotMoveItsSurroundings) {
+  const LineCase& c = GetParam();
+  EXPECT_EQ(RecordLine(3, c.record), QStringLiteral("Lv3 : ") + QString::fromUtf16(c.shown))
+      << c.what;
+}
+
+// U+2068 and U+2069 open and close an isolate.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordLineTest,
+    ::testing::Values(
+        LineCase{"PlainName", "7-3  1:23 Mika", u"7-3  1:23 Mika"},
+        LineCase{"NoRecord", "NO RECORD", u"NO RECORD"},
+        LineCase{"LettersOfOtherScripts", "7-3  1:23 \u00c4rger \u5c71\u7530",
+                 u"7-3  1:23 \u00c4rger \u5c71\u7530"},
+        LineCase{"OverrideLeftOut", "7-3  1:23 \u202eevil", u"7-3  1:23 \u2068evil\u2069"},
+        LineCase{"EmbeddingsAndIsolatesLeftOut", "7-3  1:23 a\u202bb\u202cc\u2069d\u2067e",
+                 u"7-3  1:23 \u2068abcde\u2069"},
+        LineCase{"LineAndParagraphSeparatorsAsSpaces", "7-3  1:23 a\u2028b\u2029c\u0085d",
+                 u"7-3  1:23 a b c d"},
+        LineCase{"RightToLeftNameIsolated", "7-3  1:23 \u05e9\u05dc\u05d5\u05dd",
+                 u"7-3  1:23 \u2068\u05e9\u05dc\u05d5\u05dd\u2069"},
+        LineCase{"OverrideInTheScoreLeftOut", "\u202e7-3  1:23 x", u"\u20687-3  1:23\u2069 x"},
+        LineCase{"EmptyRecord", "", u""}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.what); });
+
+// How the records window lays a line out: where each character of the line
+// stands, in the order of the text.
+std::vector<qreal> CharacterPositions(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(10000);
+  layout.endLayout();
+  std::vector<qreal> x;
+  for (int i = 0; i < text.size(); ++i) x.push_back(line.cursorToX(i));
+  return x;
+}
+
+TEST_F(RecordsDialogsTest, NamesWithLayoutControlsNeitherReorderNorReshapeTheList) {
+  Records records;
+  records[1] = "7-3  1:23 \u202eevil";
+  records[2] = "7-2  0:10 two\u2028lines";
+  records[3] = "7-1  0:05 \u05e9\u05dc\u05d5\u05dd 42";
+  RecordsWindow dialog(records, window_.Window());
+  QListWidget& list = dialog.lstRecords();
+  // The rows with controls as high as a plain one. (The right-to-left row
+  // may differ by the font its letters come from.)
+  for (int row = 1; row <= 2; ++row) {
+    EXPECT_EQ(list.sizeHintForRow(row), list.sizeHintForRow(0))
+        << row << ": " << list.item(row)->text().toStdString();
+  }
+
+  // The override does not turn "evil" around: its letters stand left to right.
+  const QString evil = list.item(1)->text();
+  const std::vector<qreal> x = CharacterPositions(evil, list.font());
+  const qsizetype e = evil.lastIndexOf(u'e');
+  ASSERT_EQ(evil.mid(e, 4), QStringLiteral("evil"));
+  for (qsizetype i = e + 1; i < e + 4; ++i) EXPECT_LT(x[i - 1], x[i]) << i;
+
+  // A right-to-left name with a number after it leaves the score where it was
+  // and the number inside the name, right of the "Lv3 : 7-1  0:05 " part.
+  const QString hebrew = list.item(3)->text();
+  const std::vector<qreal> h = CharacterPositions(hebrew, list.font());
+  const int fixedEnd = QStringLiteral("Lv3 : 7-1  0:05 ").size();
+  for (int i = 1; i < fixedEnd; ++i) EXPECT_LT(h[i - 1], h[i]) << i;
+  for (int i = fixedEnd; i < hebrew.size(); ++i) EXPECT_GE(h[i], h[fixedEnd - 1]) << i;
 }
 
 TEST_F(RecordsDialogsTest, RecordsWindowHasItsLookAndNoTitleBar) {
