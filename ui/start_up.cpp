@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "records/records_store.h"
 #include "ui/game_shell.h"
 #include "ui/opening_window.h"
 #include "ui/qt_message_boxes.h"
@@ -18,7 +19,10 @@
 namespace skorvane::ui {
 
 int RunGame(const StartUpOptions& start) {
-  SingleInstance instance;
+  // One copy per records file: the lock is tied to the file the records live in.
+  const QString recordsFile =
+      QString::fromStdString(AppFilePath(start.programFolder.toStdString(), RecordsFileName));
+  SingleInstance instance(InstanceLockPath(recordsFile), FallbackLockPath(recordsFile));
   if (!instance.Acquire()) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle),
                     QStringLiteral("このプログラムは複数起動することは出来ません。"),

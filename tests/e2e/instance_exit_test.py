@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """One copy at a time, and leaving: a second copy shows its message and ends
-after OK while the first plays on; Exit from the Game menu and a close
-request to the main window end the program at once."""
+after OK while the first plays on, also when it was started with another
+runtime folder; Exit from the Game menu and a close request to the main
+window end the program at once."""
 
+import os
 import time
 
 import xinput
@@ -13,27 +15,50 @@ from sandbox import Sandbox
 MESSAGE_BOX_TITLE = "Skorvane!"
 
 
+def check_second_copy_refused(sandbox, program, first, window, rink, env=None):
+    """Starts a second copy of `program` (with `env`, else the sandbox's) while
+    `first` shows `window`: the second shows the message, opens no main window
+    and ends after OK; the first plays on."""
+    second = sandbox.spawn([program], env=env, log_name="second")
+    box = sandbox.wait_window("the second copy's message", 15, pid=second.pid)
+    name = sandbox.window_name(box)
+    log(f"second copy shows {name!r}, {sandbox.geometry(box)[2:]}")
+    check(name == MESSAGE_BOX_TITLE, f"the message box is titled {name!r}")
+    check(all(sandbox.window_name(w) != MAIN_CAPTION for w in sandbox.visible_windows(second.pid)),
+          "the second copy opened a main window")
+    check(first.poll() is None, "the first copy ended")
+    check(window in sandbox.visible_windows(first.pid), "the first copy's window went away")
+    xinput.key(sandbox, box, "Return")
+    sandbox.wait_for("the second copy to end", lambda: second.poll() is not None, 5)
+    check(second.returncode == 0, f"the second copy ended with status {second.returncode}")
+    # The first copy still plays: F2 starts its countdown.
+    check(first.poll() is None, "the first copy ended with the second")
+    xinput.key(sandbox, window, "F2")
+    sandbox.wait_for("the first copy's countdown", lambda: countdown_digit_shown(sandbox, window, rink), 10)
+    check(first.poll() is None, "the first copy ended after a start")
+
+
 def second_copy_refused_first_unaffected(build_dir):
     with Sandbox("single-instance") as sandbox:
         program = program_folder(sandbox, build_dir)
         first, window, rink = start_game(sandbox, build_dir, program=program)
-        second = sandbox.spawn([program], log_name="second")
-        box = sandbox.wait_window("the second copy's message", 15, pid=second.pid)
-        name = sandbox.window_name(box)
-        log(f"second copy shows {name!r}, {sandbox.geometry(box)[2:]}")
-        check(name == MESSAGE_BOX_TITLE, f"the message box is titled {name!r}")
-        check(all(sandbox.window_name(w) != MAIN_CAPTION for w in sandbox.visible_windows(second.pid)),
-              "the second copy opened a main window")
-        check(first.poll() is None, "the first copy ended")
-        check(window in sandbox.visible_windows(first.pid), "the first copy's window went away")
-        xinput.key(sandbox, box, "Return")
-        sandbox.wait_for("the second copy to end", lambda: second.poll() is not None, 5)
-        check(second.returncode == 0, f"the second copy ended with status {second.returncode}")
-        # The first copy still plays: F2 starts its countdown.
-        check(first.poll() is None, "the first copy ended with the second")
-        xinput.key(sandbox, window, "F2")
-        sandbox.wait_for("the first copy's countdown", lambda: countdown_digit_shown(sandbox, window, rink), 10)
-        check(first.poll() is None, "the first copy ended after a start")
+        check_second_copy_refused(sandbox, program, first, window, rink)
+
+
+def second_copy_with_another_runtime_folder_refused(build_dir):
+    # As when one copy starts from the desktop and another from ssh or su: each
+    # has a runtime folder of its own, and both would use the same records.
+    with Sandbox("single-instance-runtime") as sandbox:
+        program = program_folder(sandbox, build_dir)
+        first, window, rink = start_game(sandbox, build_dir, program=program)
+        other = os.path.join(sandbox.root, "runtime-other")
+        os.makedirs(other)
+        os.chmod(other, 0o700)
+        env = sandbox.env()
+        env["XDG_RUNTIME_DIR"] = other
+        check_second_copy_refused(sandbox, program, first, window, rink, env=env)
+        records = os.path.join(os.path.dirname(program), "SKORVANE.INI")
+        check(not os.path.exists(records), "a copy wrote the records file without a record set")
 
 
 def wait_gone(sandbox, game, what):
@@ -73,6 +98,7 @@ def close_request_ends_at_once(build_dir):
 
 CASES = {
     "second_copy_shows_message_and_ends_first_unaffected": second_copy_refused_first_unaffected,
+    "second_copy_with_another_runtime_folder_is_refused": second_copy_with_another_runtime_folder_refused,
     "exit_from_game_menu_ends_program_at_once": exit_from_game_menu_ends_at_once,
     "close_request_to_main_window_ends_program_at_once": close_request_ends_at_once,
 }
