@@ -5,7 +5,6 @@
 #include <string>
 
 #include "match/match_controller.h"
-#include "records/records_store.h"
 
 namespace skorvane {
 
@@ -45,8 +44,10 @@ void MatchController::EndWithWin() {
   const std::int16_t level = state_.Level;
   ports_.messages.Show("You defeated Level " + std::to_string(level) + "!");
 
-  // The clock stopped at the goal, so the label holds the time left then.
-  const std::string timeLeft(TrimSpaces(timeRestText_));
+  // The clock stopped at the goal, so the label holds the time left then. It
+  // is the clock's own text ("m:ss", no spaces); the records' rules trim what
+  // they are given anyway.
+  const std::string& timeLeft = timeRestText_;
   RecordBook& records = ports_.records;
   const bool newRecord =
       records.Text(level).starts_with("NO") ||
