@@ -1,7 +1,11 @@
 #include "ui/command_line.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
+
+#include "skorvane_version.h"
 
 namespace skorvane::ui {
 
@@ -20,6 +24,40 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
   return static_cast<std::uint64_t>(value);
 }
 
+// The options QGuiApplication and QApplication read themselves (X11's among
+// them): those followed by a value, and those that stand alone.
+constexpr std::array<std::string_view, 14> QtOptionsWithValue = {
+    "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry",
+    "-qwindowicon", "-qwindowtitle",       "-session",       "-display", "-geometry",
+    "-style",       "-stylesheet",         "-name",          "-title"};
+constexpr std::array<std::string_view, 5> QtOptionsAlone = {"-reverse", "-widgetcount", "-nograb",
+                                                            "-dograb", "-sync"};
+// Qt also takes these as "-option=value".
+constexpr std::array<std::string_view, 3> QtOptionsJoined = {
+    "-style=", "-stylesheet=", "-qmljsdebugger="};
+
+template <std::size_t N>
+bool OneOf(std::string_view arg, const std::array<std::string_view, N>& names) {
+  for (const std::string_view name : names) {
+    if (arg == name) return true;
+  }
+  return false;
+}
+
+template <std::size_t N>
+bool StartsWithOneOf(std::string_view arg, const std::array<std::string_view, N>& prefixes) {
+  for (const std::string_view prefix : prefixes) {
+    if (arg.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+CommandLine Refused(CommandLine line, std::string error) {
+  line.action = CommandLineAction::Refuse;
+  line.error = std::move(error);
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -27,26 +65,63 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string value;
+    if (arg == "--version") {
+      line.action = CommandLineAction::PrintVersion;
+      return line;
+    }
+    if (arg == "--help") {
+      line.action = CommandLineAction::PrintHelp;
+      return line;
+    }
     if (arg == "--seed") {
-      if (i + 1 >= args.size()) {
-        line.error = "--seed needs a number";
-        return line;
-      }
+      if (i + 1 >= args.size()) return Refused(std::move(line), "--seed needs a number");
       value = args[++i];
-    } else if (arg.rfind("--seed=", 0) == 0) {
+    } else if (arg.starts_with("--seed=")) {
       value = arg.substr(7);
-    } else {
+    } else if (OneOf(arg, QtOptionsWithValue)) {
+      line.rest.push_back(i);
+      if (i + 1 < args.size()) line.rest.push_back(++i);
+      continue;
+    } else if (!arg.starts_with('-') || OneOf(arg, QtOptionsAlone) ||
+               StartsWithOneOf(arg, QtOptionsJoined)) {
       line.rest.push_back(i);
       continue;
+    } else {
+      return Refused(std::move(line), "unknown option '" + arg + "'");
     }
     line.seed = ParseSeed(value);
     if (!line.seed) {
-      line.error =
-          "--seed takes a whole number from 0 to 18446744073709551615, not '" + value + "'";
-      return line;
+      return Refused(std::move(line),
+                     "--seed takes a whole number from 0 to 18446744073709551615, "
+                     "not '" +
+                         value + "'");
     }
   }
   return line;
+}
+
+std::string VersionLine() { return "Skorvane! " + std::string(VersionText); }
+
+std::string UsageText() {
+  return "usage: skorvane [--seed N] [--version] [--help]\n"
+         "  --seed N   seed the opponent's random source with N (0 to 18446744073709551615),\n"
+         "             so that it makes the same draws every run; the clock seeds it otherwise\n"
+         "  --version  print the version and exit\n"
+         "  --help     print this help and exit\n";
+}
+
+std::optional<EarlyExit> EarlyExitFor(const CommandLine& line) {
+  switch (line.action) {
+    case CommandLineAction::Run:
+      return std::nullopt;
+    case CommandLineAction::PrintVersion:
+      return EarlyExit{.out = VersionLine() + "\n", .err = {}, .status = 0};
+    case CommandLineAction::PrintHelp:
+      return EarlyExit{.out = UsageText(), .err = {}, .status = 0};
+    case CommandLineAction::Refuse:
+      break;
+  }
+  return EarlyExit{.out = {}, .err = "skorvane: " + line.error + "\n" + UsageText(), .status = 2};
 }
 
 }  // namespace skorvane::ui

@@ -1,7 +1,12 @@
 #pragma once
-// The program's own command-line options, read before Qt sees the rest:
+// The program's own command-line options, read before Qt sees the rest (and
+// before any window or display is needed):
 //   --seed N   seeds the game's random source with N (0 to 2^64 - 1), so that a
 //              run is the same every time; without it the clock seeds it.
+//   --version  prints "Skorvane! <version>" and ends.
+//   --help     prints the usage and ends.
+// Qt's own options (-platform xcb, -style fusion, ...) are handed to Qt with
+// their values; any other argument beginning with "-" is refused.
 
 #include <cstdint>
 #include <optional>
@@ -10,13 +15,36 @@
 
 namespace skorvane::ui {
 
+enum class CommandLineAction {
+  Run,           // start the game
+  PrintVersion,  // --version: print VersionLine() to stdout, exit 0
+  PrintHelp,     // --help: print UsageText() to stdout, exit 0
+  Refuse,        // print "skorvane: <error>" and the usage to stderr, exit 2
+};
+
 struct CommandLine {
+  CommandLineAction action = CommandLineAction::Run;
   std::optional<std::uint64_t> seed;
   std::vector<std::size_t> rest;  // where the arguments that are not ours stand, in order, for Qt
   std::string error;              // why the options cannot be used; empty when they can
 };
 
-// `args` without the program's name.
+// `args` without the program's name. The first of --version and --help wins;
+// a refused argument before it still refuses.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// "Skorvane! " and the program's version.
+std::string VersionLine();
+// How to start the program: every option on a line of its own.
+std::string UsageText();
+
+// What the program prints and the status it ends with when the command line
+// does not start the game; nullopt when it does.
+struct EarlyExit {
+  std::string out;  // for stdout
+  std::string err;  // for stderr
+  int status = 0;
+};
+std::optional<EarlyExit> EarlyExitFor(const CommandLine& line);
 
 }  // namespace skorvane::ui

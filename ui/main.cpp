@@ -11,9 +11,12 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const skorvane::ui::CommandLine line = skorvane::ui::ParseCommandLine(args);
-  if (!line.error.empty()) {
-    std::fprintf(stderr, "skorvane: %s\n", line.error.c_str());
-    return 2;
+  // --version, --help and a refused option are answered before Qt starts, so
+  // they need no display.
+  if (const auto early = skorvane::ui::EarlyExitFor(line)) {
+    std::fputs(early->out.c_str(), stdout);
+    std::fputs(early->err.c_str(), stderr);
+    return early->status;
   }
   // Qt gets the arguments that are not ours.
   std::vector<char*> qtArgs{argv[0]};

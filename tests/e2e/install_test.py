@@ -43,6 +43,12 @@ def installed_launcher_starts_game(build_dir):
             script = f.read()
         check(script.startswith("#!/bin/sh\n"), "the launcher is not a shell script")
         check(f"exec '{program}'" in script, f"the launcher does not exec {program}:\n{script}")
+        # The launcher hands its arguments on to the program.
+        answer = subprocess.run([launcher, "--version"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                timeout=20)
+        version = MAIN_CAPTION.split("Ver.", 1)[1]
+        check(answer.returncode == 0 and answer.stdout.decode(errors="replace") == f"Skorvane! {version}\n",
+              f"launcher --version gave {answer.returncode}: {answer.stdout!r}")
 
         entry_path = os.path.join(prefix, "share", "applications", "skorvane.desktop")
         entry = configparser.ConfigParser(interpolation=None, strict=True)

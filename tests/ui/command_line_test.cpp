@@ -1,11 +1,14 @@
 // The program's own options: --seed is taken in both spellings, its number
-// checked whole; everything else is left for Qt in its order.
+// checked whole; Qt's options and plain words are left for Qt in their order;
+// --version and --help answer at once; any other option is refused.
 
 #include "ui/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "skorvane_version.h"
 
 namespace skorvane::ui {
 namespace {
@@ -55,6 +58,92 @@ INSTANTIATE_TEST_SUITE_P(
             "SeedPastSixtyFourBits", {"--seed", "18446744073709551616"}, std::nullopt, {}, true},
         SeedCase{"EmptySeed", {"--seed="}, std::nullopt, {}, true}),
     [](const ::testing::TestParamInfo<SeedCase>& info) { return std::string(info.param.name); });
+
+struct ActionCase {
+  const char* name;
+  std::vector<std::string> args;
+  CommandLineAction action;
+  const char* error;  // the refusal's reason, when refused
+};
+
+void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineActionTest : public ::testing::TestWithParam<ActionCase> {};
+
+TEST_P(CommandLineActionTest, AnswersVersionAndHelpAndRefusesOptionsThatAreNotOurs) {
+  const ActionCase& c = GetParam();
+  const CommandLine line = ParseCommandLine(c.args);
+  EXPECT_EQ(line.action, c.action);
+  EXPECT_EQ(line.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineActionTest,
+    ::testing::Values(
+        ActionCase{"NothingRuns", {}, CommandLineAction::Run, ""},
+        ActionCase{"SeedRuns", {"--seed", "4"}, CommandLineAction::Run, ""},
+        ActionCase{"QtOptionsRun",
+                   {"-platform", "offscreen", "-reverse", "-style=fusion", "-display", ":1"},
+                   CommandLineAction::Run,
+                   ""},
+        ActionCase{"AWordThatIsNoOptionRuns", {"file.txt"}, CommandLineAction::Run, ""},
+        ActionCase{"Version", {"--version"}, CommandLineAction::PrintVersion, ""},
+        ActionCase{
+            "VersionAfterASeed", {"--seed", "1", "--version"}, CommandLineAction::PrintVersion, ""},
+        ActionCase{"Help", {"--help"}, CommandLineAction::PrintHelp, ""},
+        ActionCase{
+            "FirstOfHelpAndVersionWins", {"--help", "--version"}, CommandLineAction::PrintHelp, ""},
+        ActionCase{"UnknownLongOption",
+                   {"--fullscreen"},
+                   CommandLineAction::Refuse,
+                   "unknown option '--fullscreen'"},
+        ActionCase{"UnknownShortOption", {"-x"}, CommandLineAction::Refuse, "unknown option '-x'"},
+        ActionCase{"ALoneDash", {"-"}, CommandLineAction::Refuse, "unknown option '-'"},
+        ActionCase{"ShortHelpIsNotOurs", {"-h"}, CommandLineAction::Refuse, "unknown option '-h'"},
+        ActionCase{"VersionWithAValueIsNotOurs",
+                   {"--version=2"},
+                   CommandLineAction::Refuse,
+                   "unknown option '--version=2'"},
+        ActionCase{"AnUnknownOptionBeforeHelpRefuses",
+                   {"--bogus", "--help"},
+                   CommandLineAction::Refuse,
+                   "unknown option '--bogus'"},
+        ActionCase{"ABadSeedBeforeVersionRefuses",
+                   {"--seed", "x", "--version"},
+                   CommandLineAction::Refuse,
+                   "--seed takes a whole number from 0 to 18446744073709551615, not 'x'"}),
+    [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineAnswers, VersionPrintsTheProgramsVersionAndSucceeds) {
+  const auto early = EarlyExitFor(ParseCommandLine({"--version"}));
+  ASSERT_TRUE(early.has_value());
+  EXPECT_EQ(early->out, "Skorvane! " + std::string(VersionText) + "\n");
+  EXPECT_EQ(early->err, "");
+  EXPECT_EQ(early->status, 0);
+}
+
+TEST(CommandLineAnswers, HelpPrintsEveryOptionAndSucceeds) {
+  const auto early = EarlyExitFor(ParseCommandLine({"--help"}));
+  ASSERT_TRUE(early.has_value());
+  EXPECT_EQ(early->out, UsageText());
+  EXPECT_EQ(early->err, "");
+  EXPECT_EQ(early->status, 0);
+  for (const char* option : {"--seed N", "--version", "--help"}) {
+    EXPECT_NE(UsageText().find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CommandLineAnswers, AnUnknownOptionPrintsTheErrorAndTheUsageToStderrAndFailsWithTwo) {
+  const auto early = EarlyExitFor(ParseCommandLine({"--frobnicate"}));
+  ASSERT_TRUE(early.has_value());
+  EXPECT_EQ(early->out, "");
+  EXPECT_EQ(early->err, "skorvane: unknown option '--frobnicate'\n" + UsageText());
+  EXPECT_EQ(early->status, 2);
+}
+
+TEST(CommandLineAnswers, ARunHasNoEarlyExit) {
+  EXPECT_FALSE(EarlyExitFor(ParseCommandLine({"--seed", "9"})).has_value());
+}
 
 }  // namespace
 }  // namespace skorvane::ui

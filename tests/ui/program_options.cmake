@@ -1,0 +1,49 @@
+# The built program answers --version, --help and an unknown option by itself,
+# without a display: no X server, no Wayland, no Qt platform named.
+#   cmake -DPROGRAM=... -DVERSION=... -P program_options.cmake
+
+function(run_program out_rc out_stdout out_stderr)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            --unset=QT_QPA_PLATFORM ${PROGRAM} ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 20)
+  set(${out_rc} "${rc}" PARENT_SCOPE)
+  set(${out_stdout} "${stdout}" PARENT_SCOPE)
+  set(${out_stderr} "${stderr}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+macro(expect what actual expected)
+  if(NOT "${actual}" STREQUAL "${expected}")
+    string(APPEND failures "${what}: got [${actual}], want [${expected}]\n")
+  endif()
+endmacro()
+macro(expect_in what text part)
+  string(FIND "${text}" "${part}" at)
+  if(at EQUAL -1)
+    string(APPEND failures "${what}: [${part}] not in [${text}]\n")
+  endif()
+endmacro()
+
+run_program(rc out err --version)
+expect("--version status" "${rc}" "0")
+expect("--version output" "${out}" "Skorvane! ${VERSION}\n")
+expect("--version errors" "${err}" "")
+
+run_program(rc out err --help)
+expect("--help status" "${rc}" "0")
+expect("--help errors" "${err}" "")
+foreach(option "usage: skorvane" "--seed N" "--version" "--help")
+  expect_in("--help output" "${out}" "${option}")
+endforeach()
+set(usage "${out}")
+
+run_program(rc out err --no-such-option)
+expect("unknown option status" "${rc}" "2")
+expect("unknown option output" "${out}" "")
+expect("unknown option errors" "${err}" "skorvane: unknown option '--no-such-option'\n${usage}")
+
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "--version, --help and an unknown option answered without a display")
