@@ -212,4 +212,19 @@ void PosixFileAccess::RemoveStrayTemps(const std::string& target) {
   ::closedir(dir);
 }
 
+bool PosixFileAccess::MakeFolders(const std::string& folder) {
+  struct stat info {};
+  if (folder.empty()) return false;
+  // Each folder on the way, from the top: "/a", "/a/b", ...
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string step = folder.substr(0, end);
+    if (!step.empty() && !step.ends_with('/') && ::mkdir(step.c_str(), 0700) != 0 &&
+        errno != EEXIST) {
+      return false;
+    }
+    if (end == std::string::npos) break;
+  }
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace skorvane

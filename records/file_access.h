@@ -46,6 +46,10 @@ class FileAccess {
   // copy of the program was killed during them: only files of the names
   // CreateTempBeside makes, owned by this user, whose maker no longer runs.
   virtual void RemoveStrayTemps(const std::string& /*target*/) {}
+  // Makes the folder `folder` and every missing folder above it, each new
+  // one private to this user (0700). Whether the folder is there afterwards;
+  // files without folders keep this default.
+  virtual bool MakeFolders(const std::string& /*folder*/) { return false; }
 };
 
 // The operating system's files. A new temporary file takes the permission bits
@@ -66,6 +70,7 @@ class PosixFileAccess final : public FileAccess {
   bool Rename(const std::string& from, const std::string& to) override;
   void Remove(const std::string& path) override;
   void RemoveStrayTemps(const std::string& target) override;
+  bool MakeFolders(const std::string& folder) override;
 
  private:
   unsigned tempCounter_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The records as the match flow uses them (RecordBook), held in memory for the
-// program's run and kept in SKORVANE.INI in the program's folder.
+// program's run and kept in SKORVANE.INI in the folder the shell chose.
 
 #include <cstdint>
 #include <string>
@@ -12,12 +12,17 @@
 
 namespace skorvane {
 
+// Whether a save makes the records' folder when it is missing.
+enum class RecordsFolder { Existing, MadeOnFirstSave };
+
 class StoredRecordBook final : public RecordBook {
  public:
-  // `programFolder` is the folder the program runs from (the shell passes the
-  // application's folder); `files` must outlive the book.
-  StoredRecordBook(std::string programFolder, FileAccess& files)
-      : folder_(std::move(programFolder)), files_(files) {}
+  // `folder` is the folder the records file lives in (the shell passes the
+  // program's folder, or the player's data folder when the program's cannot
+  // be written); `files` must outlive the book.
+  StoredRecordBook(std::string folder, FileAccess& files,
+                   RecordsFolder making = RecordsFolder::Existing)
+      : folder_(std::move(folder)), files_(files), making_(making) {}
 
   // Reads the six records from the file, once at start-up, and clears away
   // the temporary files that saves cut short by a crash left beside it: only
@@ -35,7 +40,10 @@ class StoredRecordBook final : public RecordBook {
                      std::string_view timeText) const override;
   // Writes all six records. A failure is not reported to the player and
   // changes nothing in memory; the outcome is kept for inspection.
-  void Save() override { lastSave_ = SaveRecords(records_, folder_, files_); }
+  void Save() override {
+    if (making_ == RecordsFolder::MadeOnFirstSave) files_.MakeFolders(folder_);
+    lastSave_ = SaveRecords(records_, folder_, files_);
+  }
 
   // The name entry's OK: the level's new record takes the player's name, and
   // all six are saved.
@@ -50,6 +58,7 @@ class StoredRecordBook final : public RecordBook {
  private:
   std::string folder_;
   FileAccess& files_;
+  RecordsFolder making_;
   Records records_;
   SaveResult lastSave_ = SaveResult::Saved;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 
+#include "ui/game_folders.h"
 #include "ui/name_entry_window.h"
 #include "ui/records_window.h"
 #include "ui/sound_player.h"
@@ -14,7 +15,9 @@ namespace skorvane::ui {
 namespace {
 
 std::unique_ptr<SoundCues> MakeSounds(const ShellOptions& options) {
-  if (options.playSounds) return std::make_unique<SoundPlayer>(options.programFolder);
+  if (options.playSounds) {
+    return std::make_unique<SoundPlayer>(GameDataFolder(options.programFolder));
+  }
   return std::make_unique<SilentSounds>();
 }
 
@@ -27,12 +30,15 @@ std::function<bool(const QUrl&)> UrlOpener(const ShellOptions& options) {
 
 GameShell::GameShell(ShellOptions options)
     : options_(std::move(options)),
-      book_(options_.programFolder.toStdString(), files_),
+      book_((options_.recordsFolder.isEmpty() ? options_.programFolder : options_.recordsFolder)
+                .toStdString(),
+            files_,
+            options_.makeRecordsFolder ? RecordsFolder::MadeOnFirstSave : RecordsFolder::Existing),
       renderer_((InitUiResources(), LoadSpriteSheet())),
       screen_(renderer_),
       random_(options_.seed ? ClockRandom(*options_.seed) : ClockRandom()),
       sounds_(MakeSounds(options_)),
-      help_(options_.programFolder, UrlOpener(options_)),
+      help_(GameDataFolder(options_.programFolder), UrlOpener(options_)),
       window_(std::make_unique<MainWindow>(renderer_.VisibleRink(), Commands())),
       messages_(*window_),
       lblMsgIDLE_(window_->LabelNamed("lblMsgIDLE"), RinkBeneathRepaint()),

@@ -29,7 +29,12 @@
 namespace skorvane::ui {
 
 struct ShellOptions {
-  QString programFolder;              // records, sounds and the help page live here
+  // The program's folder: the sounds and the help page are found from it
+  // (see GameDataFolder), and the records live there unless recordsFolder says
+  // otherwise.
+  QString programFolder;
+  QString recordsFolder;              // where SKORVANE.INI lives; the program's folder when empty
+  bool makeRecordsFolder = false;     // the first save makes recordsFolder when it is missing
   std::optional<std::uint64_t> seed;  // the random source's seed; the clock's when empty
   bool playSounds = true;
   // Hands the help page to the desktop; QDesktopServices::openUrl when empty.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "records/records_store.h"
+#include "ui/game_folders.h"
 #include "ui/game_shell.h"
 #include "ui/opening_window.h"
 #include "ui/qt_message_boxes.h"
@@ -19,10 +20,14 @@
 namespace skorvane::ui {
 
 int RunGame(const StartUpOptions& start) {
+  // Where the records live is decided here, once: the program's folder when
+  // this user may write it, else the player's data folder.
+  const RecordsPlace place = ChooseRecordsPlace(start.programFolder);
   // One copy per records file: the lock is tied to the file the records live in.
   const QString recordsFile =
-      QString::fromStdString(AppFilePath(start.programFolder.toStdString(), RecordsFileName));
-  SingleInstance instance(InstanceLockPath(recordsFile), FallbackLockPath(recordsFile));
+      QString::fromStdString(AppFilePath(place.folder.toStdString(), RecordsFileName));
+  PrepareLockFolder(place);
+  SingleInstance instance(RecordsLockPath(place), FallbackLockPath(recordsFile));
   if (!instance.Acquire()) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle),
                     QStringLiteral("このプログラムは複数起動することは出来ません。"),
@@ -34,6 +39,8 @@ int RunGame(const StartUpOptions& start) {
 
   ShellOptions options;
   options.programFolder = start.programFolder;
+  options.recordsFolder = place.folder;
+  options.makeRecordsFolder = place.inDataFolder;
   options.seed = start.seed;
   // Exit and closing the window end the program at once, from any state and
   // with any window open: nothing is saved on the way out.
