@@ -10,7 +10,15 @@ namespace skorvane {
 
 void MatchController::OnGoal(std::int16_t side) {
   if (side != GoalForPlayer && side != GoalForOpponent) return;
+  // From here until the last message or window has closed the puck is out of
+  // play: the clock is off, and a countdown running behind the messages keeps
+  // its serve back.
+  goalOpen_ = true;
+  AnnounceGoal(side);
+  goalOpen_ = false;
+}
 
+void MatchController::AnnounceGoal(std::int16_t side) {
   ports_.timTimeCounter.SetEnabled(false);
   state_.LastScorer = side;
 

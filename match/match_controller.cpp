@@ -103,6 +103,10 @@ void MatchController::timStartCount_Timer() {
     ++state_.CountdownStep;
     return;
   }
+  // The clock runs only while the puck is in play: a countdown that comes to
+  // its serve while a goal's messages are still open waits on its last digit,
+  // and the serve comes with the first countdown tick after they have closed.
+  if (goalOpen_) return;
   ServePuck();
 }
 

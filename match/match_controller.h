@@ -64,6 +64,7 @@ class MatchController final : public GoalHandler {
   void ServePuck();
   void EndByTimeUp();
   void EndWithWin();
+  void AnnounceGoal(std::int16_t side);
 
   RinkModel& model_;
   OpponentIntent& intent_;
@@ -71,6 +72,10 @@ class MatchController final : public GoalHandler {
   TickHooks hooks_;
   MatchState state_;
   std::string timeRestText_;  // what lblTimeRest shows, read back for a record
+  // True while a goal's messages and windows are open. A countdown that
+  // reaches its serve then holds it until they have closed, so the puck is
+  // never served, nor the clock started, behind them.
+  bool goalOpen_ = false;
 };
 
 }  // namespace skorvane
