@@ -60,6 +60,7 @@ void RinkRenderer::DrawPuck(float x, float y) {
   DrawObject(*rinkTarget_, Corner(x, PuckRadius), Corner(y, PuckRadius), sheet::PuckMask,
              sheet::PuckSprite.x, sheet::PuckSprite.y);
   drawnPuck_ = {x, y};
+  puckOnRink_ = true;
 }
 
 void RinkRenderer::DrawPuckOn(std::int16_t surface, float x, float y) {
@@ -68,15 +69,37 @@ void RinkRenderer::DrawPuckOn(std::int16_t surface, float x, float y) {
                sheet::PuckSprite.x, sheet::PuckSprite.y);
   }
   drawnPuck_ = {x, y};
+  puckOnRink_ = surface == Surface::VisibleRink;
+}
+
+// A mallet's restore that reaches into the puck's square takes a bite out of
+// the puck, which would stay until the puck next moves: draw the puck again.
+// The mallet is drawn after it, so where the two overlap the mallet stays on
+// top as before.
+void RinkRenderer::RepairPuckUnder(const QRect& restored) {
+  if (!puckOnRink_) return;
+  const int x = Corner(drawnPuck_.x, PuckRadius);
+  const int y = Corner(drawnPuck_.y, PuckRadius);
+  if (!restored.intersects(QRect(x, y, PuckSize, PuckSize))) return;
+  DrawObject(*rinkTarget_, x, y, sheet::PuckMask, sheet::PuckSprite.x, sheet::PuckSprite.y);
 }
 
 void RinkRenderer::DrawMallet(std::int16_t index, float newX, float newY, float prevX,
                               float prevY) {
   if (prevX == 0 && prevY == 0) return;
   if (index != PlayerMallet && index != OpponentMallet) return;
-  Restore(Corner(prevX, MalletRadius), Corner(prevY, MalletRadius), MalletSize);
-  DrawObject(*rinkTarget_, Corner(newX, MalletRadius), Corner(newY, MalletRadius),
-             sheet::MalletMask, sheet::MalletSpriteX(index), sheet::MalletMask.y);
+  DrawnMalletSquare& drawn = drawnMallets_[static_cast<std::size_t>(index)];
+  // The square where this mallet's picture actually stands; the previous place
+  // passed in only when nothing of an earlier drawing is left on the rink.
+  const int restoreX = drawn.drawn ? drawn.x : Corner(prevX, MalletRadius);
+  const int restoreY = drawn.drawn ? drawn.y : Corner(prevY, MalletRadius);
+  Restore(restoreX, restoreY, MalletSize);
+  RepairPuckUnder(QRect(restoreX, restoreY, MalletSize, MalletSize));
+  const int x = Corner(newX, MalletRadius);
+  const int y = Corner(newY, MalletRadius);
+  DrawObject(*rinkTarget_, x, y, sheet::MalletMask, sheet::MalletSpriteX(index),
+             sheet::MalletMask.y);
+  if (rinkTarget_ == &visible_) drawn = {true, x, y};
 }
 
 void RinkRenderer::DrawMalletOn(std::int16_t index, float x, float y, std::int16_t surface) {
@@ -97,6 +120,13 @@ void RinkRenderer::RedrawRink(const RinkModel& model) {
   DrawPuckOn(Surface::BackBuffer, model.puck.X, model.puck.Y);
   QImage& target = *rinkTarget_;
   Note(target, Blit(target, 0, 0, rink.w, rink.h, back_, 0, 0, RasterOp::Copy));
+  if (&target != &visible_) return;
+  // The whole visible rink is now this scene.
+  puckOnRink_ = true;
+  for (std::size_t i = 0; i < drawnMallets_.size(); ++i) {
+    const Mallet& m = model.mallets[i];
+    drawnMallets_[i] = {true, Corner(m.SubX, MalletRadius), Corner(m.SubY, MalletRadius)};
+  }
 }
 
 void RinkRenderer::ResetRinkImage(const RinkModel& model) {
@@ -121,6 +151,12 @@ void RinkRenderer::RepaintFromRetained(const QRect& area) {
   if (clipped.isEmpty()) return;
   changed_.Add(Blit(visible_, clipped.x(), clipped.y(), clipped.width(), clipped.height(),
                     retained_, clipped.x(), clipped.y(), RasterOp::Copy));
+  // A mallet whose square lay wholly in the repainted part has left no trace
+  // of its own drawing there.
+  for (DrawnMalletSquare& drawn : drawnMallets_) {
+    const QRect square = QRect(drawn.x, drawn.y, MalletSize, MalletSize) & visible_.rect();
+    if (drawn.drawn && (square.isEmpty() || clipped.contains(square))) drawn.drawn = false;
+  }
 }
 
 }  // namespace skorvane::ui

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <array>
 #include <cstdint>
 
 #include "sim/rink_model.h"
@@ -22,6 +23,14 @@ inline constexpr int BackBufferHeight = 453;
 struct DrawnPuckPlace {
   float x = 0;
   float y = 0;
+};
+
+// The corner of the square where a mallet's picture stands on the visible
+// rink, if any of it is known to stand there.
+struct DrawnMalletSquare {
+  bool drawn = false;
+  int x = 0;
+  int y = 0;
 };
 
 class RinkRenderer final : public RinkDrawing {
@@ -49,6 +58,9 @@ class RinkRenderer final : public RinkDrawing {
   const QImage& BackBuffer() const { return back_; }
   const QImage& SpriteSheet() const { return sheet_; }
   DrawnPuckPlace DrawnPuck() const { return drawnPuck_; }
+  DrawnMalletSquare DrawnMallet(std::int16_t index) const {
+    return drawnMallets_[static_cast<std::size_t>(index)];
+  }
 
   // The parts of the visible rink that changed since the last Clear(); the
   // widget turns them into update(rect) calls.
@@ -60,6 +72,7 @@ class RinkRenderer final : public RinkDrawing {
   void DrawObject(QImage& target, int x, int y, const sheet::SheetRect& mask, int spriteX,
                   int spriteY);
   void Note(const QImage& target, const QRect& written);
+  void RepairPuckUnder(const QRect& restored);
 
   QImage sheet_;
   QImage visible_;
@@ -69,6 +82,14 @@ class RinkRenderer final : public RinkDrawing {
   // retained image while ResetRinkImage builds it.
   QImage* rinkTarget_;
   DrawnPuckPlace drawnPuck_;
+  // Whether the puck's picture stands on the visible rink at drawnPuck_ (it
+  // does not after a drawing on the back buffer alone).
+  bool puckOnRink_ = false;
+  // Where each mallet was last drawn on the visible rink. A mallet's restore
+  // takes this square, not the place its caller passes: a full redraw draws
+  // the mallets at their sub-step places, and the next tick's previous place
+  // is their end-of-tick place, which can lie elsewhere.
+  std::array<DrawnMalletSquare, 2> drawnMallets_{};
   DirtyRects changed_;
 };
 

@@ -150,24 +150,66 @@ TEST_F(RinkRendererTest, RestorePastTheBottomEdgeBringsNoSpriteRowsOntoTheRink) 
   Reset();
   renderer.DrawPuck(120, 396);  // in the goal: rows 386..405, clipped at 399
   renderer.DrawPuck(120, 200);
-  renderer.DrawMallet(0, 50, 300, 100, 398);  // restores rows 383..412
-  ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
-                                       PuckAt(110, 190), MalletAt(0, 35, 285)});
+  renderer.DrawMallet(0, 100, 398, 120, 360);  // drawn on rows 383..412, clipped at 399
+  renderer.DrawMallet(0, 50, 300, 100, 398);   // restores rows 383..412
+  ExpectScene(renderer.VisibleRink(),
+              {MalletAt(1, 105, 25), PuckAt(110, 190), MalletAt(0, 35, 285)});
 }
 
-TEST_F(RinkRendererTest, MalletRestoreSquareEatsThePartOfThePuckUnderIt) {
+TEST_F(RinkRendererTest, MalletRestoreSquareThatReachesIntoThePuckLeavesThePuckWhole) {
   Reset();
-  renderer.DrawPuck(100, 100);                 // square 90..109
+  renderer.DrawMallet(1, 120, 100, 120, 40);   // drawn on 105..134 x 85..114
+  renderer.DrawPuck(100, 100);                 // square 90..109, over the mallet
   renderer.DrawMallet(1, 200, 300, 120, 100);  // restores 105..134 x 85..114
-  // The puck's left part stays; its right part shows the empty rink.
+  // The puck's right part, under the restored square, is drawn again.
   EXPECT_EQ(Pixel(renderer.VisibleRink(), 95, 100), SpritePixel(PuckAt(90, 90), 95, 100));
-  EXPECT_EQ(Pixel(renderer.VisibleRink(), 107, 100), Pixel(Sheet(), 107, 100));
-  // The puck is whole again at the next RedrawRink.
+  EXPECT_EQ(Pixel(renderer.VisibleRink(), 107, 100), SpritePixel(PuckAt(90, 90), 107, 100));
+  ExpectScene(renderer.VisibleRink(),
+              {MalletAt(0, 105, 345), PuckAt(90, 90), MalletAt(1, 185, 285)});
+  // And it stays whole at the next RedrawRink.
   RinkModel model = MatchStart();
   model.puck.X = 100;
   model.puck.Y = 100;
   renderer.RedrawRink(model);
   EXPECT_EQ(Pixel(renderer.VisibleRink(), 107, 100), SpritePixel(PuckAt(90, 90), 107, 100));
+}
+
+TEST_F(RinkRendererTest, AMalletMovedOverThePuckStaysOnTopOfIt) {
+  Reset();
+  renderer.DrawPuck(100, 100);                 // square 90..109
+  renderer.DrawMallet(1, 110, 100, 120, 40);   // drawn on 95..124 x 85..114, over the puck
+  renderer.DrawMallet(1, 112, 100, 110, 100);  // its restore reaches into the puck
+  ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), PuckAt(90, 90), MalletAt(1, 97, 85)});
+}
+
+// A mallet's picture is taken away from where it was last drawn, whatever
+// place its caller passes as the previous one: after a full redraw the
+// opponent stands at its sub-step place, a tick before its end-of-tick place.
+TEST_F(RinkRendererTest, DrawMalletRestoresTheSquareWhereTheMalletWasLastDrawn) {
+  struct Case {
+    const char* name;
+    float drawnX, drawnY;  // where the full redraw drew it (its sub-step place)
+    float prevX, prevY;    // the previous place the next tick passes
+  };
+  const Case cases[] = {{"OpponentAFewPixelsOff", 120, 40, 126, 44},
+                        {"OpponentAWholeMalletOff", 60, 50, 100, 50},
+                        {"PlayerAtTheOriginAfterAStart", 0, 0, 120, 360}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RinkRenderer r(Sheet());
+    RinkModel model = MatchStart();
+    const std::int16_t index = c.drawnY < 200 && c.drawnX != 0 ? 1 : 0;
+    model.mallets[index].SubX = c.drawnX;
+    model.mallets[index].SubY = c.drawnY;
+    model.puck.X = 200;
+    model.puck.Y = 300;
+    r.RedrawRink(model);
+    r.DrawMallet(index, 150, index == 1 ? 100 : 300, c.prevX, c.prevY);
+    const Mallet& other = model.mallets[1 - index];
+    const auto corner = [](float v) { return static_cast<int>(std::nearbyint(v - 15)); };
+    ExpectScene(r.VisibleRink(), {MalletAt(1 - index, corner(other.SubX), corner(other.SubY)),
+                                  PuckAt(190, 290), MalletAt(index, 135, index == 1 ? 85 : 285)});
+  }
 }
 
 TEST_F(RinkRendererTest, DrawMalletSkipsEverythingWhenThePreviousPlaceIsTheOrigin) {
