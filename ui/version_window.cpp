@@ -39,6 +39,10 @@ QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, QRect 
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(at);
   label->setFont(ArialFont(points, bold));
+  // Each line is drawn from the top of its box, as the window's layout places
+  // them; centred in its box a line would run into its neighbour or out of the
+  // window.
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);

@@ -140,6 +140,67 @@ TEST_F(AboutTest, HasItsCaptionSizeColoursAndVersion) {
   EXPECT_EQ(about.Emblem(), emblem_);
 }
 
+// Where a label's text leaves ink, in the window's pixels: the label drawn
+// alone on black, its non-black pixels. Empty when it leaves none.
+QRect InkOf(QLabel& label) {
+  QImage image(label.size(), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFFu) != 0) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink.translated(label.geometry().topLeft());
+}
+
+// The same text drawn by a label of the same width, font and alignment with
+// room to spare below: the size of its whole ink.
+QSize WholeInkOf(const QLabel& label, QWidget& parent) {
+  QLabel roomy(label.text(), &parent);
+  roomy.setFont(label.font());
+  roomy.setAlignment(label.alignment());
+  roomy.setWordWrap(label.wordWrap());
+  roomy.setPalette(label.palette());
+  roomy.setGeometry(0, 0, label.width(), label.height() + 100);
+  return InkOf(roomy).size();
+}
+
+// Each text line of the About window is drawn whole, inside its own box and
+// the window, and clear of the other lines, the emblem and the OK button.
+TEST_F(AboutTest, EachTextLineIsWholeInsideItsBoxAndClearOfTheOthers) {
+  std::int16_t counter = 0;
+  VersionWindow about(counter, &owner_);
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  const QRect client(0, 0, 248, 40);
+  struct Line {
+    const char* name;
+    QRect ink;
+  };
+  std::vector<Line> lines;
+  for (const char* name : {"Label3", "Label4", "Label1", "Label2"}) {
+    auto* label = about.findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(label, nullptr) << name;
+    const QRect ink = InkOf(*label);
+    ASSERT_FALSE(ink.isEmpty()) << name;
+    EXPECT_TRUE(client.contains(ink)) << name << " ink reaches out of the window";
+    EXPECT_EQ(ink.size(), WholeInkOf(*label, about)) << name << " is cut";
+    lines.push_back({name, ink});
+  }
+  const QRect emblem(0, 0, 40, 40);
+  const QRect ok = about.Command1().geometry();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_FALSE(lines[i].ink.intersects(emblem)) << lines[i].name << " over the emblem";
+    EXPECT_FALSE(lines[i].ink.intersects(ok)) << lines[i].name << " over the OK button";
+    for (std::size_t j = i + 1; j < lines.size(); ++j) {
+      EXPECT_FALSE(lines[i].ink.intersects(lines[j].ink))
+          << lines[i].name << " runs into " << lines[j].name;
+    }
+  }
+}
+
 TEST_F(AboutTest, FirstRunBlinksTwiceThenStopsOnFrameZeroAndTheNextOpeningGoesOnFromFrameOne) {
   std::int16_t counter = 0;
   {
