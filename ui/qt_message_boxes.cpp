@@ -1,10 +1,23 @@
 #include "ui/qt_message_boxes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace skorvane::ui {
+
+int MessageBoxMinimumWidth(const QString& title) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const int titleWidth = QFontMetrics(font).horizontalAdvance(title);
+  constexpr int Buttons = 4 * 24;
+  constexpr int Margins = 2 * 16;
+  return titleWidth + titleWidth / 2 + Buttons + Margins;
+}
 
 void QtMessageBoxes::Show(std::string_view text) {
   // A carriage return and line feed is one line break on screen.
@@ -14,6 +27,14 @@ void QtMessageBoxes::Show(std::string_view text) {
                   &parent_);
   box.setTextFormat(Qt::PlainText);
   if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+  // A box fitted to a short text such as "You lost!" is too narrow for its
+  // title, which the window manager would cut to an ellipsis. The box keeps
+  // its own size (it cannot be resized), so a strut in its layout widens it.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(MessageBoxMinimumWidth(box.windowTitle()), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   box.exec();
 }
 

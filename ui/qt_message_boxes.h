@@ -10,6 +10,11 @@ namespace skorvane::ui {
 
 inline constexpr const char* MessageBoxTitle = "Skorvane!";
 
+// The least width of a box, so that the window manager's title bar has room
+// for the whole title beside its icon and buttons: the title in a bold face
+// half as wide again, four buttons of 24 pixels and a margin at each end.
+int MessageBoxMinimumWidth(const QString& title);
+
 class QtMessageBoxes final : public MessageBoxes {
  public:
   explicit QtMessageBoxes(QWidget& parent) : parent_(parent) {}

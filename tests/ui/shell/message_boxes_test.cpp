@@ -1,0 +1,57 @@
+// The game's message boxes: the application's title, the text on its lines,
+// one OK button, and wide enough that the window manager shows the whole
+// title, however short the text.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QWidget>
+#include <string>
+
+#include "shell_test_support.h"
+#include "ui/qt_message_boxes.h"
+
+namespace skorvane::ui {
+namespace {
+
+using testing::ModalScript;
+
+TEST(MessageBoxesTest, EachBoxIsWideEnoughForItsWholeTitleBesideTheFrameButtons) {
+  QWidget owner;
+  owner.show();
+  QtMessageBoxes boxes(owner);
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const QString title = QString::fromLatin1(MessageBoxTitle);
+  // The title in bold, an icon and three buttons of 24 pixels, and margins.
+  const int least = QFontMetrics(bold).horizontalAdvance(title) + 4 * 24 + 2 * 16;
+  for (const char* text : {"You lost!", "You Get it!", "Time Up\r\n3 - 2",
+                           "You were defeated by Level 3.", "対戦相手のレベルを変えます。"}) {
+    SCOPED_TRACE(text);
+    int width = 0;
+    QString shownTitle;
+    QString shownText;
+    int buttons = 0;
+    ModalScript script;
+    script.Then([&](QWidget& modal) {
+      auto& box = dynamic_cast<QMessageBox&>(modal);
+      width = box.width();
+      shownTitle = box.windowTitle();
+      shownText = box.text();
+      buttons = static_cast<int>(box.buttons().size());
+      ModalScript::ClickOk(modal);
+    });
+    boxes.Show(text);
+    ASSERT_EQ(script.Seen().size(), 1u);
+    EXPECT_EQ(shownTitle, title);
+    EXPECT_EQ(shownText,
+              QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(buttons, 1);
+    EXPECT_GE(width, least);
+  }
+}
+
+}  // namespace
+}  // namespace skorvane::ui
