@@ -27,13 +27,22 @@ constexpr int ClientWidth = 333;
 constexpr int ClientHeight = 446;
 constexpr QPoint RinkOrigin(40, 16);
 
-// A label that reports a click: the press and the release both on it.
+// A label that reports a click: the press and the release both on it. The
+// pointer's moves over it belong to the surface beneath, as over every other
+// label: they are handed on in that surface's pixels.
 class ClickableLabel final : public QLabel {
  public:
-  ClickableLabel(QWidget* parent, std::function<void()> clicked)
-      : QLabel(parent), clicked_(std::move(clicked)) {}
+  ClickableLabel(QWidget* parent, std::function<void()> clicked,
+                 std::function<void(QPointF)> movedOnParent)
+      : QLabel(parent), clicked_(std::move(clicked)), movedOnParent_(std::move(movedOnParent)) {
+    setMouseTracking(true);
+  }
 
  protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    event->accept();
+    if (movedOnParent_) movedOnParent_(event->position() + QPointF(pos()));
+  }
   void mousePressEvent(QMouseEvent* event) override {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
@@ -48,6 +57,7 @@ class ClickableLabel final : public QLabel {
 
  private:
   std::function<void()> clicked_;
+  std::function<void(QPointF)> movedOnParent_;
   bool pressed_ = false;
 };
 
@@ -141,7 +151,13 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   QLabel& restCaption = MakeLabel(
       panel_, {"Label1", QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre, "Rest Time"});
   restCaption.setWordWrap(true);
-  auto* time = new ClickableLabel(panel_, [this] { commands_.timeLabelClicked(); });
+  auto* time = new ClickableLabel(
+      panel_, [this] { commands_.timeLabelClicked(); },
+      [this](QPointF at) {
+        if (commands_.pointer.moved)
+          commands_.pointer.moved(Surface::SidePanel, static_cast<float>(at.x()),
+                                  static_cast<float>(at.y()));
+      });
   Styled(*time, {"lblTimeRest", QRect(280, 208, 45, 21), 13.5, true, Green, true, right, "0:00"});
   MakeLabel(panel_, {"lblMyScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
   MakeLabel(panel_,

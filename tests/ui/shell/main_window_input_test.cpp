@@ -67,6 +67,8 @@ const MoveCase Moves[] = {
     {"rink, player's half", true, {100, 300}, 100, 300},
     {"rink, opponent's half", true, {100, 100}, 100, 225.5f},
     {"rink, under the idle message", true, {120, 138}, 120, 225.5f},
+    {"panel, over the remaining time", false, {302, 218}, 225, 225.5f},
+    {"panel, over the score", false, {300, 395}, 225, 379},
 };
 
 TEST_F(MainWindowInputTest,
