@@ -4,10 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeySequence>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QTimer>
 
 #include "sim/tick_hooks.h"
 #include "ui/qt_label.h"
@@ -118,6 +119,30 @@ MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands)
     menus.setColor(role, menus.color(role));  // marks each role as set here, not inherited
   }
   menuBar()->setPalette(menus);
+
+  // The window can be minimised and maximised but not resized by dragging: it
+  // has one size, and maximised the client area stays in the top-left corner
+  // with the window's blue around it. A size fixed by equal least and largest
+  // sizes would make the window manager offer no maximise at all, so only the
+  // least size is set and a drag is undone (see resizeEvent).
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  adjustSize();
+  normalSize_ = size();
+  setMinimumSize(normalSize_);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+  if (size() == normalSize_) return;
+  // Dragged to another size while not maximised: back to the one size, once
+  // the window manager has finished with this change.
+  QTimer::singleShot(0, this, [this] {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    if (size() != normalSize_) resize(normalSize_);
+  });
 }
 
 void MainWindow::BuildPanel(const QImage& visibleRink) {
@@ -167,8 +192,6 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   resumeHint.hide();
   MakeLabel(panel_, {"lblRB", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right,
                      "Right Button : Pause."});
-
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void MainWindow::BuildMenus() {

@@ -39,9 +39,13 @@ class MainWindow final : public QMainWindow {
   QAction& ActionNamed(const char* name);
   // The top-left corner of picRink `element` (a Surface) in the client area.
   QPoint SurfaceOrigin(std::int16_t element) const;
+  // The window's one size when it is not maximised: the client area under
+  // the menu bar.
+  QSize NormalSize() const { return normalSize_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildPanel(const QImage& visibleRink);
@@ -50,6 +54,7 @@ class MainWindow final : public QMainWindow {
   MainWindowCommands commands_;
   SidePanel* panel_ = nullptr;
   RinkView* rink_ = nullptr;
+  QSize normalSize_;
 };
 
 }  // namespace skorvane::ui

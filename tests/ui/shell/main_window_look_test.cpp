@@ -35,8 +35,8 @@ TEST_F(MainWindowLookTest, ClientAreaIs333By446UnderTheMenuBarAndCannotBeResized
   EXPECT_EQ(client->size(), QSize(333, 446));
   EXPECT_EQ(client->y(), window_.Window().menuBar()->geometry().bottom() + 1);
   EXPECT_EQ(window_.Window().size(), QSize(333, 446 + window_.Window().menuBar()->height()));
-  EXPECT_EQ(window_.Window().minimumSize(), window_.Window().maximumSize());
   EXPECT_EQ(window_.Window().minimumSize(), window_.Window().size());
+  EXPECT_EQ(window_.Window().NormalSize(), window_.Window().size());
   EXPECT_EQ(window_.Window().palette().color(QPalette::Window), QColor(0, 0, 255));
 
   EXPECT_EQ(window_.picRink2().geometry(), QRect(0, 0, 333, 447));
@@ -45,6 +45,61 @@ TEST_F(MainWindowLookTest, ClientAreaIs333By446UnderTheMenuBarAndCannotBeResized
   EXPECT_EQ(window_.picRink0().parentWidget(), &window_.picRink2());
   EXPECT_EQ(window_.picRink0().geometry(), QRect(40, 16, 240, 400));
   EXPECT_EQ(window_.Renderer().VisibleRink().size(), QSize(240, 400));
+}
+
+// The window has minimise and maximise buttons, which a window manager offers
+// only for a window whose size is not fixed: its largest size lies beyond its
+// least.
+TEST_F(MainWindowLookTest, OffersMinimiseAndMaximise) {
+  const Qt::WindowFlags flags = window_.Window().windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_GT(window_.Window().maximumWidth(), window_.Window().minimumWidth());
+  EXPECT_GT(window_.Window().maximumHeight(), window_.Window().minimumHeight());
+}
+
+// Maximised, the client area stays 333 x 446 in the top-left corner under the
+// menu bar and the window's blue shows around it; back to normal, the window
+// has its one size again and no blue shows.
+TEST_F(MainWindowLookTest, MaximisedTheBlueShowsAroundThePanelAndOnlyThen) {
+  MainWindow& main = window_.Window();
+  const QSize normal = main.size();
+  const int menu = main.menuBar()->height();
+  const QColor Blue(0, 0, 255), Navy(0, 0, 128);
+  auto colourAt = [&](QPoint at) { return QColor(main.grab().toImage().pixel(at)); };
+
+  main.showMaximized();
+  ASSERT_TRUE(testing::ProcessUntil([&] { return main.width() > normal.width() + 50; }));
+  ASSERT_GT(main.height(), normal.height() + 50);
+  EXPECT_EQ(main.centralWidget()->geometry(), QRect(0, menu, 333, 446));
+  EXPECT_EQ(colourAt({main.width() - 2, main.height() - 2}), Blue);
+  EXPECT_EQ(colourAt({340, menu + 100}), Blue);  // right of the panel
+  EXPECT_EQ(colourAt({100, menu + 450}), Blue);  // below it
+  EXPECT_EQ(colourAt({10, menu + 100}), Navy);   // the panel itself
+  EXPECT_EQ(colourAt({330, menu + 100}), Navy);
+
+  main.showNormal();
+  ASSERT_TRUE(testing::ProcessUntil([&] { return main.size() == normal; }));
+  const QImage shown = main.grab().toImage();
+  for (int y = menu; y < shown.height(); y += 5) {
+    for (int x = 0; x < shown.width(); x += 5)
+      ASSERT_NE(QColor(shown.pixel(x, y)), Blue) << x << "," << y;
+  }
+}
+
+// Not maximised, a drag to another size is undone: the window keeps its one
+// size.
+TEST_F(MainWindowLookTest, NotMaximisedItCannotBeResized) {
+  MainWindow& main = window_.Window();
+  const QSize normal = main.size();
+  for (const QSize other : {QSize(500, 600), QSize(normal.width() + 1, normal.height())}) {
+    main.resize(other);
+    ASSERT_TRUE(testing::ProcessUntil([&] { return main.size() == normal; }))
+        << other.width() << "x" << other.height();
+  }
+  EXPECT_EQ(main.centralWidget()->size(), QSize(333, 446));
 }
 
 struct LabelCase {
