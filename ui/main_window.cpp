@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include "sim/tick_hooks.h"
@@ -27,6 +28,8 @@ const QColor Black(0, 0, 0);
 constexpr int ClientWidth = 333;
 constexpr int ClientHeight = 446;
 constexpr QPoint RinkOrigin(40, 16);
+// How long a change of the window's size is given to settle.
+constexpr int SizeSettleMs = 150;
 
 // A label that reports a click: the press and the release both on it. The
 // pointer's moves over it belong to the surface beneath, as over every other
@@ -135,13 +138,21 @@ MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands)
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
   if (size() == normalSize_) return;
-  // Dragged to another size while not maximised: back to the one size, once
-  // the window manager has finished with this change.
-  QTimer::singleShot(0, this, [this] {
+  // Maybe dragged to another size while not maximised: back to the one size,
+  // once the window manager has finished with this change. A maximise comes
+  // as a new size first and as the maximised state a moment later, so the
+  // check waits a little, and a size that fills the screen's free width or
+  // height (a maximise along one side or both) is left alone.
+  QTimer::singleShot(SizeSettleMs, this, [this] {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
-    if (size() != normalSize_) resize(normalSize_);
+    if (size() == normalSize_) return;
+    if (const QScreen* shown = screen()) {
+      const QSize free = shown->availableGeometry().size();
+      const QRect outer = frameGeometry();
+      if (outer.width() >= free.width() || outer.height() >= free.height()) return;
+    }
+    resize(normalSize_);
   });
 }
 

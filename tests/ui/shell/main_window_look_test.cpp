@@ -94,7 +94,7 @@ TEST_F(MainWindowLookTest, MaximisedTheBlueShowsAroundThePanelAndOnlyThen) {
 TEST_F(MainWindowLookTest, NotMaximisedItCannotBeResized) {
   MainWindow& main = window_.Window();
   const QSize normal = main.size();
-  for (const QSize other : {QSize(500, 600), QSize(normal.width() + 1, normal.height())}) {
+  for (const QSize other : {QSize(450, 520), QSize(normal.width() + 1, normal.height())}) {
     main.resize(other);
     ASSERT_TRUE(testing::ProcessUntil([&] { return main.size() == normal; }))
         << other.width() << "x" << other.height();
