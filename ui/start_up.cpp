@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "records/records_store.h"
+#include "ui/frame_placement.h"
 #include "ui/game_folders.h"
 #include "ui/game_shell.h"
 #include "ui/opening_window.h"
@@ -56,7 +57,8 @@ int RunGame(const StartUpOptions& start) {
 
   main.adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    main.move(CenterFormPosition(screen->size(), OuterSize(main)));
+    const QSize screenSize = screen->size();
+    PlaceByFrame(main, [screenSize](QSize outer) { return CenterFormPosition(screenSize, outer); });
   }
   main.hide();
   OpeningWindow splash([&main] {

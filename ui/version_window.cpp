@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <functional>
 
+#include "ui/frame_placement.h"
 #include "ui/product_texts.h"
 #include "ui/sprite_sheet.h"
 #include "ui/widget_look.h"
@@ -93,7 +94,8 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner)
 
   // Load: a fifth of the free height down, centred across; the version appended.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(AboutPosition(screen->size(), OuterSize(*this)));
+    const QSize screenSize = screen->size();
+    PlaceByFrame(*this, [screenSize](QSize outer) { return AboutPosition(screenSize, outer); });
   }
   version_->setText(
       version_->text() +

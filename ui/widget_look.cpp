@@ -2,6 +2,8 @@
 
 #include <QPalette>
 
+#include "ui/frame_placement.h"
+
 namespace skorvane::ui {
 
 QFont ArialFont(double points, bool bold) {
@@ -34,10 +36,11 @@ QSize OuterSize(QWidget& window) {
 }
 
 void CentreOver(QWidget& dialog, const QWidget& owner) {
-  const QRect outer = owner.frameGeometry();
-  const QSize own = OuterSize(dialog);
-  dialog.move(outer.left() + (outer.width() - own.width()) / 2,
-              outer.top() + (outer.height() - own.height()) / 2);
+  PlaceByFrame(dialog, [&owner](QSize own) {
+    const QRect outer = owner.frameGeometry();
+    return QPoint(outer.left() + (outer.width() - own.width()) / 2,
+                  outer.top() + (outer.height() - own.height()) / 2);
+  });
 }
 
 }  // namespace skorvane::ui

@@ -155,6 +155,40 @@ class Sandbox:
         self.processes.append(process)
         return process
 
+    def start_window_manager(self):
+        """Openbox on this display, with its stock settings; returns once it
+        manages the screen."""
+        self.spawn(["openbox", "--sm-disable"], log_name="openbox")
+
+        def managing():
+            root = self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+            return "window id #" in root
+        self.wait_for("openbox to manage the screen", managing, 15)
+        log("openbox manages the screen")
+
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of the frame the window manager put
+        around a window, or None while it has said nothing."""
+        text = self.x("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
+        if "=" not in text:
+            return None
+        values = [int(v) for v in text.split("=", 1)[1].replace(" ", "").split(",")]
+        return tuple(values) if len(values) == 4 else None
+
+    def frame_geometry(self, window):
+        """(x, y, width, height) of a window with its frame, on the screen."""
+        x, y, width, height = self.geometry(window)
+        left, right, top, bottom = self.frame_extents(window) or (0, 0, 0, 0)
+        return x - left, y - top, width + left + right, height + top + bottom
+
+    def screen_size(self):
+        info = self.x("xwininfo", "-root")
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return int(values["Width"]), int(values["Height"])
+
     # ---- windows ------------------------------------------------------------
 
     def visible_windows(self, pid=None):

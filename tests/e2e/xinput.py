@@ -62,3 +62,48 @@ def send_delete_window(display, window):
         x11.XFlush(connection)
     finally:
         x11.XCloseDisplay(connection)
+
+
+def request_maximised(sandbox, window, on):
+    """Ask the window manager to maximise a window (or restore it) the way a
+    taskbar or a title-bar button does: a _NET_WM_STATE client message to the
+    root window, adding or removing both maximised states."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    connection = x11.XOpenDisplay(sandbox.display.encode())
+    check(connection, f"cannot open display {sandbox.display}")
+    try:
+        event = Event()
+        event.client.type = 33  # ClientMessage
+        event.client.send_event = 1
+        event.client.display = connection
+        event.client.window = window
+        event.client.message_type = x11.XInternAtom(connection, b"_NET_WM_STATE", 0)
+        event.client.format = 32
+        event.client.data[0] = 1 if on else 0  # _NET_WM_STATE_ADD or _REMOVE
+        event.client.data[1] = x11.XInternAtom(connection, b"_NET_WM_STATE_MAXIMIZED_HORZ", 0)
+        event.client.data[2] = x11.XInternAtom(connection, b"_NET_WM_STATE_MAXIMIZED_VERT", 0)
+        event.client.data[3] = 2  # from a pager or taskbar, on the user's behalf
+        substructure = (1 << 19) | (1 << 20)  # SubstructureNotify and SubstructureRedirect
+        x11.XSendEvent(connection, x11.XDefaultRootWindow(connection), 0, substructure,
+                       ctypes.byref(event))
+        x11.XFlush(connection)
+    finally:
+        x11.XCloseDisplay(connection)

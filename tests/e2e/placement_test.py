@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Under a real window manager (openbox): the main window opens centred on the
+screen by its outer size, frame included, the About window a fifth of the
+free height down, and the records window centred over the main window; the
+main window can be maximised, and only then shows its blue."""
+
+import xinput
+from game import CLIENT_HEIGHT, CLIENT_WIDTH, MAIN_CAPTION, start_game
+from runner import Failure, check, log, main
+from sandbox import Sandbox
+import screen
+
+ABOUT_CAPTION = "バージョン情報"
+
+
+def half_of(free):
+    """A free length rounded to a whole number (halves to even), then halved
+    with the fraction dropped."""
+    return int(round(free)) // 2 if free >= 0 else -(-int(round(free)) // 2)
+
+
+def centred(screen_size, outer):
+    return (half_of(screen_size[0] - outer[0]), half_of(screen_size[1] - outer[1]))
+
+
+def about_place(screen_size, outer):
+    return (half_of(screen_size[0] - outer[0]), half_of((screen_size[1] - outer[1]) * 0.4))
+
+
+def wait_framed(sandbox, window, what):
+    sandbox.wait_for(f"the frame around {what}",
+                     lambda: sandbox.frame_extents(window) is not None, 10)
+
+
+def wait_placed(sandbox, window, what, expected_corner):
+    """Polls until the window's frame stands at the expected corner; fails
+    with where it stands."""
+    def placed():
+        frame = sandbox.frame_geometry(window)
+        return frame[:2] == expected_corner(frame[2:])
+    try:
+        sandbox.wait_for(f"{what} at its place", placed, 5)
+    except Failure:
+        frame = sandbox.frame_geometry(window)
+        raise Failure(f"{what}: frame at {frame[:2]} (outer {frame[2:]}), "
+                      f"expected {expected_corner(frame[2:])}")
+    frame = sandbox.frame_geometry(window)
+    log(f"{what}: frame {frame}, extents {sandbox.frame_extents(window)}")
+    return frame
+
+
+def windows_placed_by_their_frames(build_dir):
+    with Sandbox("placement") as sandbox:
+        sandbox.start_window_manager()
+        size = sandbox.screen_size()
+        game, window, _ = start_game(sandbox, build_dir)
+        wait_framed(sandbox, window, "the main window")
+        left, right, top, bottom = sandbox.frame_extents(window)
+        check(top > 0, "openbox put no title bar on the main window")
+        main_frame = wait_placed(sandbox, window, "the main window",
+                                 lambda outer: centred(size, outer))
+
+        # Help > About (Alt+H, then V).
+        xinput.key(sandbox, window, "alt+h")
+        xinput.key(sandbox, window, "v")
+        about = sandbox.wait_window("the About window", 10, pid=game.pid, name=ABOUT_CAPTION)
+        wait_framed(sandbox, about, "the About window")
+        check(sandbox.frame_extents(about)[2] > 0, "openbox put no title bar on the About window")
+        wait_placed(sandbox, about, "the About window", lambda outer: about_place(size, outer))
+        xinput.key(sandbox, about, "Return")
+        sandbox.wait_for("the About window to close",
+                         lambda: about not in sandbox.visible_windows(game.pid), 10)
+
+        # Game > Records (Alt+G, then R): centred over the main window's frame.
+        xinput.key(sandbox, window, "alt+g")
+        xinput.key(sandbox, window, "r")
+        records = sandbox.wait_for(
+            "the records window",
+            lambda: next((w for w in sandbox.visible_windows(game.pid)
+                          if w != window and sandbox.geometry(w)[2:] == (307, 202)), None), 10)
+
+        def over_main(outer):
+            return (main_frame[0] + (main_frame[2] - outer[0]) // 2,
+                    main_frame[1] + (main_frame[3] - outer[1]) // 2)
+        wait_placed(sandbox, records, "the records window", over_main)
+        check(game.poll() is None, "the game ended")
+
+
+def blue_points(sandbox, window, menu):
+    image = screen.shot(sandbox, window)
+    return image.points(0, menu, image.width, image.height - menu,
+                        lambda r, g, b: r < 40 and g < 40 and b > 215)
+
+
+def maximise_shows_blue_only_then(build_dir):
+    with Sandbox("maximise") as sandbox:
+        sandbox.start_window_manager()
+        game, window, _ = start_game(sandbox, build_dir)
+        wait_framed(sandbox, window, "the main window")
+        allowed = sandbox.x("xprop", "-id", str(window), "_NET_WM_ALLOWED_ACTIONS")
+        for action in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                       "_NET_WM_ACTION_MINIMIZE"):
+            check(action in allowed, f"openbox does not offer {action}: {allowed.strip()}")
+        normal = sandbox.geometry(window)
+        menu = normal[3] - CLIENT_HEIGHT
+        check(not blue_points(sandbox, window, menu), "blue shows while not maximised")
+
+        xinput.request_maximised(sandbox, window, True)
+        sandbox.wait_for("the main window to be maximised",
+                         lambda: sandbox.geometry(window)[2] > CLIENT_WIDTH + 100, 10)
+        width, height = sandbox.geometry(window)[2:]
+        log(f"maximised: {width} x {height}")
+        # The client area stays in the corner: blue right of it and below it.
+        sandbox.wait_for("blue beside the panel",
+                         lambda: len(blue_points(sandbox, window, menu)) > 1000, 10)
+        image = screen.shot(sandbox, window)
+        check(image.pixel(10, menu + 100)[2] in range(110, 146), "the panel is not navy")
+        check(image.pixel(CLIENT_WIDTH + 20, menu + 100) == (0, 0, 255),
+              f"right of the panel shows {image.pixel(CLIENT_WIDTH + 20, menu + 100)}")
+
+        xinput.request_maximised(sandbox, window, False)
+        sandbox.wait_for("the main window back to its size",
+                         lambda: sandbox.geometry(window)[2:] == normal[2:], 10)
+        sandbox.wait_for("no blue once back to normal",
+                         lambda: not blue_points(sandbox, window, menu), 10)
+        check(game.poll() is None, "the game ended")
+
+
+CASES = {
+    "windows_placed_by_their_frames_under_openbox": windows_placed_by_their_frames,
+    "main_window_maximises_under_openbox_showing_blue_only_then": maximise_shows_blue_only_then,
+}
+
+if __name__ == "__main__":
+    raise SystemExit(main(CASES))
