@@ -191,5 +191,29 @@ TEST(RinkImage, SurfaceIsNearWhiteWithOnlyFaintGreyShading) {
   EXPECT_LT(exact, plain) << "the surface carries some shading";
 }
 
+// The grid between the air holes is faint but visible: one-pixel lines six to
+// eight levels below the surface, halfway between the holes (columns 12, 36,
+// ... and rows 20, 44, ...); boards darken the three columns at each side edge.
+TEST(RinkImage, TheGridLinesAreFaintButVisibleAndBoardsLineTheSides) {
+  const int surfaceRed = 254;
+  for (int y = 80; y < 320; ++y) {
+    for (int x = 12; x < 228; x += 24) {
+      const QRgb c = Pixel(Sheet(), x, y);
+      if (IsDark(c) || IsRedDominant(c) || (y >= 197 && y <= 202)) continue;
+      const double d = std::hypot(x + 0.5 - 120, y + 0.5 - 199);
+      if (d > 44 && d < 50) continue;
+      const int below = surfaceRed - qRed(c);
+      ASSERT_GE(below, 6) << x << "," << y;
+      ASSERT_LE(below, 8) << x << "," << y;
+    }
+  }
+  for (int y : {100, 150, 250, 300}) {
+    for (int x : {0, 1, 2, 237, 238, 239}) {
+      ASSERT_LT(qRed(Pixel(Sheet(), x, y)), surfaceRed - 8) << x << "," << y;
+    }
+    EXPECT_EQ(Pixel(Sheet(), 5, y), qRgb(254, 252, 252)) << y;
+  }
+}
+
 }  // namespace
 }  // namespace skorvane::ui

@@ -1,5 +1,6 @@
 #include "tools/artgen/sheet_art.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/artgen/shading.h"
@@ -20,6 +21,11 @@ constexpr Rgb White{255, 255, 255};
 
 constexpr int Grid = 24;
 constexpr int HoleRowOffset = 8;  // hole centres lie at x = 24k, y = 24k + 8
+constexpr double GridLineShade = 7.0;
+constexpr int RinkImageWidth = 240;
+// The boards: three columns at each side edge; the half holes are drawn over them.
+constexpr int BoardWidth = 3;
+constexpr double BoardShade = 12.0, BoardEdgeShade = 20.0;
 
 // The rink's centre circle: centre between columns 119 and 120 and rows 198
 // and 199, spanning columns 71-168 and rows 150-247, three pixels wide.
@@ -57,8 +63,14 @@ Rgb SurfaceAt(int col, int row) {
   const double rim = std::exp(-std::pow(d - 2.6, 2) / 0.8);
   const double facing = ((x - hx) + (y - hy)) / std::max(d, 1e-9);
   if (d > 1.0 && facing > 0) shade -= 2.0 * rim * facing;
-  const double u = std::abs(x - hx) / (Grid / 2.0), v = std::abs(y - hy) / (Grid / 2.0);
-  shade += 2.5 * std::pow(std::max(u, v), 10);
+  // The cells' borders: one-pixel lines halfway between the holes, faint but
+  // visible.
+  const bool gridColumn = ((col - Grid / 2) % Grid + Grid) % Grid == 0;
+  const bool gridRow = ((row - HoleRowOffset - Grid / 2) % Grid + Grid) % Grid == 0;
+  if (gridColumn || gridRow) shade += GridLineShade;
+  // The boards along the side edges: a grey strip, darker at the very edge.
+  const int fromEdge = std::min(col, RinkImageWidth - 1 - col);
+  if (fromEdge < BoardWidth) shade = std::max(shade, fromEdge == 0 ? BoardEdgeShade : BoardShade);
   return {Surface.r - shade, Surface.g - shade, Surface.b - shade * 0.6};
 }
 
