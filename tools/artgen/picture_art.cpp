@@ -125,6 +125,26 @@ void PaintCentredText(QPainter& p, const QString& text, const QFont& font, const
 void PaintOwl(QPainter& p, double shut) {
   p.setPen(Qt::NoPen);
   const QColor feather(120, 76, 36), featherDark(82, 50, 22), featherLight(214, 170, 112);
+  const QColor disc(196, 148, 92);
+  // The silhouette: ear tufts, body and wings.
+  QPainterPath silhouette;
+  for (double side : {-1.0, 1.0}) {
+    QPainterPath tuft;
+    tuft.moveTo(16 + side * 5.0, 9.0);
+    tuft.lineTo(16 + side * 11.5, 1.5);
+    tuft.lineTo(16 + side * 10.5, 10.5);
+    tuft.closeSubpath();
+    silhouette.addPath(tuft);
+  }
+  silhouette.addEllipse(QRectF(4, 4.5, 24, 26));
+  silhouette.addEllipse(QRectF(2.5, 15, 7, 13));
+  silhouette.addEllipse(QRectF(22.5, 15, 7, 13));
+  silhouette = silhouette.simplified();
+  // A lighter rim a pixel wide sets the dark feathers off against the black.
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(176, 128, 76), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPath(silhouette);
+  p.setPen(Qt::NoPen);
   // Ear tufts.
   for (double side : {-1.0, 1.0}) {
     QPainterPath tuft;
@@ -156,7 +176,7 @@ void PaintOwl(QPainter& p, double shut) {
   }
   // Facial disc.
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(196, 148, 92));
+  p.setBrush(disc);
   p.drawEllipse(QPointF(11, 13), 6.6, 6.2);
   p.drawEllipse(QPointF(21, 13), 6.6, 6.2);
   // Eyes.
@@ -184,7 +204,9 @@ void PaintOwl(QPainter& p, double shut) {
       lid.closeSubpath();
       p.save();
       p.setClipPath(eye);
-      p.setBrush(QColor(150, 100, 52));
+      // The lid is of the face's own feathers, so that a shut eye reads as a
+      // lid with lashes, not as a lens.
+      p.setBrush(disc);
       p.drawPath(lid);
       p.setBrush(Qt::NoBrush);
       p.setPen(QPen(QColor(60, 34, 14), 1.0, Qt::SolidLine, Qt::RoundCap));
@@ -197,8 +219,11 @@ void PaintOwl(QPainter& p, double shut) {
       p.restore();
       p.setPen(Qt::NoPen);
     }
+    // The eye's ring fades as the lid comes down: a shut eye has none.
+    QColor ring = featherDark;
+    ring.setAlphaF(1.0 - shut);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(featherDark, 0.8));
+    p.setPen(QPen(ring, 0.8));
     p.drawPath(eye);
     p.setPen(Qt::NoPen);
   }

@@ -201,6 +201,24 @@ TEST_F(AboutTest, EachTextLineIsWholeInsideItsBoxAndClearOfTheOthers) {
   }
 }
 
+// The owl's frames close its eyes with lids: the open frame shows the eyes'
+// whites, the shut one none of them.
+TEST_F(AboutTest, TheShutFrameShowsLidsWithoutEyeWhites) {
+  auto count = [&](int frame, auto test) {
+    int n = 0;
+    for (int y = 6; y < 20; ++y) {
+      for (int x = 5; x < 27; ++x) {
+        const QRgb c = strip_.pixel(32 * frame + x, y);
+        if (test(qRed(c), qGreen(c), qBlue(c))) ++n;
+      }
+    }
+    return n;
+  };
+  auto white = [](int r, int g, int b) { return r > 235 && g > 230 && b > 210; };
+  EXPECT_GT(count(0, white), 10);
+  EXPECT_EQ(count(4, white), 0);
+}
+
 TEST_F(AboutTest, FirstRunBlinksTwiceThenStopsOnFrameZeroAndTheNextOpeningGoesOnFromFrameOne) {
   std::int16_t counter = 0;
   {
