@@ -340,42 +340,86 @@ QImage PaintEmblem() {
   return image;
 }
 
+// The 16 px icon, pixel by pixel in a few flat colours: at that size shading
+// only blurs, so a navy tile, the white rink with its blue centre line, a dark
+// puck and a red mallet with a dark knob and one highlight pixel.
+QImage PaintSmallIcon() {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  const QRgb navy = qRgb(10, 16, 120), rink = qRgb(252, 252, 252), line = qRgb(2, 124, 252);
+  const QRgb puck = qRgb(28, 28, 34), red = qRgb(222, 24, 36), knob = qRgb(70, 70, 82);
+  const QRgb glint = qRgb(255, 255, 255);
+  const auto fill = [&](int x0, int y0, int x1, int y1, QRgb c) {
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) image.setPixel(x, y, c);
+    }
+  };
+  // A disc centred on a pixel corner (cx, cy), hard-edged: pixels whose
+  // centres lie inside it.
+  const auto disc = [&](double cx, double cy, double r, QRgb c) {
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+        if (dx * dx + dy * dy <= r * r) image.setPixel(x, y, c);
+      }
+    }
+  };
+  fill(0, 0, 15, 15, navy);
+  for (auto [x, y] : {std::pair{0, 0}, {15, 0}, {0, 15}, {15, 15}}) {
+    image.setPixel(x, y, qRgba(0, 0, 0, 0));
+  }
+  fill(2, 2, 13, 13, rink);
+  fill(2, 7, 13, 8, line);
+  disc(5.5, 4.5, 2.3, puck);
+  disc(10, 10, 4.25, red);
+  disc(10, 10, 2.2, knob);
+  image.setPixel(9, 9, glint);
+  return image;
+}
+
 QImage PaintIcon(int size) {
+  if (size <= 16) return PaintSmallIcon();
   QImage image(size, size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   const double s = size / 32.0;
+  // Straight edges fall on pixel boundaries: every inset and the centre line
+  // are whole pixels at each size, so only the rounded corners and the round
+  // discs are blended.
+  const auto px = [&](double units) { return static_cast<int>(std::lround(units * s)); };
   {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(s, s);
     // A navy tile with the rink on it.
-    QLinearGradient tile(0, 0, 0, 32);
+    QLinearGradient tile(0, 0, 0, size);
     tile.setColorAt(0, QColor(20, 30, 160));
     tile.setColorAt(1, QColor(0, 0, 96));
     p.setPen(Qt::NoPen);
     p.setBrush(tile);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 31, 31), 6, 6);
+    p.drawRoundedRect(QRectF(0, 0, size, size), px(6), px(6));
+    const int sideInset = px(4), endInset = px(3);
     p.setBrush(QColor(254, 252, 252));
-    p.drawRoundedRect(QRectF(4, 3, 24, 26), 3, 3);
-    p.setBrush(QColor(2, 124, 252));
-    p.drawRect(QRectF(4, 15, 24, 2));
-    if (size >= 32) {
-      p.setPen(QPen(QColor(222, 34, 46), 0.8));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(16, 16), 5, 5);
-    }
+    p.drawRoundedRect(QRectF(sideInset, endInset, size - 2 * sideInset, size - 2 * endInset), px(3),
+                      px(3));
+    const int lineHeight = std::max(2, 2 * px(1));
+    p.fillRect(QRect(sideInset, size / 2 - lineHeight / 2, size - 2 * sideInset, lineHeight),
+               QColor(2, 124, 252));
   }
-  // The puck and the player's mallet on top, in the sprites' own shading.
-  QImage& rgb = image;
-  const auto disc = [&](double cx, double cy, double r, bool mallet) {
+  // The puck and the player's mallet on top, in the sprites' own shading, well
+  // apart so that they read as two things. Each disc is a whole number of
+  // pixels across and centred to match, so that its rim is even all round.
+  const auto disc = [&](double cx, double cy, double units, bool mallet) {
+    const int diameter = std::max(3, px(2 * units));
+    const double r = diameter / 2.0;
+    const double centreX = std::floor(cx * s - r + 0.5) + r;
+    const double centreY = std::floor(cy * s - r + 0.5) + r;
     const double scale = r / (mallet ? 15.0 : 10.0);
-    PaintDisc(rgb, cx * s, cy * s, r, [&](double x, double y) {
+    PaintDisc(image, centreX, centreY, r, [&](double x, double y) {
       return mallet ? MalletColourAt(MalletRing::Red, x, y, scale) : PuckColourAt(x, y, scale);
     });
   };
-  disc(12.5, 11, 4.2 * s, false);
-  disc(18.5, 21.5, 7.2 * s, true);
-  return rgb;
+  disc(10.5, 9.5, 4.2, false);
+  disc(19, 21, 7.2, true);
+  return image;
 }
 
 }  // namespace artgen
