@@ -29,10 +29,9 @@ OpeningWindow::OpeningWindow(std::function<void()> closed) : onClosed_(std::move
 void OpeningWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
+  // The picture carries the thin single border along its edge pixels; the
+  // window draws none over it.
   painter.drawImage(QPoint(0, 0), picture_);
-  // The thin single border.
-  painter.setPen(QColor(96, 96, 96));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void OpeningWindow::mousePressEvent(QMouseEvent* event) {

@@ -1,10 +1,12 @@
-// The committed icons hold up close: straight edges on whole pixels and a
-// small icon in a few flat colours.
+// The committed icons and splash picture hold up close: straight edges on
+// whole pixels, a small icon in a few flat colours, and the splash's shadows
+// to the lower right, away from the light.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QSet>
 #include <QString>
+#include <cmath>
 
 namespace {
 
@@ -68,6 +70,48 @@ TEST(IconArt, TheSmallestIconIsDrawnInAFewFlatColours) {
     for (int x = 0; x < 16; ++x) colours.insert(icon.pixel(x, y));
   }
   EXPECT_LE(colours.size(), 10);
+}
+
+int Brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
+
+// Just outside each mallet and the puck, the lower right lies in shadow and
+// the upper left does not, although the sky brightens downward.
+TEST(SplashArt, ShadowsFallToTheLowerRight) {
+  const QImage splash = Asset(QStringLiteral("splash.png"));
+  ASSERT_EQ(splash.size(), QSize(235, 140));
+  const struct {
+    const char* what;
+    double cx, cy, r;
+  } discs[] = {{"red mallet", 48, 98, 19}, {"blue mallet", 184, 98, 19}, {"puck", 121, 103, 11.5}};
+  for (const auto& d : discs) {
+    SCOPED_TRACE(d.what);
+    const double step = (d.r + 2) / std::sqrt(2.0);
+    const QRgb upperLeft = splash.pixel(int(d.cx - step), int(d.cy - step));
+    const QRgb lowerRight = splash.pixel(int(d.cx + step), int(d.cy + step));
+    EXPECT_LT(Brightness(lowerRight) + 30, Brightness(upperLeft));
+  }
+}
+
+// The picture's one frame is its edge pixels, all of one colour, and the
+// pixels just inside are not that colour: no second frame.
+TEST(SplashArt, HasOneFrameAlongItsEdgePixels) {
+  const QImage splash = Asset(QStringLiteral("splash.png"));
+  const QRgb frame = splash.pixel(0, 0);
+  int offEdge = 0, doubled = 0;
+  for (int x = 0; x < 235; ++x) {
+    offEdge += splash.pixel(x, 0) != frame;
+    offEdge += splash.pixel(x, 139) != frame;
+  }
+  for (int y = 0; y < 140; ++y) {
+    offEdge += splash.pixel(0, y) != frame;
+    offEdge += splash.pixel(234, y) != frame;
+  }
+  for (int inset = 1; inset <= 4; ++inset) {
+    doubled += splash.pixel(117, inset) == frame;
+    doubled += splash.pixel(inset, 70) == frame;
+  }
+  EXPECT_EQ(offEdge, 0);
+  EXPECT_EQ(doubled, 0);
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ void PaintPuck(QImage& image, double cx, double cy, double radius) {
 
 void SoftShadow(QPainter& p, double cx, double cy, double radius) {
   QRadialGradient g(QPointF(cx, cy), radius);
-  g.setColorAt(0, QColor(0, 0, 0, 150));
-  g.setColorAt(0.7, QColor(0, 0, 0, 90));
+  g.setColorAt(0, QColor(0, 0, 0, 170));
+  g.setColorAt(0.75, QColor(0, 0, 0, 130));
   g.setColorAt(1, QColor(0, 0, 0, 0));
   p.setPen(Qt::NoPen);
   p.setBrush(g);
@@ -262,15 +262,19 @@ QImage PaintSplash() {
     sky.setColorAt(0.6, QColor(0, 0, 128));
     sky.setColorAt(1, QColor(10, 30, 150));
     p.fillRect(image.rect(), sky);
-    // A glimpse of the rink: the centre line and circle, faint.
-    p.setPen(QPen(QColor(40, 130, 255, 80), 5));
-    p.drawLine(QPointF(0, 97), QPointF(235, 97));
-    p.setPen(QPen(QColor(255, 60, 70, 70), 2.5));
-    p.drawEllipse(QPointF(117.5, 97), 36, 36);
-    // Frame.
-    p.setPen(QPen(QColor(255, 180, 90, 200), 1));
+    // A glimpse of the rink: the centre line, on whole pixel rows, and the
+    // centre circle, clear of the title and the attribution below.
+    p.fillRect(QRect(0, 96, 235, 4), QColor(40, 120, 255, 150));
+    p.setPen(QPen(QColor(255, 70, 80, 190), 2));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(2.5, 2.5, 230, 135));
+    p.drawEllipse(QPointF(117.5, 98), 24, 24);
+    // The one frame: the picture's outermost pixels, drawn crisp. The window
+    // shows the picture to its edges and adds no border of its own.
+    const QColor frame(232, 166, 92);
+    p.fillRect(QRect(0, 0, 235, 1), frame);
+    p.fillRect(QRect(0, 139, 235, 1), frame);
+    p.fillRect(QRect(0, 0, 1, 140), frame);
+    p.fillRect(QRect(234, 0, 1, 140), frame);
 
     PaintCentredText(p, QString::fromLatin1(skorvane::texts::ProductLine).toUpper(),
                      Font(9, true, false), QColor(255, 224, 192), QRectF(0, 7, 235, 12), 1.2);
@@ -284,9 +288,11 @@ QImage PaintSplash() {
     p.setBrush(streak);
     p.drawRoundedRect(QRectF(70, 99.5, 46, 4), 2, 2);
     p.drawRoundedRect(QRectF(80, 105.5, 34, 3), 1.5, 1.5);
-    SoftShadow(p, 52, 103, 22);
-    SoftShadow(p, 187, 103, 22);
-    SoftShadow(p, 124, 107, 14);
+    // Shadows fall to the lower right, away from the light at the upper left
+    // that lights the mallets' and the puck's shading.
+    SoftShadow(p, 53, 104, 21);
+    SoftShadow(p, 189, 104, 21);
+    SoftShadow(p, 125, 107, 13.5);
   }
   PaintMallet(image, 48, 98, 19, MalletRing::Red);
   PaintMallet(image, 184, 98, 19, MalletRing::Blue);

@@ -73,6 +73,17 @@ TEST(SplashTest, ShowsTheSplashPicture) {
   EXPECT_TRUE(SameInside(shown, picture, QRect(1, 1, 233, 138)));
 }
 
+// The picture carries the window's one thin border along its edge pixels, so
+// the window draws no frame of its own over it: it shows the picture whole.
+TEST(SplashTest, AddsNoFrameOfItsOwnOverThePicture) {
+  OpeningWindow splash([] {});
+  const QImage picture =
+      QImage(QString::fromLatin1(SplashPath)).convertToFormat(QImage::Format_RGB32);
+  const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), picture.size());
+  EXPECT_TRUE(SameInside(shown, picture, picture.rect()));
+}
+
 // The About window's owl: which strip frame the emblem's top-left 32 x 32
 // shows, or -1 for none.
 class AboutTest : public ::testing::Test {
