@@ -27,13 +27,17 @@ def request_close(sandbox, window):
     send_delete_window(sandbox.display, window)
 
 
-def send_delete_window(display, window):
-    """XSendEvent of WM_PROTOCOLS / WM_DELETE_WINDOW through libX11."""
+def _send_client_message(display, window, message_type, data, to_root=False):
+    """One 32-bit ClientMessage about `window` through libX11: to the window
+    itself, or (to_root) to the root window for the window manager. `data`
+    holds up to five longs, atom names (bytes) are interned."""
     x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XInternAtom.restype = ctypes.c_ulong
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
@@ -54,56 +58,32 @@ def send_delete_window(display, window):
         event.client.send_event = 1
         event.client.display = connection
         event.client.window = window
-        event.client.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.client.message_type = x11.XInternAtom(connection, message_type, 0)
         event.client.format = 32
-        event.client.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-        event.client.data[1] = 0  # CurrentTime
-        x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+        for i, value in enumerate(data):
+            event.client.data[i] = x11.XInternAtom(connection, value, 0) if isinstance(value, bytes) else value
+        if to_root:
+            substructure = (1 << 19) | (1 << 20)  # SubstructureNotify and SubstructureRedirect
+            x11.XSendEvent(connection, x11.XDefaultRootWindow(connection), 0, substructure, ctypes.byref(event))
+        else:
+            x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
         x11.XFlush(connection)
     finally:
         x11.XCloseDisplay(connection)
+
+
+def send_delete_window(display, window):
+    """WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager sends it when the
+    close box is clicked."""
+    _send_client_message(display, window, b"WM_PROTOCOLS", [b"WM_DELETE_WINDOW", 0])  # 0: CurrentTime
 
 
 def request_maximised(sandbox, window, on):
     """Ask the window manager to maximise a window (or restore it) the way a
     taskbar or a title-bar button does: a _NET_WM_STATE client message to the
     root window, adding or removing both maximised states."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-    class Event(ctypes.Union):
-        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    connection = x11.XOpenDisplay(sandbox.display.encode())
-    check(connection, f"cannot open display {sandbox.display}")
-    try:
-        event = Event()
-        event.client.type = 33  # ClientMessage
-        event.client.send_event = 1
-        event.client.display = connection
-        event.client.window = window
-        event.client.message_type = x11.XInternAtom(connection, b"_NET_WM_STATE", 0)
-        event.client.format = 32
-        event.client.data[0] = 1 if on else 0  # _NET_WM_STATE_ADD or _REMOVE
-        event.client.data[1] = x11.XInternAtom(connection, b"_NET_WM_STATE_MAXIMIZED_HORZ", 0)
-        event.client.data[2] = x11.XInternAtom(connection, b"_NET_WM_STATE_MAXIMIZED_VERT", 0)
-        event.client.data[3] = 2  # from a pager or taskbar, on the user's behalf
-        substructure = (1 << 19) | (1 << 20)  # SubstructureNotify and SubstructureRedirect
-        x11.XSendEvent(connection, x11.XDefaultRootWindow(connection), 0, substructure,
-                       ctypes.byref(event))
-        x11.XFlush(connection)
-    finally:
-        x11.XCloseDisplay(connection)
+    _send_client_message(sandbox.display, window, b"_NET_WM_STATE",
+                         [1 if on else 0,  # _NET_WM_STATE_ADD or _REMOVE
+                          b"_NET_WM_STATE_MAXIMIZED_HORZ", b"_NET_WM_STATE_MAXIMIZED_VERT",
+                          2],  # from a pager or taskbar, on the user's behalf
+                         to_root=True)
