@@ -95,10 +95,7 @@ add_custom_target(skorvane_debian_files ALL DEPENDS ${compressed})
 set(deb_data share/games/skorvane)
 install(TARGETS skorvane RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES
-    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/MeetWall.WAV
-    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/Hit.WAV
-    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/Smash.WAV
-    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/GoalDrop.WAV
+    ${SKORVANE_SOUND_FILES}
     ${SKORVANE_HELP_BUILT}
   DESTINATION ${deb_data} COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${deb_dir}/skorvane.desktop

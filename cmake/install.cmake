@@ -28,10 +28,7 @@ set(SKORVANE_INSTALL_DIR "lib/skorvane" CACHE STRING
 
 install(TARGETS skorvane RUNTIME DESTINATION ${SKORVANE_INSTALL_DIR})
 install(FILES
-    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/MeetWall.WAV
-    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/Hit.WAV
-    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/Smash.WAV
-    ${CMAKE_SOURCE_DIR}/ui/assets/sounds/GoalDrop.WAV
+    ${SKORVANE_SOUND_FILES}
     ${SKORVANE_HELP_BUILT}
   DESTINATION ${SKORVANE_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon_256.png
