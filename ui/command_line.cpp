@@ -52,6 +52,12 @@ bool StartsWithOneOf(std::string_view arg, const std::array<std::string_view, N>
   return false;
 }
 
+// One of the zoom factors: "1", "2" or "3".
+std::optional<int> ParseScale(const std::string& text) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '3') return std::nullopt;
+  return text[0] - '0';
+}
+
 CommandLine Refused(CommandLine line, std::string error) {
   line.action = CommandLineAction::Refuse;
   line.error = std::move(error);
@@ -72,6 +78,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (arg == "--help") {
       line.action = CommandLineAction::PrintHelp;
       return line;
+    }
+    if (arg == "--scale" || arg.starts_with("--scale=")) {
+      if (arg == "--scale") {
+        if (i + 1 >= args.size()) return Refused(std::move(line), "--scale needs 1, 2 or 3");
+        value = args[++i];
+      } else {
+        value = arg.substr(8);
+      }
+      line.scale = ParseScale(value);
+      if (!line.scale)
+        return Refused(std::move(line), "--scale takes 1, 2 or 3, not '" + value + "'");
+      continue;
     }
     if (arg == "--seed") {
       if (i + 1 >= args.size()) return Refused(std::move(line), "--seed needs a number");
@@ -103,9 +121,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string VersionLine() { return "Skorvane! " + std::string(VersionText); }
 
 std::string UsageText() {
-  return "usage: skorvane [--seed N] [--version] [--help]\n"
+  return "usage: skorvane [--seed N] [--scale N] [--version] [--help]\n"
          "  --seed N   seed the opponent's random source with N (0 to 18446744073709551615),\n"
          "             so that it makes the same draws every run; the clock seeds it otherwise\n"
+         "  --scale N  show the game N times its size (1, 2 or 3) for this run; without it\n"
+         "             the zoom last chosen with Ctrl+Plus, Ctrl+Minus or Ctrl+0\n"
          "  --version  print the version and exit\n"
          "  --help     print this help and exit\n";
 }

@@ -3,6 +3,8 @@
 // before any window or display is needed):
 //   --seed N   seeds the game's random source with N (0 to 2^64 - 1), so that a
 //              run is the same every time; without it the clock seeds it.
+//   --scale N  shows the game N times its size (1, 2 or 3) for this run; the
+//              zoom last chosen with the keys otherwise.
 //   --version  prints "Skorvane! <version>" and ends.
 //   --help     prints the usage and ends.
 // Qt's own options (-platform xcb, -style fusion, ...) are handed to Qt with
@@ -25,6 +27,7 @@ enum class CommandLineAction {
 struct CommandLine {
   CommandLineAction action = CommandLineAction::Run;
   std::optional<std::uint64_t> seed;
+  std::optional<int> scale;       // --scale: 1, 2 or 3
   std::vector<std::size_t> rest;  // where the arguments that are not ours stand, in order, for Qt
   std::string error;              // why the options cannot be used; empty when they can
 };

@@ -59,6 +59,41 @@ INSTANTIATE_TEST_SUITE_P(
         SeedCase{"EmptySeed", {"--seed="}, std::nullopt, {}, true}),
     [](const ::testing::TestParamInfo<SeedCase>& info) { return std::string(info.param.name); });
 
+struct ScaleCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<int> scale;
+  const char* error;  // the refusal's reason, when refused
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(CommandLineScaleTest, TakesOneOfTheThreeZoomFactors) {
+  const ScaleCase& c = GetParam();
+  const CommandLine line = ParseCommandLine(c.args);
+  EXPECT_EQ(line.error, c.error);
+  EXPECT_EQ(line.scale, c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineScaleTest,
+    ::testing::Values(
+        ScaleCase{"NoScale", {}, std::nullopt, ""}, ScaleCase{"TwoWords", {"--scale", "2"}, 2, ""},
+        ScaleCase{"WithEquals", {"--scale=3"}, 3, ""}, ScaleCase{"One", {"--scale", "1"}, 1, ""},
+        ScaleCase{"BesideASeed", {"--seed", "5", "--scale", "2"}, 2, ""},
+        ScaleCase{"LastWins", {"--scale=3", "--scale=1"}, 1, ""},
+        ScaleCase{"Zero", {"--scale", "0"}, std::nullopt, "--scale takes 1, 2 or 3, not '0'"},
+        ScaleCase{"Four", {"--scale=4"}, std::nullopt, "--scale takes 1, 2 or 3, not '4'"},
+        ScaleCase{
+            "NotWhole", {"--scale", "1.5"}, std::nullopt, "--scale takes 1, 2 or 3, not '1.5'"},
+        ScaleCase{
+            "LeadingZero", {"--scale", "02"}, std::nullopt, "--scale takes 1, 2 or 3, not '02'"},
+        ScaleCase{"Empty", {"--scale="}, std::nullopt, "--scale takes 1, 2 or 3, not ''"},
+        ScaleCase{"Missing", {"--scale"}, std::nullopt, "--scale needs 1, 2 or 3"}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
 struct ActionCase {
   const char* name;
   std::vector<std::string> args;
