@@ -95,6 +95,9 @@ void WriteRecords(const Records& records, IniText& ini);
 // file gives "NO RECORD" at every level. Never fails.
 Records LoadRecords(std::string_view programFolder, FileAccess& files);
 
+// Whether a save makes the records' folder when it is missing.
+enum class RecordsFolder { Existing, MadeOnFirstSave };
+
 // Writes all six records into SKORVANE.INI in `programFolder`, creating the
 // file, section or keys when missing and keeping everything else in the file
 // as it was. The file is replaced safely (see safe_save.h): on any failure the

@@ -12,9 +12,6 @@
 
 namespace skorvane {
 
-// Whether a save makes the records' folder when it is missing.
-enum class RecordsFolder { Existing, MadeOnFirstSave };
-
 class StoredRecordBook final : public RecordBook {
  public:
   // `folder` is the folder the records file lives in (the shell passes the

@@ -9,6 +9,7 @@
 #include "ui/sound_player.h"
 #include "ui/sprite_sheet.h"
 #include "ui/version_window.h"
+#include "ui/zoom.h"
 
 namespace skorvane::ui {
 
@@ -26,14 +27,21 @@ std::function<bool(const QUrl&)> UrlOpener(const ShellOptions& options) {
   return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
+std::string RecordsFolderOf(const ShellOptions& options) {
+  return (options.recordsFolder.isEmpty() ? options.programFolder : options.recordsFolder)
+      .toStdString();
+}
+
+RecordsFolder MakingOf(const ShellOptions& options) {
+  return options.makeRecordsFolder ? RecordsFolder::MadeOnFirstSave : RecordsFolder::Existing;
+}
+
 }  // namespace
 
 GameShell::GameShell(ShellOptions options)
     : options_(std::move(options)),
-      book_((options_.recordsFolder.isEmpty() ? options_.programFolder : options_.recordsFolder)
-                .toStdString(),
-            files_,
-            options_.makeRecordsFolder ? RecordsFolder::MadeOnFirstSave : RecordsFolder::Existing),
+      book_(RecordsFolderOf(options_), files_, MakingOf(options_)),
+      settings_(RecordsFolderOf(options_), files_, MakingOf(options_)),
       renderer_((InitUiResources(), LoadSpriteSheet())),
       screen_(renderer_),
       random_(options_.seed ? ClockRandom(*options_.seed) : ClockRandom()),
@@ -56,6 +64,9 @@ GameShell::GameShell(ShellOptions options)
       timTimeCounter_(std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer,
                                                 [this] { Match().timTimeCounter_Timer(); })) {
   screen_.Attach(window_->picRink0());
+  storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
+  window_->SetZoom(options_.scale.value_or(storedZoom_));
+  messages_.SetZoom(window_->Zoom());
   game_ = std::make_unique<Game>(MatchPorts{.timMain = *timMain_,
                                             .timStartCount = *timStartCount_,
                                             .timTimeCounter = *timTimeCounter_,
@@ -92,11 +103,14 @@ MainWindowCommands GameShell::Commands() {
       .level = [this](std::int16_t level) { Match().mnuLevel_Click(level); },
       .contents = [this] { Match().mnuContents_Click(); },
       .version = [this] { Match().mnuVersion_Click(); },
+      .zoomChosen = [this](int zoom) { RememberZoom(zoom); },
   };
 }
 
 std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
-  return [this](QLabel& label) { screen_.RepaintFromRetained(label.geometry()); };
+  return [this](QLabel& label) {
+    screen_.RepaintFromRetained(Covering(label.geometry(), window_->Zoom()));
+  };
 }
 
 void GameShell::Load() { Match().StartUp(); }
@@ -108,24 +122,34 @@ void GameShell::SetCaption(std::string_view caption) {
 
 void GameShell::OpenNameEntry() {
   const std::int16_t level = Match().State().Level;
-  NameEntryWindow entry(*window_,
-                        [this, level](const std::string& name) { book_.AddName(level, name); });
+  NameEntryWindow entry(
+      *window_, [this, level](const std::string& name) { book_.AddName(level, name); },
+      window_->Zoom());
   entry.exec();
 }
 
 void GameShell::OpenRecords() {
-  RecordsWindow records(book_.records(), *window_);
+  RecordsWindow records(book_.records(), *window_, window_->Zoom());
   records.exec();
 }
 
 void GameShell::OpenAbout() {
-  VersionWindow about(owlFrame_, window_.get());
+  VersionWindow about(owlFrame_, window_.get(), window_->Zoom());
   about.exec();
 }
 
 BoxOrigin GameShell::Origin(std::int16_t element) const {
   const QPoint at = window_->SurfaceOrigin(element);
   return BoxOrigin{at.x(), at.y()};
+}
+
+void GameShell::RememberZoom(int zoom) {
+  // Written only when it changes: a file that cannot take it is not tried at
+  // every key press.
+  messages_.SetZoom(zoom);
+  if (zoom == storedZoom_) return;
+  storedZoom_ = zoom;
+  settings_.Set(ViewSection, ZoomKey, ZoomSetting(zoom));
 }
 
 void GameShell::ExitNow() {

@@ -16,6 +16,7 @@
 #include "match/game.h"
 #include "match/shell.h"
 #include "records/file_access.h"
+#include "records/settings_file.h"
 #include "records/stored_record_book.h"
 #include "sim/clock_random.h"
 #include "ui/help_page.h"
@@ -36,6 +37,9 @@ struct ShellOptions {
   QString recordsFolder;              // where SKORVANE.INI lives; the program's folder when empty
   bool makeRecordsFolder = false;     // the first save makes recordsFolder when it is missing
   std::optional<std::uint64_t> seed;  // the random source's seed; the clock's when empty
+  // The zoom for this run (1 to 3); the one last chosen, kept in the settings
+  // file, when empty.
+  std::optional<int> scale;
   bool playSounds = true;
   // Hands the help page to the desktop; QDesktopServices::openUrl when empty.
   std::function<bool(const QUrl&)> openUrl;
@@ -60,6 +64,9 @@ class GameShell final : private Shell {
   MatchController& Match() { return game_->Match(); }
   StoredRecordBook& RecordsBook() { return book_; }
   RinkRenderer& Renderer() { return renderer_; }
+  SettingsFile& Settings() { return settings_; }
+  // The zoom the game is shown at, 1 to 3.
+  int Zoom() const { return window_->Zoom(); }
   QtTimer& timMain() { return *timMain_; }
   QtTimer& timStartCount() { return *timStartCount_; }
   QtTimer& timTimeCounter() { return *timTimeCounter_; }
@@ -85,10 +92,14 @@ class GameShell final : private Shell {
   // beneath it from the retained image.
   std::function<void(QLabel&)> RinkBeneathRepaint();
   void ExitNow();
+  // Keeps the zoom the player chose for the next run.
+  void RememberZoom(int zoom);
 
   ShellOptions options_;
   PosixFileAccess files_;
   StoredRecordBook book_;
+  SettingsFile settings_;
+  int storedZoom_ = 1;  // what the settings file says
   RinkRenderer renderer_;
   ScreenRink screen_;
   ClockRandom random_;

@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
   skorvane::ui::StartUpOptions options;
   options.programFolder = QApplication::applicationDirPath();
   options.seed = line.seed;
+  options.scale = line.scale;
   return skorvane::ui::RunGame(options);
 }

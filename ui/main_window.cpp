@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeySequence>
@@ -10,11 +11,13 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "sim/tick_hooks.h"
 #include "ui/qt_label.h"
 #include "ui/sprite_sheet.h"
 #include "ui/widget_look.h"
+#include "ui/zoom.h"
 
 namespace skorvane::ui {
 
@@ -114,6 +117,7 @@ MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands)
 
   BuildPanel(visibleRink);
   BuildMenus();
+  BuildViewMenu();
   // The blue is the window's own, not the menus': they keep the desktop's colours.
   QPalette menus = QApplication::palette();
   for (QPalette::ColorRole role :
@@ -131,6 +135,11 @@ MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands)
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  TakeNormalSize();
+}
+
+void MainWindow::TakeNormalSize() {
+  setMinimumSize(0, 0);
   adjustSize();
   normalSize_ = size();
   setMinimumSize(normalSize_);
@@ -157,25 +166,30 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::BuildPanel(const QImage& visibleRink) {
-  auto* client = new QWidget(this);
-  client->setFixedSize(ClientWidth, ClientHeight);
-  setCentralWidget(client);
+  client_ = new QWidget(this);
+  client_->setFixedSize(ClientWidth, ClientHeight);
+  setCentralWidget(client_);
 
-  panel_ = new SidePanel(commands_.pointer, client);
+  panel_ = new SidePanel(commands_.pointer, client_);
   panel_->setObjectName(QStringLiteral("picRink2"));
   panel_->setGeometry(0, 0, 333, 447);
+  placed_.push_back({panel_, panel_->geometry(), 0, false});
 
   rink_ = new RinkView(visibleRink, commands_.pointer, panel_);
   rink_->setObjectName(QStringLiteral("picRink0"));
   rink_->setGeometry(QRect(RinkOrigin, QSize(240, 400)));
+  placed_.push_back({rink_, rink_->geometry(), 0, false});
+  const auto label = [this](QWidget* parent, const LabelLook& look) -> QLabel& {
+    return Keep(MakeLabel(parent, look), look.at, look.points, look.bold);
+  };
 
   // Overlay messages on the rink.
   const Qt::Alignment centre = Qt::AlignCenter;
-  QLabel& pause = MakeLabel(rink_, {"lblMsgPause", QRect(4, 112, 237, 41), 24, true, Magenta, false,
-                                    centre, "PAUSE. !!"});
-  MakeLabel(rink_, {"lblMsgIDLE", QRect(0, 120, 241, 37), 18, true, Magenta, false, centre,
-                    "Left Crick && Start!"});
-  QLabel& count = MakeLabel(
+  QLabel& pause = label(rink_, {"lblMsgPause", QRect(4, 112, 237, 41), 24, true, Magenta, false,
+                                centre, "PAUSE. !!"});
+  label(rink_, {"lblMsgIDLE", QRect(0, 120, 241, 37), 18, true, Magenta, false, centre,
+                "Left Crick && Start!"});
+  QLabel& count = label(
       rink_, {"lblStartCount", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
   pause.hide();
   count.hide();
@@ -183,26 +197,23 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   // The side panel.
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-  MakeLabel(panel_, {"lblEnemyScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
-  QLabel& restCaption = MakeLabel(
+  label(panel_, {"lblEnemyScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
+  QLabel& restCaption = label(
       panel_, {"Label1", QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre, "Rest Time"});
   restCaption.setWordWrap(true);
   auto* time = new ClickableLabel(
       panel_, [this] { commands_.timeLabelClicked(); },
-      [this](QPointF at) {
-        if (commands_.pointer.moved)
-          commands_.pointer.moved(Surface::SidePanel, static_cast<float>(at.x()),
-                                  static_cast<float>(at.y()));
-      });
-  Styled(*time, {"lblTimeRest", QRect(280, 208, 45, 21), 13.5, true, Green, true, right, "0:00"});
-  MakeLabel(panel_, {"lblMyScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
-  MakeLabel(panel_,
-            {"lblLevel", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Label3"});
-  QLabel& resumeHint = MakeLabel(panel_, {"lblLB", QRect(2, 2, 125, 13), 8.25, true, Pink, false,
-                                          left, "Left Button : Resume"});
+      [this](QPointF at) { panel_->PointerMovedAt(at); });
+  const LabelLook timeLook{"lblTimeRest", QRect(280, 208, 45, 21), 13.5, true, Green, true, right,
+                           "0:00"};
+  Keep(Styled(*time, timeLook), timeLook.at, timeLook.points, timeLook.bold);
+  label(panel_, {"lblMyScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
+  label(panel_, {"lblLevel", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Label3"});
+  QLabel& resumeHint = label(panel_, {"lblLB", QRect(2, 2, 125, 13), 8.25, true, Pink, false, left,
+                                      "Left Button : Resume"});
   resumeHint.hide();
-  MakeLabel(panel_, {"lblRB", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right,
-                     "Right Button : Pause."});
+  label(panel_,
+        {"lblRB", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right, "Right Button : Pause."});
 }
 
 void MainWindow::BuildMenus() {
@@ -242,6 +253,102 @@ void MainWindow::BuildMenus() {
   add(help, "mnuVersion", QStringLiteral("バージョン情報(&V)"), [this] { commands_.version(); });
 }
 
+// The View menu comes after the game's own three, so that each of them keeps
+// its place and access key, and holds what a player looks for there: zoom in
+// and out, and the three sizes, the one shown checked.
+void MainWindow::BuildViewMenu() {
+  QMenu* view = menuBar()->addMenu(QCoreApplication::translate("Menus", "表示(&V)"));
+  view->setObjectName(QStringLiteral("mnuView"));
+  zoomIn_ = view->addAction(QCoreApplication::translate("Menus", "拡大(&I)"));
+  zoomIn_->setObjectName(QStringLiteral("mnuZoomIn"));
+  // Ctrl+Plus, also without the Shift that a plus needs on many keyboards.
+  zoomIn_->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  connect(zoomIn_, &QAction::triggered, this, [this] { ChooseZoom(ZoomedIn(zoom_)); });
+  zoomOut_ = view->addAction(QCoreApplication::translate("Menus", "縮小(&O)"));
+  zoomOut_->setObjectName(QStringLiteral("mnuZoomOut"));
+  zoomOut_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  connect(zoomOut_, &QAction::triggered, this, [this] { ChooseZoom(ZoomedOut(zoom_)); });
+  view->addSeparator()->setObjectName(QStringLiteral("mnuSepView"));
+  auto* sizes = new QActionGroup(view);
+  sizes->setExclusive(true);
+  static const char* const captions[] = {QT_TRANSLATE_NOOP("Menus", "1×(&1)"),
+                                         QT_TRANSLATE_NOOP("Menus", "2×(&2)"),
+                                         QT_TRANSLATE_NOOP("Menus", "3×(&3)")};
+  for (int zoom = SmallestZoom; zoom <= LargestZoom; ++zoom) {
+    QAction* size = view->addAction(QCoreApplication::translate("Menus", captions[zoom - 1]));
+    size->setObjectName(QStringLiteral("mnuZoom%1").arg(zoom));
+    size->setCheckable(true);
+    size->setActionGroup(sizes);
+    connect(size, &QAction::triggered, this, [this, zoom] { ChooseZoom(zoom); });
+    zoomTo_.push_back(size);
+  }
+  zoomTo_.front()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  zoomTo_.front()->setChecked(true);
+  zoomOut_->setEnabled(false);
+}
+
+QLabel& MainWindow::Keep(QLabel& label, const QRect& at, double points, bool bold) {
+  placed_.push_back({&label, at, points, bold});
+  return label;
+}
+
+void MainWindow::ChooseZoom(int zoom) {
+  if (zoom != zoom_) SetZoom(zoom);
+  if (commands_.zoomChosen) commands_.zoomChosen(zoom_);
+}
+
+void MainWindow::SetZoom(int zoom) {
+  zoom = std::clamp(zoom, SmallestZoom, LargestZoom);
+  for (QAction* size : zoomTo_) size->setChecked(size == zoomTo_[zoom - 1]);
+  zoomIn_->setEnabled(zoom < LargestZoom);
+  zoomOut_->setEnabled(zoom > SmallestZoom);
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+
+  // Where the window stands now, to keep its middle there.
+  const bool placed =
+      isVisible() &&
+      !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+  const QRect outerBefore = frameGeometry();
+  const QSize frame = outerBefore.size() - geometry().size();
+
+  client_->setFixedSize(Zoomed(QSize(ClientWidth, ClientHeight), zoom));
+  for (const Placed& part : placed_) {
+    part.widget->setGeometry(Zoomed(part.at, zoom));
+    if (part.points > 0) part.widget->setFont(ArialFont(part.points * zoom, part.bold));
+  }
+  panel_->SetZoom(zoom);
+  rink_->SetZoom(zoom);
+  rink_->update();
+  // The menus grow with the rest; at 1x they take the desktop's font again.
+  const auto menuFont = [zoom](const char* kind) {
+    return zoom == 1 ? QFont() : ZoomedFont(QApplication::font(kind), zoom);
+  };
+  menuBar()->setFont(menuFont("QMenuBar"));
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->setFont(menuFont("QMenu"));
+
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    // The screen keeps the window's size; only the size it returns to changes.
+    setMinimumSize(0, 0);
+    normalSize_ =
+        Zoomed(QSize(ClientWidth, ClientHeight), zoom) + QSize(0, menuBar()->sizeHint().height());
+    return;
+  }
+  TakeNormalSize();
+  if (!placed) return;
+  const QSize outer = normalSize_ + frame;
+  QPoint at = outerBefore.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  if (const QScreen* shown = screen()) {
+    // On the screen, and where it cannot all be, its top-left corner first:
+    // the title bar and the menus stay in reach.
+    const QRect free = shown->availableGeometry();
+    at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - outer.width())));
+    at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - outer.height())));
+  }
+  move(at);
+}
+
 QLabel& MainWindow::LabelNamed(const char* name) {
   QLabel* label = findChild<QLabel*>(QString::fromLatin1(name));
   Q_ASSERT(label != nullptr);
@@ -256,7 +363,8 @@ QAction& MainWindow::ActionNamed(const char* name) {
 
 QPoint MainWindow::SurfaceOrigin(std::int16_t element) const {
   const QWidget* surface = element == VisibleRink ? static_cast<const QWidget*>(rink_) : panel_;
-  return surface->mapTo(centralWidget(), QPoint(0, 0));
+  // In the game's own pixels, at every zoom.
+  return surface->mapTo(centralWidget(), QPoint(0, 0)) / zoom_;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

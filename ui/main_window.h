@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "ui/rink_surfaces_view.h"
 
@@ -26,6 +27,7 @@ struct MainWindowCommands {
   std::function<void(std::int16_t)> level;  // Level > Level n
   std::function<void()> contents;           // Help > Open help (F1)
   std::function<void()> version;            // Help > About
+  std::function<void(int)> zoomChosen;      // View: the zoom the player chose, now shown
 };
 
 class MainWindow final : public QMainWindow {
@@ -43,17 +45,41 @@ class MainWindow final : public QMainWindow {
   // the menu bar.
   QSize NormalSize() const { return normalSize_; }
 
+  // Shows the whole window at `zoom` (1 to 3) times its size: the rink, the
+  // panel, the labels and the menus. A window that is not maximised takes its
+  // new size around its old centre, on the screen.
+  void SetZoom(int zoom);
+  int Zoom() const { return zoom_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // A widget of the window with its place and font at 1x.
+  struct Placed {
+    QWidget* widget;
+    QRect at;
+    double points;  // 0: the widget keeps the font it has
+    bool bold;
+  };
+
   void BuildPanel(const QImage& visibleRink);
   void BuildMenus();
+  void BuildViewMenu();
+  QLabel& Keep(QLabel& label, const QRect& at, double points, bool bold);
+  void ChooseZoom(int zoom);
+  void TakeNormalSize();
 
   MainWindowCommands commands_;
+  QWidget* client_ = nullptr;
   SidePanel* panel_ = nullptr;
   RinkView* rink_ = nullptr;
+  std::vector<Placed> placed_;
+  int zoom_ = 1;
+  QAction* zoomIn_ = nullptr;
+  QAction* zoomOut_ = nullptr;
+  std::vector<QAction*> zoomTo_;  // 1x, 2x, 3x
   QSize normalSize_;
 };
 

@@ -3,10 +3,12 @@
 #include <QLabel>
 
 #include "ui/widget_look.h"
+#include "ui/zoom.h"
 
 namespace skorvane::ui {
 
-NameEntryWindow::NameEntryWindow(QWidget& owner, std::function<void(const std::string&)> accepted)
+NameEntryWindow::NameEntryWindow(QWidget& owner, std::function<void(const std::string&)> accepted,
+                                 int zoom)
     : QDialog(&owner), accepted_(std::move(accepted)) {
   setObjectName(QStringLiteral("frmInputBox"));
   MakeFixedTitlelessDialog(*this, 309, 88);
@@ -32,6 +34,7 @@ NameEntryWindow::NameEntryWindow(QWidget& owner, std::function<void(const std::s
   name_->setFrame(true);
   // Enter in the name box reaches the default button: OK.
 
+  ZoomDialog(*this, zoom);
   CentreOver(*this, owner);
   name_->setFocus();
 }

@@ -13,7 +13,8 @@ namespace skorvane::ui {
 class NameEntryWindow final : public QDialog {
  public:
   // `accepted` receives the name exactly as typed when OK is pressed.
-  NameEntryWindow(QWidget& owner, std::function<void(const std::string& name)> accepted);
+  NameEntryWindow(QWidget& owner, std::function<void(const std::string& name)> accepted,
+                  int zoom = 1);
 
   QLineEdit& txtName() { return *name_; }
   QPushButton& cmdOK() { return *ok_; }

@@ -7,17 +7,19 @@
 
 #include "ui/sprite_sheet.h"
 #include "ui/window_placement.h"
+#include "ui/zoom.h"
 
 namespace skorvane::ui {
 
-OpeningWindow::OpeningWindow(std::function<void()> closed) : onClosed_(std::move(closed)) {
+OpeningWindow::OpeningWindow(std::function<void()> closed, int zoom)
+    : onClosed_(std::move(closed)), zoom_(zoom) {
   setObjectName(QStringLiteral("frmOpening"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
   InitUiResources();
   picture_ = QImage(QString::fromLatin1(SplashPath));
   // Load: the outer size, then the middle of the screen.
-  setFixedSize(235, 140);
+  setFixedSize(Zoomed(QSize(235, 140), zoom_));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(CenterFormPosition(screen->size(), size()));
   }
@@ -31,7 +33,7 @@ void OpeningWindow::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::black);
   // The picture carries the thin single border along its edge pixels; the
   // window draws none over it.
-  painter.drawImage(QPoint(0, 0), picture_);
+  painter.drawImage(QRect(QPoint(0, 0), Zoomed(picture_.size(), zoom_)), picture_);
 }
 
 void OpeningWindow::mousePressEvent(QMouseEvent* event) {

@@ -12,7 +12,8 @@ namespace skorvane::ui {
 class OpeningWindow final : public QWidget {
  public:
   // `closed` runs once, when the splash closes (it shows the main window).
-  explicit OpeningWindow(std::function<void()> closed);
+  // At `zoom` the picture's pixels are squares of that size.
+  explicit OpeningWindow(std::function<void()> closed, int zoom = 1);
 
   std::int16_t Ticks() const { return ticks_; }
   QTimer& Timer1() { return timer_; }
@@ -30,6 +31,7 @@ class OpeningWindow final : public QWidget {
   std::int16_t ticks_ = 0;
   bool closed_ = false;
   std::function<void()> onClosed_;
+  int zoom_;
 };
 
 }  // namespace skorvane::ui

@@ -19,9 +19,12 @@ class QtMessageBoxes final : public MessageBoxes {
  public:
   explicit QtMessageBoxes(QWidget& parent) : parent_(parent) {}
   void Show(std::string_view text) override;
+  // The boxes' text and button grow with the game's zoom.
+  void SetZoom(int zoom) { zoom_ = zoom; }
 
  private:
   QWidget& parent_;
+  int zoom_ = 1;
 };
 
 }  // namespace skorvane::ui

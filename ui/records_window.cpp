@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ui/widget_look.h"
+#include "ui/zoom.h"
 
 namespace skorvane::ui {
 
@@ -81,7 +82,7 @@ QString RecordLine(int level, const std::string& record) {
          OnOneLine(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-RecordsWindow::RecordsWindow(const Records& records, QWidget& owner) : QDialog(&owner) {
+RecordsWindow::RecordsWindow(const Records& records, QWidget& owner, int zoom) : QDialog(&owner) {
   setObjectName(QStringLiteral("frmRecords"));
   MakeFixedTitlelessDialog(*this, 307, 202);
 
@@ -107,6 +108,7 @@ RecordsWindow::RecordsWindow(const Records& records, QWidget& owner) : QDialog(&
   close_->setAutoDefault(true);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
+  ZoomDialog(*this, zoom);
   // Form_Load: centre over the main window, then list the six records.
   CentreOver(*this, owner);
   list_->clear();

@@ -13,7 +13,7 @@ namespace skorvane::ui {
 class RecordsWindow final : public QDialog {
  public:
   // Fills the list from `records` as the window loads, centred over `owner`.
-  RecordsWindow(const Records& records, QWidget& owner);
+  RecordsWindow(const Records& records, QWidget& owner, int zoom = 1);
 
   QListWidget& lstRecords() { return *list_; }
   QPushButton& cmdClose() { return *close_; }

@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "match/player_input.h"
+#include "ui/zoom.h"
 
 namespace skorvane::ui {
 
@@ -40,10 +41,14 @@ void PointerSurface::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PointerSurface::mouseMoveEvent(QMouseEvent* event) {
-  const QPointF at = event->position();
-  if (handlers_.moved)
-    handlers_.moved(index_, static_cast<float>(at.x()), static_cast<float>(at.y()));
+  PointerMovedAt(event->position());
   event->accept();
+}
+
+void PointerSurface::PointerMovedAt(QPointF at) {
+  const QPointF pixel = PointerPixel(at, zoom_);
+  if (handlers_.moved)
+    handlers_.moved(index_, static_cast<float>(pixel.x()), static_cast<float>(pixel.y()));
 }
 
 void PointerSurface::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
@@ -66,12 +71,19 @@ void RinkView::SetTakesInput(bool on) { setAttribute(Qt::WA_TransparentForMouseE
 
 bool RinkView::TakesInput() const { return !testAttribute(Qt::WA_TransparentForMouseEvents); }
 
+void RinkView::RepaintRinkArea(const QRect& area) { update(Zoomed(area, Zoom())); }
+
 void RinkView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  // Nearest neighbour: on a high-density screen the rink's pixels stay crisp.
+  // Nearest neighbour: at a zoom and on a high-density screen the rink's
+  // pixels stay crisp squares.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // Only the parts asked for: a tick changes a few small squares.
-  for (const QRect& area : event->region()) painter.drawImage(area, visible_, area);
+  const int zoom = Zoom();
+  for (const QRect& area : event->region()) {
+    const QRect source = Covering(area, zoom);
+    painter.drawImage(Zoomed(source, zoom), visible_, source);
+  }
 }
 
 }  // namespace skorvane::ui

@@ -21,10 +21,16 @@ struct PointerHandlers {
 // The button code of a Qt button, or 0 for one the game does not know.
 std::int16_t ButtonCode(Qt::MouseButton button);
 
-// A picRink member: forwards presses and moves; releases do nothing.
+// A picRink member: forwards presses and moves; releases do nothing. Shown
+// at a zoom, it reports moves in its own unzoomed pixels.
 class PointerSurface : public QWidget {
  public:
   PointerSurface(std::int16_t index, PointerHandlers& handlers, QWidget* parent);
+
+  void SetZoom(int zoom) { zoom_ = zoom; }
+  int Zoom() const { return zoom_; }
+  // A pointer at `at`, in this widget's (zoomed) pixels, moved over it.
+  void PointerMovedAt(QPointF at);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -35,6 +41,7 @@ class PointerSurface : public QWidget {
  private:
   std::int16_t index_;
   PointerHandlers& handlers_;
+  int zoom_ = 1;
 };
 
 // picRink(2): the navy side panel, keeping its own image.
@@ -43,14 +50,17 @@ class SidePanel final : public PointerSurface {
   SidePanel(PointerHandlers& handlers, QWidget* parent);
 };
 
-// picRink(0): paints the visible rink surface, scaled pixel for pixel on a
-// high-density screen. While it does not take input, pointer events over it
-// reach the side panel beneath.
+// picRink(0): paints the visible rink surface, scaled pixel for pixel at a
+// zoom and on a high-density screen. While it does not take input, pointer
+// events over it reach the side panel beneath.
 class RinkView final : public PointerSurface {
  public:
   RinkView(const QImage& visible, PointerHandlers& handlers, QWidget* parent);
   void SetTakesInput(bool on);
   bool TakesInput() const;
+  // Asks for the squares showing `area` of the rink (in rink pixels) to be
+  // painted again.
+  void RepaintRinkArea(const QRect& area);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -40,7 +40,7 @@ void ScreenRink::RepaintFromRetained(const QRect& area) {
 void ScreenRink::Flush() {
   DirtyRects& changed = renderer_.Changed();
   if (view_ != nullptr) {
-    for (const QRect& rect : changed.Rects()) view_->update(rect);
+    for (const QRect& rect : changed.Rects()) view_->RepaintRinkArea(rect);
   }
   changed.Clear();
 }

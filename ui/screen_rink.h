@@ -4,17 +4,17 @@
 // so that the screen follows the drawing even while a modal box is open.
 
 #include <QRect>
-#include <QWidget>
 
 #include "sim/tick_hooks.h"
 #include "ui/rink_renderer.h"
+#include "ui/rink_surfaces_view.h"
 
 namespace skorvane::ui {
 
 class ScreenRink final : public RinkDrawing {
  public:
   explicit ScreenRink(RinkRenderer& renderer) : renderer_(renderer) {}
-  void Attach(QWidget& view) { view_ = &view; }
+  void Attach(RinkView& view) { view_ = &view; }
 
   void DrawPuck(float x, float y) override;
   void DrawPuckOn(std::int16_t surface, float x, float y) override;
@@ -32,7 +32,7 @@ class ScreenRink final : public RinkDrawing {
   void Flush();
 
   RinkRenderer& renderer_;
-  QWidget* view_ = nullptr;
+  RinkView* view_ = nullptr;
 };
 
 }  // namespace skorvane::ui

@@ -43,6 +43,7 @@ int RunGame(const StartUpOptions& start) {
   options.recordsFolder = place.folder;
   options.makeRecordsFolder = place.inDataFolder;
   options.seed = start.seed;
+  options.scale = start.scale;
   // Exit and closing the window end the program at once, from any state and
   // with any window open: nothing is saved on the way out.
   options.exitNow = [&instance, &start] {
@@ -61,11 +62,13 @@ int RunGame(const StartUpOptions& start) {
     PlaceByFrame(main, [screenSize](QSize outer) { return CenterFormPosition(screenSize, outer); });
   }
   main.hide();
-  OpeningWindow splash([&main] {
-    main.show();
-    main.raise();
-    main.activateWindow();
-  });
+  OpeningWindow splash(
+      [&main] {
+        main.show();
+        main.raise();
+        main.activateWindow();
+      },
+      game.Zoom());
   splash.show();
   game.Load();
   return QApplication::exec();

@@ -13,6 +13,7 @@
 #include "ui/sprite_sheet.h"
 #include "ui/widget_look.h"
 #include "ui/window_placement.h"
+#include "ui/zoom.h"
 
 namespace skorvane::ui {
 
@@ -53,8 +54,8 @@ QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 }  // namespace
 
-VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner)
-    : QDialog(owner), frameCounter_(frameCounter) {
+VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoom)
+    : QDialog(owner), frameCounter_(frameCounter), zoom_(zoom) {
   setObjectName(QStringLiteral("frmVersion"));
   setWindowTitle(QStringLiteral("バージョン情報"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -72,7 +73,6 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner)
   picZubo_ = new EmblemPicture(this, [this] { picZubo_Click(); });
   picZubo_->setObjectName(QStringLiteral("picZubo"));
   picZubo_->setGeometry(0, 0, 40, 40);
-  picZubo_->setPixmap(QPixmap::fromImage(emblem_));
 
   TextLabel(this, "Label3", QString::fromUtf8(texts::ProductLine), QRect(42, -1, 191, 23), 8.25,
             false, QColor(255, 224, 192));
@@ -91,6 +91,9 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner)
 
   timer_.setInterval(50);
   connect(&timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+  ZoomDialog(*this, zoom_);
+  ShowEmblem();
 
   // Load: a fifth of the free height down, centred across; the version appended.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -114,7 +117,14 @@ void VersionWindow::Timer1_Timer() {
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(QPoint(0, 0), strip_, QRect(32 * tick.frame, 0, 32, 32));
   painter.end();
-  picZubo_->setPixmap(QPixmap::fromImage(emblem_));
+  ShowEmblem();
+}
+
+void VersionWindow::ShowEmblem() {
+  picZubo_->setPixmap(QPixmap::fromImage(zoom_ == 1 ? emblem_
+                                                    : emblem_.scaled(Zoomed(emblem_.size(), zoom_),
+                                                                     Qt::IgnoreAspectRatio,
+                                                                     Qt::FastTransformation)));
 }
 
 }  // namespace skorvane::ui

@@ -15,7 +15,7 @@ class VersionWindow final : public QDialog {
  public:
   // `frameCounter` lives as long as the program: an animation cut short by
   // closing the window goes on from there next time.
-  VersionWindow(std::int16_t& frameCounter, QWidget* owner);
+  VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoom = 1);
 
   QTimer& Timer1() { return timer_; }
   const QImage& Emblem() const { return emblem_; }
@@ -26,6 +26,8 @@ class VersionWindow final : public QDialog {
 
  private:
   void Timer1_Timer();
+  // The emblem as it stands, each of its pixels a square of the window's zoom.
+  void ShowEmblem();
 
   std::int16_t& frameCounter_;
   QImage emblem_;
@@ -34,6 +36,7 @@ class VersionWindow final : public QDialog {
   QLabel* version_;
   QPushButton* ok_;
   QTimer timer_;
+  int zoom_;
 };
 
 }  // namespace skorvane::ui

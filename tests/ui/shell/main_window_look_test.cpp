@@ -305,7 +305,9 @@ const std::vector<MenuCase>& Menus() {
 
 TEST_F(MainWindowLookTest, MenuTreeHasTheCaptionsSeparatorsAccessKeysAndShortcutsInOrder) {
   const QList<QAction*> bar = window_.Window().menuBar()->actions();
-  ASSERT_EQ(bar.size(), static_cast<qsizetype>(Menus().size()));
+  // The game's three menus first, then the View menu (see zoom_test.cpp).
+  ASSERT_EQ(bar.size(), static_cast<qsizetype>(Menus().size()) + 1);
+  EXPECT_EQ(bar.back()->menu()->objectName(), QStringLiteral("mnuView"));
   for (std::size_t m = 0; m < Menus().size(); ++m) {
     const MenuCase& expected = Menus()[m];
     SCOPED_TRACE(expected.name);

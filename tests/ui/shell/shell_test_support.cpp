@@ -13,7 +13,7 @@ namespace skorvane::ui::testing {
 ShellHarness::ShellHarness() = default;
 ShellHarness::~ShellHarness() = default;
 
-GameShell& ShellHarness::Open() {
+GameShell& ShellHarness::Open(const std::function<void(ShellOptions&)>& adjust) {
   window_.reset();
   ShellOptions options;
   options.programFolder = folder_.path();
@@ -23,6 +23,7 @@ GameShell& ShellHarness::Open() {
     return true;
   };
   options.exitNow = [this] { ++exits_; };
+  if (adjust) adjust(options);
   window_ = std::make_unique<GameShell>(options);
   window_->Load();
   window_->Window().show();

@@ -28,7 +28,8 @@ class ShellHarness {
 
   // A new window on the folder: built, loaded, shown and exposed. Any earlier
   // window is discarded first.
-  GameShell& Open();
+  // `adjust` may change the options the window is built with.
+  GameShell& Open(const std::function<void(ShellOptions&)>& adjust = {});
   GameShell& Window() { return *window_; }
   void Discard() { window_.reset(); }
 

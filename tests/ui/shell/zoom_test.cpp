@@ -1,0 +1,414 @@
+// The game at 1x, 2x and 3x: the whole window grows, the rink stays crisp
+// (each of its pixels an N x N square), the pointer lands on the same rink
+// and panel pixels as at 1x, the View menu and its keys change the zoom live
+// (also during a match), the zoom is kept in its own section of the settings
+// file, and the dialogs follow it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include "records/records_store.h"
+#include "shell_test_support.h"
+#include "ui/name_entry_window.h"
+#include "ui/opening_window.h"
+#include "ui/records_window.h"
+#include "ui/version_window.h"
+#include "ui/zoom.h"
+
+namespace skorvane::ui {
+namespace {
+
+using testing::ModalScript;
+using testing::ShellHarness;
+
+// --- the plain rules of the zoom ---------------------------------------------
+
+struct SettingCase {
+  const char* name;
+  std::optional<std::string> value;
+  int zoom;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* out) { *out << c.name; }
+
+class ZoomSettingTest : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(ZoomSettingTest, NamesOneOfTheThreeZoomsElseOne) {
+  EXPECT_EQ(ZoomFromSetting(GetParam().value), GetParam().zoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ZoomSettingTest,
+    ::testing::Values(SettingCase{"Missing", std::nullopt, 1}, SettingCase{"One", "1", 1},
+                      SettingCase{"Two", "2", 2}, SettingCase{"Three", "3", 3},
+                      SettingCase{"Empty", "", 1}, SettingCase{"Zero", "0", 1},
+                      SettingCase{"Four", "4", 1}, SettingCase{"TwoWithAnX", "2x", 1},
+                      SettingCase{"LeadingZero", "02", 1}, SettingCase{"Negative", "-2", 1},
+                      SettingCase{"Fraction", "2.5", 1}, SettingCase{"Word", "two", 1},
+                      SettingCase{"NulByte", std::string("2\0", 2), 1}),
+    [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
+
+TEST(ZoomSteps, StayWithinOneToThree) {
+  EXPECT_EQ(ZoomedIn(1), 2);
+  EXPECT_EQ(ZoomedIn(3), 3);
+  EXPECT_EQ(ZoomedOut(2), 1);
+  EXPECT_EQ(ZoomedOut(1), 1);
+  EXPECT_EQ(ZoomSetting(2), "2");
+}
+
+TEST(ZoomGeometry, CoveringFindsEveryRinkPixelAZoomedAreaTouches) {
+  EXPECT_EQ(Covering(QRect(0, 0, 2, 2), 2), QRect(0, 0, 1, 1));
+  EXPECT_EQ(Covering(QRect(1, 1, 2, 2), 2), QRect(0, 0, 2, 2));
+  EXPECT_EQ(Covering(QRect(5, 7, 1, 1), 3), QRect(1, 2, 1, 1));
+  EXPECT_EQ(Covering(QRect(-1, 0, 1, 3), 2), QRect(-1, 0, 1, 2));
+  EXPECT_EQ(Covering(QRect(3, 4, 5, 6), 1), QRect(3, 4, 5, 6));
+  // A pointer anywhere in a pixel's square is on that pixel.
+  EXPECT_EQ(PointerPixel(QPointF(201, 299), 2), QPointF(100, 149));
+  EXPECT_EQ(PointerPixel(QPointF(200, 298), 2), QPointF(100, 149));
+  EXPECT_EQ(PointerPixel(QPointF(302, 5), 3), QPointF(100, 1));
+  EXPECT_EQ(PointerPixel(QPointF(100.5, 7), 1), QPointF(100.5, 7));
+}
+
+// --- the main window at a zoom -----------------------------------------------
+
+// The labels of the window with their place and font at 1x.
+struct LabelPlace {
+  const char* name;
+  QRect at;
+  double points;
+};
+
+const LabelPlace Labels[] = {
+    {"lblMsgPause", {4, 112, 237, 41}, 24},    {"lblMsgIDLE", {0, 120, 241, 37}, 18},
+    {"lblStartCount", {52, 150, 117, 89}, 60}, {"lblEnemyScore", {284, 12, 37, 41}, 24},
+    {"Label1", {284, 182, 41, 29}, 8.25},      {"lblTimeRest", {280, 208, 45, 21}, 13.5},
+    {"lblMyScore", {284, 376, 37, 41}, 24},    {"lblLevel", {112, 0, 97, 17}, 9.75},
+    {"lblLB", {2, 2, 125, 13}, 8.25},          {"lblRB", {206, 0, 117, 13}, 8.25},
+};
+
+class ZoomedWindowTest : public ::testing::TestWithParam<int> {
+ protected:
+  ZoomedWindowTest()
+      : window_(shell_.Open([](ShellOptions& options) { options.scale = GetParam(); })) {}
+  ~ZoomedWindowTest() override { window_.Match().ResetMatch(); }
+
+  int Zoom() const { return GetParam(); }
+  QWindow* Handle() { return window_.Window().windowHandle(); }
+  const RinkModel& Model() { return window_.GameState().Model(); }
+
+  ShellHarness shell_;
+  GameShell& window_;
+};
+
+TEST_P(ZoomedWindowTest, TheWholeWindowIsNTimesItsSize) {
+  const int n = Zoom();
+  EXPECT_EQ(window_.Zoom(), n);
+  QWidget* client = window_.Window().centralWidget();
+  EXPECT_EQ(client->size(), QSize(333 * n, 446 * n));
+  EXPECT_EQ(window_.Window().NormalSize(), window_.Window().size());
+  EXPECT_EQ(window_.Window().size(),
+            QSize(333 * n, 446 * n + window_.Window().menuBar()->height()));
+  EXPECT_EQ(window_.picRink2().geometry(), QRect(0, 0, 333 * n, 447 * n));
+  EXPECT_EQ(window_.picRink0().geometry(), QRect(40 * n, 16 * n, 240 * n, 400 * n));
+  for (const LabelPlace& place : Labels) {
+    SCOPED_TRACE(place.name);
+    const QLabel& label = window_.LabelNamed(place.name);
+    EXPECT_EQ(label.geometry(), Zoomed(place.at, n));
+    EXPECT_DOUBLE_EQ(label.font().pointSizeF(), place.points * n);
+  }
+  // The game's own pixels are the same at every zoom.
+  EXPECT_EQ(window_.Window().SurfaceOrigin(VisibleRink), QPoint(40, 16));
+  EXPECT_EQ(window_.Window().SurfaceOrigin(Surface::SidePanel), QPoint(0, 0));
+}
+
+TEST_P(ZoomedWindowTest, TheRinkIsDrawnWithEachPixelAnNByNSquare) {
+  const int n = Zoom();
+  // Something on the rink beside the empty sheet: the mallets and the puck.
+  window_.Match().mnuStart_Click();
+  const QImage& rink = window_.Renderer().VisibleRink();
+  const QImage shown = window_.picRink0().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), QSize(240 * n, 400 * n));
+  const QImage want = rink.convertToFormat(QImage::Format_RGB32)
+                          .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != want.pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_P(ZoomedWindowTest, APointerAnywhereInAPixelsSquareIsOnThatPixelAsAt1x) {
+  const int n = Zoom();
+  struct Move {
+    bool overRink;
+    QPoint pixel;   // in that surface's own pixels
+    QPoint within;  // where in the pixel's square
+    float targetX, targetY;
+  };
+  const Move moves[] = {
+      {true, {100, 300}, {0, 0}, 100, 300},
+      {true, {100, 300}, {n - 1, n - 1}, 100, 300},
+      {true, {37, 260}, {n / 2, 0}, 37, 260},
+      {true, {100, 100}, {0, 0}, 100, 225.5f},
+      {false, {10, 300}, {n - 1, 0}, 15, 284},
+      {false, {150, 430}, {0, n - 1}, 110, 385},
+      {false, {302, 218}, {n - 1, n - 1}, 225, 225.5f},  // over the remaining time
+  };
+  for (bool rinkTakesInput : {false, true}) {
+    if (rinkTakesInput) window_.Match().mnuStart_Click();
+    for (const Move& m : moves) {
+      SCOPED_TRACE(::testing::Message() << (m.overRink ? "rink " : "panel ") << m.pixel.x() << ","
+                                        << m.pixel.y() << (rinkTakesInput ? " enabled" : ""));
+      QWidget& surface = m.overRink ? static_cast<QWidget&>(window_.picRink0())
+                                    : static_cast<QWidget&>(window_.picRink2());
+      QTest::mouseMove(Handle(), surface.mapTo(&window_.Window(), m.pixel * n + m.within));
+      EXPECT_FLOAT_EQ(Model().target.X, m.targetX);
+      EXPECT_FLOAT_EQ(Model().target.Y, m.targetY);
+    }
+  }
+}
+
+TEST_P(ZoomedWindowTest, AnOverlayMessageRepaintsTheRinkSquaresBeneathIt) {
+  const int n = Zoom();
+  // The idle message hidden by a start: the rink beneath it shows again.
+  window_.Match().mnuStart_Click();
+  const QLabel& idle = window_.LabelNamed("lblMsgIDLE");
+  ASSERT_FALSE(idle.isVisible());
+  const QImage shown = window_.picRink0().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage want = window_.Renderer()
+                          .VisibleRink()
+                          .convertToFormat(QImage::Format_RGB32)
+                          .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  EXPECT_TRUE(testing::SameInside(shown, want, Zoomed(QRect(0, 120, 240, 37), n)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, ZoomedWindowTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "x";
+                         });
+
+// --- the View menu and its keys ------------------------------------------------
+
+class ZoomKeysTest : public ::testing::Test {
+ protected:
+  ZoomKeysTest() : window_(shell_.Open()) {
+    window_.Window().activateWindow();
+    (void)QTest::qWaitForWindowActive(&window_.Window());
+  }
+  ~ZoomKeysTest() override { window_.Match().ResetMatch(); }
+
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    QTest::keyClick(&window_.Window(), key, modifiers);
+  }
+  QString SettingsText() {
+    QFile file(shell_.Folder() + QStringLiteral("/SKORVANE.INI"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+  }
+  std::vector<bool> Checked() {
+    std::vector<bool> checked;
+    for (const char* name : {"mnuZoom1", "mnuZoom2", "mnuZoom3"})
+      checked.push_back(window_.ActionNamed(name).isChecked());
+    return checked;
+  }
+
+  ShellHarness shell_;
+  GameShell& window_;
+};
+
+TEST_F(ZoomKeysTest, TheViewMenuComesAfterTheGamesMenusWithItsKeys) {
+  const QList<QAction*> bar = window_.Window().menuBar()->actions();
+  ASSERT_EQ(bar.size(), 4);
+  QMenu* view = bar.back()->menu();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->objectName(), QStringLiteral("mnuView"));
+  EXPECT_EQ(QKeySequence::mnemonic(view->title()), QKeySequence(Qt::ALT | Qt::Key_V));
+  const QList<QAction*> items = view->actions();
+  ASSERT_EQ(items.size(), 6);
+  EXPECT_EQ(items[0]->objectName(), QStringLiteral("mnuZoomIn"));
+  EXPECT_EQ(items[0]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                                        QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+  EXPECT_EQ(items[1]->objectName(), QStringLiteral("mnuZoomOut"));
+  EXPECT_EQ(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  EXPECT_TRUE(items[2]->isSeparator());
+  EXPECT_EQ(items[3]->objectName(), QStringLiteral("mnuZoom1"));
+  EXPECT_EQ(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+  for (int i = 3; i < 6; ++i) {
+    EXPECT_TRUE(items[i]->isCheckable());
+    EXPECT_EQ(items[i]->actionGroup(), items[3]->actionGroup());
+  }
+  EXPECT_TRUE(items[3]->actionGroup()->isExclusive());
+  EXPECT_EQ(Checked(), (std::vector<bool>{true, false, false}));
+  EXPECT_FALSE(items[1]->isEnabled());  // nothing smaller than 1x
+}
+
+TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
+  window_.Match().mnuStart_Click();
+  ASSERT_TRUE(window_.timStartCount().IsEnabled());
+  const QSize normal = window_.Window().size();
+
+  Key(Qt::Key_Plus);
+  EXPECT_EQ(window_.Zoom(), 2);
+  EXPECT_EQ(window_.Window().centralWidget()->size(), QSize(666, 892));
+  EXPECT_EQ(Checked(), (std::vector<bool>{false, true, false}));
+  Key(Qt::Key_Equal);  // the same key without Shift
+  EXPECT_EQ(window_.Zoom(), 3);
+  EXPECT_FALSE(window_.ActionNamed("mnuZoomIn").isEnabled());
+  Key(Qt::Key_Plus);
+  EXPECT_EQ(window_.Zoom(), 3);
+  Key(Qt::Key_Minus);
+  EXPECT_EQ(window_.Zoom(), 2);
+  Key(Qt::Key_0);
+  EXPECT_EQ(window_.Zoom(), 1);
+  EXPECT_EQ(window_.Window().size(), normal);
+  EXPECT_EQ(Checked(), (std::vector<bool>{true, false, false}));
+
+  // The match went on through all of it.
+  EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
+  EXPECT_TRUE(window_.timStartCount().IsEnabled());
+  EXPECT_TRUE(window_.LabelNamed("lblStartCount").isVisible());
+}
+
+TEST_F(ZoomKeysTest, ASizeItemShowsThatSize) {
+  window_.ActionNamed("mnuZoom3").trigger();
+  EXPECT_EQ(window_.Zoom(), 3);
+  EXPECT_EQ(Checked(), (std::vector<bool>{false, false, true}));
+  window_.ActionNamed("mnuZoom2").trigger();
+  EXPECT_EQ(window_.Zoom(), 2);
+  EXPECT_EQ(window_.picRink0().size(), QSize(480, 800));
+}
+
+TEST_F(ZoomKeysTest, TheZoomIsKeptInItsOwnSectionBesideTheRecords) {
+  window_.RecordsBook().SetText(3, "7-1  2:00 Mika");
+  window_.RecordsBook().Save();
+  Key(Qt::Key_Plus);
+  const QString text = SettingsText();
+  EXPECT_TRUE(text.contains(QStringLiteral("[VIEW]"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("ZOOM=2"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("LEVEL3=7-1  2:00 Mika"))) << text.toStdString();
+
+  // A record set later keeps the zoom, and the next run opens at it.
+  window_.RecordsBook().SetText(4, "7-0  2:30 Ko");
+  window_.RecordsBook().Save();
+  EXPECT_TRUE(SettingsText().contains(QStringLiteral("ZOOM=2")));
+  GameShell& again = shell_.Open();
+  EXPECT_EQ(again.Zoom(), 2);
+  EXPECT_EQ(again.RecordsBook().Text(3), "7-1  2:00 Mika");
+  EXPECT_EQ(again.RecordsBook().Text(4), "7-0  2:30 Ko");
+}
+
+TEST_F(ZoomKeysTest, AChosenScaleIsForThisRunAndADamagedValueIsOne) {
+  const auto write = [this](const char* text) {
+    QFile file(shell_.Folder() + QStringLiteral("/SKORVANE.INI"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+  };
+  write("[VIEW]\nZOOM=3\n");
+  EXPECT_EQ(shell_.Open().Zoom(), 3);
+  // --scale for one run: the file keeps what the player chose with the keys.
+  EXPECT_EQ(shell_.Open([](ShellOptions& options) { options.scale = 2; }).Zoom(), 2);
+  EXPECT_EQ(SettingsText(), QStringLiteral("[VIEW]\nZOOM=3\n"));
+  for (const char* damaged : {"[VIEW]\nZOOM=9\n", "[VIEW]\nZOOM=\n", "[VIEW]\nZOOM=2x\n"}) {
+    SCOPED_TRACE(damaged);
+    write(damaged);
+    EXPECT_EQ(shell_.Open().Zoom(), 1);
+    EXPECT_EQ(SettingsText(), QString::fromLatin1(damaged));  // left as it was until changed
+  }
+}
+
+// --- the dialogs at a zoom -----------------------------------------------------
+
+class ZoomedDialogsTest : public ::testing::TestWithParam<int> {
+ protected:
+  ZoomedDialogsTest()
+      : window_(shell_.Open([](ShellOptions& options) { options.scale = GetParam(); })) {}
+  int Zoom() const { return GetParam(); }
+
+  ShellHarness shell_;
+  GameShell& window_;
+};
+
+TEST_P(ZoomedDialogsTest, TheRecordsAndNameEntryWindowsGrowWithTheirFonts) {
+  const int n = Zoom();
+  Records records;
+  RecordsWindow list(records, window_.Window(), n);
+  EXPECT_EQ(list.size(), QSize(307 * n, 202 * n));
+  EXPECT_EQ(list.lstRecords().geometry(), QRect(0, 38 * n, 309 * n, 164 * n));
+  EXPECT_DOUBLE_EQ(list.lstRecords().font().pointSizeF(), 18.0 * n);
+  EXPECT_EQ(list.cmdClose().geometry(), QRect(246 * n, 0, 61 * n, 35 * n));
+  EXPECT_DOUBLE_EQ(list.cmdClose().font().pointSizeF(), 18.0 * n);
+
+  NameEntryWindow entry(window_.Window(), {}, n);
+  EXPECT_EQ(entry.size(), QSize(309 * n, 88 * n));
+  EXPECT_EQ(entry.txtName().geometry(), QRect(4 * n, 38 * n, 303 * n, 47 * n));
+  EXPECT_DOUBLE_EQ(entry.txtName().font().pointSizeF(), 24.0 * n);
+  EXPECT_TRUE(entry.txtName().font().bold());
+}
+
+TEST_P(ZoomedDialogsTest, TheAboutWindowShowsItsEmblemInNByNSquares) {
+  const int n = Zoom();
+  std::int16_t frames = 0;
+  VersionWindow about(frames, &window_.Window(), n);
+  EXPECT_EQ(about.size(), QSize(248 * n, 40 * n));
+  EXPECT_EQ(about.Command1().geometry(), QRect(194 * n, 0, 53 * n, 39 * n));
+  EXPECT_DOUBLE_EQ(about.Label1().font().pointSizeF(), 8.25 * n);
+  // The OK button keeps the system's face, at the window's zoom.
+  EXPECT_DOUBLE_EQ(about.Command1().font().pointSizeF(),
+                   QApplication::font(&about.Command1()).pointSizeF() * n);
+  auto* emblem = about.findChild<QLabel*>(QStringLiteral("picZubo"));
+  ASSERT_NE(emblem, nullptr);
+  EXPECT_EQ(emblem->geometry(), QRect(0, 0, 40 * n, 40 * n));
+  const QImage shown = emblem->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown,
+            about.Emblem().scaled(40 * n, 40 * n, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  // An animation frame is drawn zoomed too.
+  about.picZubo_Click();
+  testing::FireTimeout(about.Timer1());
+  EXPECT_EQ(emblem->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+            about.Emblem().scaled(40 * n, 40 * n, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+TEST_P(ZoomedDialogsTest, TheSplashShowsItsPictureInNByNSquares) {
+  const int n = Zoom();
+  OpeningWindow splash([] {}, n);
+  EXPECT_EQ(splash.size(), QSize(235 * n, 140 * n));
+  const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage picture = QImage(QStringLiteral(":/assets/splash.png"));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(shown, picture.convertToFormat(QImage::Format_RGB32)
+                       .scaled(235 * n, 140 * n, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+TEST_P(ZoomedDialogsTest, AMessageBoxTakesTheZoomedFont) {
+  const int n = Zoom();
+  ModalScript script;
+  double points = 0;
+  script.Then([&points](QWidget& box) {
+    points = box.font().pointSizeF();
+    ModalScript::ClickOk(box);
+  });
+  window_.Match().lblTimeRest_Click();
+  // The level message: any box the game shows.
+  window_.Match().mnuLevel_Click(2);
+  EXPECT_TRUE(script.Done());
+  EXPECT_DOUBLE_EQ(points, QApplication::font("QMessageBox").pointSizeF() * n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, ZoomedDialogsTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "x";
+                         });
+
+}  // namespace
+}  // namespace skorvane::ui

@@ -1,0 +1,67 @@
+#include "ui/zoom.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace skorvane::ui {
+
+int ZoomFromSetting(const std::optional<std::string>& value) {
+  if (!value || value->size() != 1) return SmallestZoom;
+  const char digit = value->front();
+  if (digit < '0' + SmallestZoom || digit > '0' + LargestZoom) return SmallestZoom;
+  return digit - '0';
+}
+
+std::string ZoomSetting(int zoom) {
+  return std::to_string(std::clamp(zoom, SmallestZoom, LargestZoom));
+}
+
+int ZoomedIn(int zoom) { return std::clamp(zoom + 1, SmallestZoom, LargestZoom); }
+int ZoomedOut(int zoom) { return std::clamp(zoom - 1, SmallestZoom, LargestZoom); }
+
+QRect Covering(const QRect& r, int zoom) {
+  if (zoom == 1 || r.isEmpty()) return r;
+  const auto down = [zoom](int v) { return v >= 0 ? v / zoom : -((-v + zoom - 1) / zoom); };
+  const int left = down(r.left());
+  const int top = down(r.top());
+  const int right = down(r.left() + r.width() - 1);
+  const int bottom = down(r.top() + r.height() - 1);
+  return QRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+QPointF PointerPixel(const QPointF& at, int zoom) {
+  if (zoom == 1) return at;
+  return QPointF(std::floor(at.x() / zoom), std::floor(at.y() / zoom));
+}
+
+QFont ZoomedFont(const QFont& font, int zoom) {
+  QFont zoomed = font;
+  if (font.pointSizeF() > 0) {
+    zoomed.setPointSizeF(font.pointSizeF() * zoom);
+  } else if (font.pixelSize() > 0) {
+    zoomed.setPixelSize(font.pixelSize() * zoom);
+  }
+  return zoomed;
+}
+
+void ZoomDialog(QWidget& dialog, int zoom) {
+  if (zoom == 1) return;
+  const QSize least = dialog.minimumSize();
+  const QSize most = dialog.maximumSize();
+  if (least == most) {
+    dialog.setFixedSize(Zoomed(least, zoom));
+  } else {
+    dialog.resize(Zoomed(dialog.size(), zoom));
+  }
+  const bool ownFont = dialog.testAttribute(Qt::WA_SetFont);
+  dialog.setFont(ZoomedFont(dialog.font(), zoom));
+  if (!ownFont) dialog.setAttribute(Qt::WA_SetFont);
+  for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow()) continue;
+    child->setGeometry(Zoomed(child->geometry(), zoom));
+    if (child->testAttribute(Qt::WA_SetFont)) child->setFont(ZoomedFont(child->font(), zoom));
+  }
+}
+
+}  // namespace skorvane::ui

@@ -1,0 +1,54 @@
+#pragma once
+// The game shown larger on large screens: the whole main window and its
+// dialogs at 1, 2 or 3 times their size. The rink stays crisp (each of its
+// pixels an N x N square of screen pixels), the panel, the labels and the
+// fonts grow N times, and the pointer is mapped back to rink and panel pixels,
+// so that play is the same at every zoom.
+
+#include <QFont>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace skorvane::ui {
+
+inline constexpr int SmallestZoom = 1;
+inline constexpr int LargestZoom = 3;
+
+// The zoom is remembered in its own section of the settings file.
+inline constexpr std::string_view ViewSection = "VIEW";
+inline constexpr std::string_view ZoomKey = "ZOOM";
+
+// The zoom a stored value names: exactly "1", "2" or "3"; anything else (a
+// missing key, an empty or damaged value) is 1.
+int ZoomFromSetting(const std::optional<std::string>& value);
+std::string ZoomSetting(int zoom);
+// The zoom one step in or out from `zoom`, kept within 1 to 3.
+int ZoomedIn(int zoom);
+int ZoomedOut(int zoom);
+
+inline QRect Zoomed(const QRect& r, int zoom) {
+  return QRect(r.x() * zoom, r.y() * zoom, r.width() * zoom, r.height() * zoom);
+}
+inline QSize Zoomed(const QSize& s, int zoom) { return s * zoom; }
+inline QPoint Zoomed(const QPoint& p, int zoom) { return p * zoom; }
+// The smallest area of unzoomed pixels that covers `r`, an area of zoomed ones.
+QRect Covering(const QRect& r, int zoom);
+// A pointer position over a zoomed surface, in the surface's own pixels: the
+// pixel whose N x N square it lies in, as at 1x the pixel under the pointer.
+QPointF PointerPixel(const QPointF& at, int zoom);
+// `font` at `zoom` times its size.
+QFont ZoomedFont(const QFont& font, int zoom);
+
+// A dialog laid out at 1x, shown at `zoom`: its fixed size, its children's
+// places and every font in it (its own, which the children that keep theirs
+// inherit, and each child's own) `zoom` times larger. Pictures are the
+// dialog's to scale.
+void ZoomDialog(QWidget& dialog, int zoom);
+
+}  // namespace skorvane::ui
