@@ -39,43 +39,52 @@ def program_folder(sandbox, build_dir, name="game"):
     return os.path.join(folder, "skorvane")
 
 
-def game_argv(program, seed=GAME_SEED):
+def game_argv(program, seed=GAME_SEED, scale=None):
     """The command line of the game under test: seeded, so that it plays the
-    same way every run."""
-    return [program, "--seed", str(seed)]
+    same way every run; at a zoom when `scale` is given."""
+    argv = [program, "--seed", str(seed)]
+    if scale is not None:
+        argv += ["--scale", str(scale)]
+    return argv
 
 
-def rink_origin(sandbox, window):
+def rink_origin(sandbox, window, zoom=1):
     """The rink's top-left corner in the window's own pixels: the client
-    area sits below the menu bar, at the bottom of the window."""
+    area sits below the menu bar, at the bottom of the window; at a zoom every
+    length is `zoom` times larger."""
     _, _, width, height = sandbox.geometry(window)
-    check(width == CLIENT_WIDTH, f"main window is {width} wide, not {CLIENT_WIDTH}")
-    menu = height - CLIENT_HEIGHT
-    check(10 <= menu <= 40, f"main window height {height} leaves no room for a menu bar")
-    return RINK_ORIGIN[0], menu + RINK_ORIGIN[1]
+    check(width == CLIENT_WIDTH * zoom,
+          f"main window is {width} wide, not {CLIENT_WIDTH * zoom} (zoom {zoom})")
+    menu = height - CLIENT_HEIGHT * zoom
+    check(10 <= menu <= 40 * zoom, f"main window height {height} leaves no room for a menu bar")
+    return RINK_ORIGIN[0] * zoom, menu + RINK_ORIGIN[1] * zoom
 
 
-def start_game(sandbox, build_dir, program=None, cwd=None, env=None, seed=GAME_SEED):
-    """Starts the game, clicks its splash away, waits until the main window
-    shows the idle rink and returns (process, main window, rink origin in the
-    window's pixels)."""
+def start_game(sandbox, build_dir, program=None, cwd=None, env=None, seed=GAME_SEED, scale=None,
+               zoom=None):
+    """Starts the game (at `scale` when given), clicks its splash away, waits
+    until the main window shows the idle rink and returns (process, main
+    window, rink origin in the window's pixels). `zoom` is the zoom the game
+    is expected to show, `scale` or 1 unless said."""
+    zoom = zoom or scale or 1
     program = program or program_folder(sandbox, build_dir)
-    game = sandbox.spawn(game_argv(program, seed), cwd=cwd, env=env)
-    splash = sandbox.wait_window("the splash window", 15, pid=game.pid, size=SPLASH_SIZE)
-    xinput.click(sandbox, splash, SPLASH_SIZE[0] // 2, SPLASH_SIZE[1] // 2)
+    game = sandbox.spawn(game_argv(program, seed, scale), cwd=cwd, env=env)
+    splash_size = (SPLASH_SIZE[0] * zoom, SPLASH_SIZE[1] * zoom)
+    splash = sandbox.wait_window("the splash window", 15, pid=game.pid, size=splash_size)
+    xinput.click(sandbox, splash, splash_size[0] // 2, splash_size[1] // 2)
     window = sandbox.wait_window("the main window", 10, pid=game.pid, name=MAIN_CAPTION)
-    rink = rink_origin(sandbox, window)
+    rink = rink_origin(sandbox, window, zoom)
 
     # The first frames of a freshly mapped window may still be blank: wait for
     # the idle message drawn over the rink.
     sandbox.wait_for("the idle rink to be drawn",
-                     lambda: magenta_in(sandbox, window, rink, IDLE_MESSAGE_AREA) > 100, 10)
+                     lambda: magenta_in(sandbox, window, rink, IDLE_MESSAGE_AREA, zoom) > 100, 10)
     return game, window, rink
 
 
-def magenta_in(sandbox, window, rink, area):
+def magenta_in(sandbox, window, rink, area, zoom=1):
     """How many magenta pixels an area of the rink (rink pixels) shows."""
-    left, top, width, height = area
+    left, top, width, height = (v * zoom for v in area)
     image = screen.shot(sandbox, window)
     return len(image.points(rink[0] + left, rink[1] + top, width, height, screen.is_magenta))
 

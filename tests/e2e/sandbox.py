@@ -35,9 +35,10 @@ def _die_with_parent():
 class Sandbox:
     """One test's world: temp folders, an Xvfb server and the processes on it."""
 
-    def __init__(self, name, deadline_s=TEST_DEADLINE_S):
+    def __init__(self, name, deadline_s=TEST_DEADLINE_S, screen=(1024, 768)):
         self.name = name
         self.deadline_s = deadline_s
+        self.screen = screen
         self.root = tempfile.mkdtemp(prefix=f"skorvane-e2e-{name}-")
         self.runtime = os.path.join(self.root, "runtime")
         self.home = os.path.join(self.root, "home")
@@ -95,7 +96,8 @@ class Sandbox:
         # number once it accepts clients.
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{self.screen[0]}x{self.screen[1]}x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True, preexec_fn=_die_with_parent)
