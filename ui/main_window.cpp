@@ -155,6 +155,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   // height (a maximise along one side or both) is left alone.
   QTimer::singleShot(SizeSettleMs, this, [this] {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    // A zoom changed while maximised leaves the least size to be set here.
+    if (minimumSize() != normalSize_) setMinimumSize(normalSize_);
     if (size() == normalSize_) return;
     if (const QScreen* shown = screen()) {
       const QSize free = shown->availableGeometry().size();

@@ -126,8 +126,51 @@ def maximise_shows_blue_only_then(build_dir):
         check(game.poll() is None, "the game ended")
 
 
+def zoom_keeps_the_window_on_screen_and_a_maximised_window_maximised(build_dir):
+    with Sandbox("zoom-wm", screen=(1400, 1100)) as sandbox:
+        sandbox.start_window_manager()
+        size = sandbox.screen_size()
+        game, window, _ = start_game(sandbox, build_dir)
+        wait_framed(sandbox, window, "the main window")
+
+        # Near the bottom-right corner, the larger window moves to stay whole
+        # on the screen.
+        sandbox.x("xdotool", "windowmove", "--sync", str(window), "1000", "600")
+        xinput.key(sandbox, window, "ctrl+plus")
+        sandbox.wait_for("the main window at 2x",
+                         lambda: sandbox.geometry(window)[2] == 2 * CLIENT_WIDTH, 10)
+
+        def whole_on_screen():
+            left, top, width, height = sandbox.frame_geometry(window)
+            return left >= 0 and top >= 0 and left + width <= size[0] and top + height <= size[1]
+        sandbox.wait_for("the 2x window whole on the screen", whole_on_screen, 10)
+        log(f"at 2x: frame {sandbox.frame_geometry(window)}")
+        zoomed = sandbox.geometry(window)[2:]
+
+        # Maximised, a zoom changes the client area and leaves the window
+        # maximised; back to normal it takes the size of its new zoom.
+        xinput.request_maximised(sandbox, window, True)
+        sandbox.wait_for("the main window to be maximised",
+                         lambda: sandbox.geometry(window)[2] > zoomed[0] + 100, 10)
+        maximised = sandbox.geometry(window)[2:]
+        xinput.key(sandbox, window, "ctrl+0")
+        # At 1x the window's blue shows right of the panel where the 2x panel stood.
+        sandbox.wait_for("the client area at 1x in the maximised window",
+                         lambda: screen.shot(sandbox, window).pixel(CLIENT_WIDTH + 20, 300)
+                         == (0, 0, 255), 10)
+        check(sandbox.geometry(window)[2:] == maximised,
+              f"a zoom unmaximised the window: {sandbox.geometry(window)[2:]}")
+        xinput.request_maximised(sandbox, window, False)
+        sandbox.wait_for("the main window back at its 1x size",
+                         lambda: sandbox.geometry(window)[2] == CLIENT_WIDTH, 10)
+        log(f"back to normal: {sandbox.geometry(window)[2:]}")
+        check(game.poll() is None, "the game ended")
+
+
 CASES = {
     "windows_placed_by_their_frames_under_openbox": windows_placed_by_their_frames,
+    "zoom_keeps_the_window_on_screen_and_a_maximised_window_maximised":
+        zoom_keeps_the_window_on_screen_and_a_maximised_window_maximised,
     "main_window_maximises_under_openbox_showing_blue_only_then": maximise_shows_blue_only_then,
 }
 
