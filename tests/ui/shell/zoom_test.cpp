@@ -206,7 +206,8 @@ class ZoomKeysTest : public ::testing::Test {
     window_.Window().activateWindow();
     (void)QTest::qWaitForWindowActive(&window_.Window());
   }
-  ~ZoomKeysTest() override { window_.Match().ResetMatch(); }
+  // The shell's window, which a test may have opened anew.
+  ~ZoomKeysTest() override { shell_.Window().Match().ResetMatch(); }
 
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
     QTest::keyClick(&window_.Window(), key, modifiers);
