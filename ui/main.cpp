@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/command_line.h"
+#include "ui/interface_language.h"
 #include "ui/start_up.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   qtArgs.push_back(nullptr);
   QApplication app(qtArgc, qtArgs.data());
   QApplication::setApplicationName(QStringLiteral("Skorvane"));
+  // The captions' language follows the locale, before any window is built.
+  skorvane::ui::InstallInterfaceLanguage();
   skorvane::ui::StartUpOptions options;
   options.programFolder = QApplication::applicationDirPath();
   options.seed = line.seed;

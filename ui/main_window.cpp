@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -227,32 +228,40 @@ void MainWindow::BuildMenus() {
     return action;
   };
 
-  QMenu* game = menuBar()->addMenu(QStringLiteral("ゲーム(&G)"));
+  QMenu* game = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "ゲーム(&G)"));
   game->setObjectName(QStringLiteral("mnuGame"));
-  add(game, "mnuStart", QStringLiteral("スタート(&S)"), [this] {
+  add(game, "mnuStart", QCoreApplication::translate("MainWindow", "スタート(&S)"), [this] {
     commands_.start();
   })->setShortcut(QKeySequence(Qt::Key_F2));
-  add(game, "mnuRecords", QStringLiteral("成績(&R)"), [this] { commands_.records(); });
+  add(game, "mnuRecords", QCoreApplication::translate("MainWindow", "成績(&R)"),
+      [this] { commands_.records(); });
   game->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-  add(game, "frmExit", QStringLiteral("終了(&X)"), [this] { commands_.exit(); });
+  add(game, "frmExit", QCoreApplication::translate("MainWindow", "終了(&X)"),
+      [this] { commands_.exit(); });
 
-  QMenu* levels = menuBar()->addMenu(QStringLiteral("レベル(&L)"));
+  QMenu* levels = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "レベル(&L)"));
   levels->setObjectName(QStringLiteral("mnuLevelSelect"));
-  static const char16_t* const captions[] = {
-      u"Level 0 (練習用)",     u"Level 1 (攻撃的な奴)",           u"Level 2 (バランス型)",
-      u"Level 3 (防御が得意)", u"Level 4 (機敏だがそそっかしい)", u"Level 5 (勝てるものなら･･･)"};
+  static const char* const captions[] = {
+      QT_TRANSLATE_NOOP("MainWindow", "Level 0 (練習用)"),
+      QT_TRANSLATE_NOOP("MainWindow", "Level 1 (攻撃的な奴)"),
+      QT_TRANSLATE_NOOP("MainWindow", "Level 2 (バランス型)"),
+      QT_TRANSLATE_NOOP("MainWindow", "Level 3 (防御が得意)"),
+      QT_TRANSLATE_NOOP("MainWindow", "Level 4 (機敏だがそそっかしい)"),
+      QT_TRANSLATE_NOOP("MainWindow", "Level 5 (勝てるものなら･･･)")};
   for (std::int16_t i = 0; i < 6; ++i) {
     const std::string name = "mnuLevel" + std::to_string(i);
-    add(levels, name.c_str(), QString::fromUtf16(captions[i]), [this, i] { commands_.level(i); });
+    add(levels, name.c_str(), QCoreApplication::translate("MainWindow", captions[i]),
+        [this, i] { commands_.level(i); });
   }
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+  QMenu* help = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "ヘルプ(&H)"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  add(help, "mnuContents", QStringLiteral("ヘルプを開く"), [this] {
+  add(help, "mnuContents", QCoreApplication::translate("MainWindow", "ヘルプを開く"), [this] {
     commands_.contents();
   })->setShortcut(QKeySequence(Qt::Key_F1));
   help->addSeparator()->setObjectName(QStringLiteral("mnuSep10"));
-  add(help, "mnuVersion", QStringLiteral("バージョン情報(&V)"), [this] { commands_.version(); });
+  add(help, "mnuVersion", QCoreApplication::translate("MainWindow", "バージョン情報(&V)"),
+      [this] { commands_.version(); });
 }
 
 // The View menu comes after the game's own three, so that each of them keeps

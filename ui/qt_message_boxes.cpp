@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <string>
 
 #include "ui/zoom.h"
 
@@ -21,12 +23,27 @@ int MessageBoxMinimumWidth(const QString& title) {
   return titleWidth + titleWidth / 2 + Buttons + Margins;
 }
 
-void QtMessageBoxes::Show(std::string_view text) {
+namespace {
+
+// The Japanese messages the match sends, marked here for the catalogue (the
+// match itself is plain C++ and sends them as text).
+[[maybe_unused]] constexpr const char* JapaneseMessages[] = {
+    QT_TRANSLATE_NOOP("Messages", "対戦相手のレベルを変えます。"),
+};
+
+}  // namespace
+
+QString MessageText(std::string_view text) {
+  const std::string key(text);
+  QString shown = QCoreApplication::translate("Messages", key.c_str());
   // A carriage return and line feed is one line break on screen.
-  QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle), shown, QMessageBox::Ok,
-                  &parent_);
+  return shown;
+}
+
+void QtMessageBoxes::Show(std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle), MessageText(text),
+                  QMessageBox::Ok, &parent_);
   box.setTextFormat(Qt::PlainText);
   if (zoom_ > 1) box.setFont(ZoomedFont(box.font(), zoom_));
   if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());

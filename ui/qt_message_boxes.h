@@ -1,8 +1,10 @@
 #pragma once
 // The game's modal message boxes: the application's title, one OK button, no icon.
 
+#include <QString>
 #include <QWidget>
 #include <functional>
+#include <string_view>
 
 #include "match/message_box.h"
 
@@ -14,6 +16,13 @@ inline constexpr const char* MessageBoxTitle = "Skorvane!";
 // for the whole title beside its icon and buttons: the title in a bold face
 // half as wide again, four buttons of 24 pixels and a margin at each end.
 int MessageBoxMinimumWidth(const QString& title);
+
+// The text a box shows for `text` as the match sends it: in the interface's
+// language (the match sends its Japanese messages as they are, and they are
+// translated here, in the "Messages" context, when a catalogue is installed;
+// its English messages pass unchanged), with each carriage return and line
+// feed as one line break.
+QString MessageText(std::string_view text);
 
 class QtMessageBoxes final : public MessageBoxes {
  public:

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
@@ -20,6 +21,10 @@
 
 namespace skorvane::ui {
 
+QString SecondCopyMessage() {
+  return QCoreApplication::translate("StartUp", "このプログラムは複数起動することは出来ません。");
+}
+
 int RunGame(const StartUpOptions& start) {
   // Where the records live is decided here, once: the program's folder when
   // this user may write it, else the player's data folder.
@@ -30,8 +35,7 @@ int RunGame(const StartUpOptions& start) {
   PrepareLockFolder(place);
   SingleInstance instance(RecordsLockPath(place), FallbackLockPath(recordsFile));
   if (!instance.Acquire()) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle),
-                    QStringLiteral("このプログラムは複数起動することは出来ません。"),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle), SecondCopyMessage(),
                     QMessageBox::Ok);
     if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
     box.exec();

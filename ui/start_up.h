@@ -21,6 +21,9 @@ struct StartUpOptions {
   std::function<void()> beforeExit;               // the last thing before the process ends
 };
 
+// The message that refuses a second running copy, in the interface's language.
+QString SecondCopyMessage();
+
 // Needs a QApplication. Returns the exit status only when a second copy was
 // refused; otherwise the process ends from inside.
 int RunGame(const StartUpOptions& options);

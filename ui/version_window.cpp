@@ -2,6 +2,7 @@
 
 #include "skorvane_version.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,7 +58,7 @@ QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, QRect 
 VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoom)
     : QDialog(owner), frameCounter_(frameCounter), zoom_(zoom) {
   setObjectName(QStringLiteral("frmVersion"));
-  setWindowTitle(QStringLiteral("バージョン情報"));
+  setWindowTitle(QCoreApplication::translate("VersionWindow", "バージョン情報"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(248, 40);

@@ -1,0 +1,191 @@
+// The interface in the language the environment's locale chooses: ctest runs
+// these tests once per locale, with the catalogue installed (or not) by the
+// same call as the program's, and names the language the captions must be
+// in. The menus, their access keys and shortcuts, the About window's title,
+// the Level command's message and the second-copy message all follow; the game's English texts stay
+// as they are in both languages.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <string>
+#include <vector>
+
+#include "../shell/shell_test_support.h"
+#include "ui/interface_language.h"
+#include "ui/qt_message_boxes.h"
+#include "ui/start_up.h"
+#include "ui/version_window.h"
+
+namespace skorvane::ui {
+namespace {
+
+using testing::ModalScript;
+using testing::ShellHarness;
+
+// The language ctest expects for this run's locale: "en" or "ja".
+bool EnglishExpected() {
+  const QByteArray expected = qgetenv("SKORVANE_EXPECTED_LANGUAGE");
+  if (expected != "en" && expected != "ja") {
+    ADD_FAILURE() << "SKORVANE_EXPECTED_LANGUAGE is neither en nor ja";
+    return InterfaceInEnglish(QLocale::system());
+  }
+  return expected == "en";
+}
+
+// A text in the run's language.
+QString Expected(const char16_t* japanese, const char16_t* english) {
+  return QString::fromUtf16(EnglishExpected() ? english : japanese);
+}
+
+bool HasJapanese(const QString& text) {
+  for (const QChar c : text) {
+    const char32_t u = c.unicode();
+    if ((u >= 0x3000 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+        (u >= 0xFF00 && u <= 0xFFEF))
+      return true;
+  }
+  return false;
+}
+
+TEST(CaptionsTest, TheLocaleChoosesTheLanguageAndTheCatalogueIsInstalledForEnglishOnly) {
+  const bool english = EnglishExpected();
+  EXPECT_EQ(InterfaceInEnglish(QLocale::system()), english)
+      << QLocale::system().name().toStdString();
+  EXPECT_EQ(EnglishInterfaceInstalled(), english);
+}
+
+struct ItemCase {
+  const char* name;  // "-" for a separator
+  const char16_t* japanese;
+  const char16_t* english;
+  QKeySequence accessKey;  // the same letter in both languages
+  QKeySequence shortcut;
+};
+
+struct MenuCase {
+  const char* name;
+  const char16_t* japanese;
+  const char16_t* english;
+  QKeySequence accessKey;
+  std::vector<ItemCase> items;
+};
+
+const std::vector<MenuCase>& Menus() {
+  const QKeySequence none;
+  static const std::vector<MenuCase> menus = {
+      {"mnuGame",
+       u"ゲーム(&G)",
+       u"&Game",
+       QKeySequence(Qt::ALT | Qt::Key_G),
+       {{"mnuStart", u"スタート(&S)", u"&Start", QKeySequence(Qt::ALT | Qt::Key_S),
+         QKeySequence(Qt::Key_F2)},
+        {"mnuRecords", u"成績(&R)", u"&Records", QKeySequence(Qt::ALT | Qt::Key_R), none},
+        {"-", u"", u"", none, none},
+        {"frmExit", u"終了(&X)", u"E&xit", QKeySequence(Qt::ALT | Qt::Key_X), none}}},
+      {"mnuLevelSelect",
+       u"レベル(&L)",
+       u"&Level",
+       QKeySequence(Qt::ALT | Qt::Key_L),
+       {{"mnuLevel0", u"Level 0 (練習用)", u"Level 0 (for practice)", none, none},
+        {"mnuLevel1", u"Level 1 (攻撃的な奴)", u"Level 1 (the aggressive one)", none, none},
+        {"mnuLevel2", u"Level 2 (バランス型)", u"Level 2 (the balanced type)", none, none},
+        {"mnuLevel3", u"Level 3 (防御が得意)", u"Level 3 (good at defence)", none, none},
+        {"mnuLevel4", u"Level 4 (機敏だがそそっかしい)", u"Level 4 (quick but careless)", none,
+         none},
+        {"mnuLevel5", u"Level 5 (勝てるものなら\uFF65\uFF65\uFF65)",
+         u"Level 5 (beat it if you can\u2026)", none, none}}},
+      {"mnuHelp",
+       u"ヘルプ(&H)",
+       u"&Help",
+       QKeySequence(Qt::ALT | Qt::Key_H),
+       {{"mnuContents", u"ヘルプを開く", u"Open help", none, QKeySequence(Qt::Key_F1)},
+        {"-", u"", u"", none, none},
+        {"mnuVersion", u"バージョン情報(&V)", u"About Skor&vane!",
+         QKeySequence(Qt::ALT | Qt::Key_V), none}}},
+  };
+  return menus;
+}
+
+class WindowCaptionsTest : public ::testing::Test {
+ protected:
+  WindowCaptionsTest() : window_(shell_.Open()) {}
+  ~WindowCaptionsTest() override { window_.Match().ResetMatch(); }
+
+  ShellHarness shell_;
+  GameShell& window_;
+};
+
+TEST_F(WindowCaptionsTest, EveryMenuAndItemHasItsCaptionAccessKeyAndShortcutInTheLanguage) {
+  QMenuBar* bar = window_.Window().menuBar();
+  for (const MenuCase& expected : Menus()) {
+    SCOPED_TRACE(expected.name);
+    auto* menu = bar->findChild<QMenu*>(QString::fromLatin1(expected.name));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), Expected(expected.japanese, expected.english));
+    EXPECT_EQ(QKeySequence::mnemonic(menu->title()), expected.accessKey);
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(expected.items.size()));
+    for (std::size_t i = 0; i < expected.items.size(); ++i) {
+      const ItemCase& item = expected.items[i];
+      const QAction* action = items[static_cast<qsizetype>(i)];
+      SCOPED_TRACE(item.name);
+      if (std::string(item.name) == "-") {
+        EXPECT_TRUE(action->isSeparator());
+        continue;
+      }
+      EXPECT_EQ(action->objectName(), QString::fromLatin1(item.name));
+      EXPECT_EQ(action->text(), Expected(item.japanese, item.english));
+      EXPECT_EQ(QKeySequence::mnemonic(action->text()), item.accessKey);
+      EXPECT_EQ(action->shortcut(), item.shortcut);
+    }
+  }
+  // In English no caption anywhere on the menu bar is left in Japanese.
+  if (EnglishExpected()) {
+    for (const QMenu* menu : bar->findChildren<QMenu*>()) {
+      EXPECT_FALSE(HasJapanese(menu->title())) << menu->title().toStdString();
+      for (const QAction* action : menu->actions())
+        EXPECT_FALSE(HasJapanese(action->text())) << action->text().toStdString();
+    }
+  }
+}
+
+TEST_F(WindowCaptionsTest, TheLevelCommandAsksInTheLanguage) {
+  ModalScript script;
+  script.ThenOk();
+  window_.Window().ActionNamed("mnuLevel3").trigger();
+  EXPECT_EQ(script.Seen(),
+            std::vector<QString>{Expected(u"対戦相手のレベルを変えます。",
+                                          u"The opponent's level will be changed.")});
+  EXPECT_EQ(window_.LabelNamed("lblLevel").text(), QStringLiteral("Level 3"));
+}
+
+TEST(AboutCaptionTest, TheAboutWindowIsTitledInTheLanguage) {
+  QWidget owner;
+  std::int16_t counter = 0;
+  VersionWindow about(counter, &owner);
+  EXPECT_EQ(about.windowTitle(), Expected(u"バージョン情報", u"About Skorvane!"));
+}
+
+TEST(MessageTextTest, JapaneseMessagesAreTranslatedAndTheEnglishOnesPassUnchanged) {
+  EXPECT_EQ(MessageText("対戦相手のレベルを変えます。"),
+            Expected(u"対戦相手のレベルを変えます。", u"The opponent's level will be changed."));
+  for (const char* english : {"You Get it!", "You lost!", "You were defeated by Level 3.",
+                              "Left Crick && Start!", "NO RECORD"}) {
+    SCOPED_TRACE(english);
+    EXPECT_EQ(MessageText(english), QString::fromLatin1(english));
+  }
+  EXPECT_EQ(MessageText("Time Up\r\n3 - 2"), QStringLiteral("Time Up\n3 - 2"));
+}
+
+TEST(MessageTextTest, TheSecondCopyIsRefusedInTheLanguage) {
+  EXPECT_EQ(SecondCopyMessage(), Expected(u"このプログラムは複数起動することは出来ません。",
+                                          u"This program cannot be run more than once at a time."));
+}
+
+}  // namespace
+}  // namespace skorvane::ui

@@ -1,0 +1,84 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja_JP">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>ゲーム(&amp;G)</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>スタート(&amp;S)</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>成績(&amp;R)</source>
+        <translation>&amp;Records</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>レベル(&amp;L)</source>
+        <translation>&amp;Level</translation>
+    </message>
+    <message>
+        <source>Level 0 (練習用)</source>
+        <translation>Level 0 (for practice)</translation>
+    </message>
+    <message>
+        <source>Level 1 (攻撃的な奴)</source>
+        <translation>Level 1 (the aggressive one)</translation>
+    </message>
+    <message>
+        <source>Level 2 (バランス型)</source>
+        <translation>Level 2 (the balanced type)</translation>
+    </message>
+    <message>
+        <source>Level 3 (防御が得意)</source>
+        <translation>Level 3 (good at defence)</translation>
+    </message>
+    <message>
+        <source>Level 4 (機敏だがそそっかしい)</source>
+        <translation>Level 4 (quick but careless)</translation>
+    </message>
+    <message>
+        <source>Level 5 (勝てるものなら･･･)</source>
+        <translation>Level 5 (beat it if you can…)</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>ヘルプを開く</source>
+        <translation>Open help</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;V)</source>
+        <translation>About Skor&amp;vane!</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>対戦相手のレベルを変えます。</source>
+        <translation>The opponent&apos;s level will be changed.</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>このプログラムは複数起動することは出来ません。</source>
+        <translation>This program cannot be run more than once at a time.</translation>
+    </message>
+</context>
+<context>
+    <name>VersionWindow</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Skorvane!</translation>
+    </message>
+</context>
+</TS>
