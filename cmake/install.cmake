@@ -1,9 +1,10 @@
 # How Skorvane! is laid out, in the build tree and on install.
 #
 # The game keeps everything in its own folder: the program, its four sounds,
-# the help page, and the records file SKORVANE.INI, which the game writes
-# there whenever a record is set. That folder must therefore be one the
-# player can write to, so the natural install is per user:
+# the help page (help.html, and help_en.html with its English part first),
+# and the records file SKORVANE.INI, which the game writes there whenever a
+# record is set. That folder must therefore be one the player can write to,
+# so the natural install is per user:
 #
 #   cmake --install build --prefix ~/.local
 #
@@ -17,8 +18,12 @@ if(NOT TARGET skorvane)
 endif()
 
 # ---- the build tree: the help page beside the program, with the version -----
-set(SKORVANE_HELP_BUILT ${CMAKE_BINARY_DIR}/ui/help.html)
-configure_file(${CMAKE_SOURCE_DIR}/ui/help/help.html ${SKORVANE_HELP_BUILT} @ONLY)
+# help.html, and help_en.html, the same page with its English part first,
+# which the Help command opens for an English interface.
+configure_file(${CMAKE_SOURCE_DIR}/ui/help/help.html ${CMAKE_BINARY_DIR}/ui/help.html @ONLY)
+include(${CMAKE_SOURCE_DIR}/cmake/english_help_page.cmake)
+skorvane_english_help_page(${CMAKE_BINARY_DIR}/ui/help.html ${CMAKE_BINARY_DIR}/ui/help_en.html)
+set(SKORVANE_HELP_BUILT ${CMAKE_BINARY_DIR}/ui/help.html ${CMAKE_BINARY_DIR}/ui/help_en.html)
 
 # ---- install ----------------------------------------------------------------
 # Relative to the install prefix, so that `cmake --install --prefix DIR`

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "ui/interface_language.h"
+
 namespace skorvane::ui {
 
 QString HelpPagePath(const QString& workingFolder, const QString& programFolder) {
@@ -12,13 +14,26 @@ QString HelpPagePath(const QString& workingFolder, const QString& programFolder)
   return QDir(programFolder).absoluteFilePath(name);
 }
 
+QUrl HelpPageUrl(const QString& workingFolder, const QString& programFolder, bool english) {
+  if (english) {
+    const QString name = QString::fromLatin1(EnglishHelpFileName);
+    for (const QString& folder : {workingFolder, programFolder}) {
+      const QString page = QDir(folder).absoluteFilePath(name);
+      if (QFileInfo(page).isFile()) return QUrl::fromLocalFile(page);
+    }
+  }
+  QUrl url = QUrl::fromLocalFile(HelpPagePath(workingFolder, programFolder));
+  if (english) url.setFragment(QStringLiteral("en"));
+  return url;
+}
+
 DesktopHelpPage::DesktopHelpPage(QString programFolder, std::function<bool(const QUrl&)> open)
     : programFolder_(std::move(programFolder)), open_(std::move(open)) {}
 
 void DesktopHelpPage::Open() {
-  const QString path = HelpPagePath(QDir::currentPath(), programFolder_);
+  const QUrl page = HelpPageUrl(QDir::currentPath(), programFolder_, EnglishInterfaceInstalled());
   // The outcome is not reported: the desktop shows its own message if it has one.
-  if (open_) open_(QUrl::fromLocalFile(path));
+  if (open_) open_(page);
 }
 
 }  // namespace skorvane::ui

@@ -13,6 +13,9 @@ from game import MAIN_CAPTION, SOUNDS, SPLASH_SIZE
 from runner import check, log, main
 from sandbox import Sandbox
 
+# The help page, and the same page with its English part first.
+HELP_PAGES = ("help.html", "help_en.html")
+
 
 def png_size(path):
     with open(path, "rb") as f:
@@ -32,9 +35,9 @@ def installed_launcher_starts_game(build_dir):
         folder = os.path.join(prefix, "lib", "skorvane")
         program = os.path.join(folder, "skorvane")
         check(os.access(program, os.X_OK), f"no program at {program}")
-        for name in SOUNDS + ("help.html",):
+        for name in SOUNDS + HELP_PAGES:
             check(os.path.isfile(os.path.join(folder, name)), f"{name} is not beside the installed program")
-        check(sorted(os.listdir(folder)) == sorted(("skorvane",) + SOUNDS + ("help.html",)),
+        check(sorted(os.listdir(folder)) == sorted(("skorvane",) + SOUNDS + HELP_PAGES),
               f"unexpected files in the program's folder: {sorted(os.listdir(folder))}")
 
         launcher = os.path.join(prefix, "bin", "skorvane")

@@ -65,7 +65,7 @@ def main(build, version, appstream_id):
                     f"{share}/man/man6/skorvane.6.gz": "-rw-r--r--",
                     f"{share}/doc/skorvane/copyright": "-rw-r--r--",
                     f"{share}/doc/skorvane/changelog.gz": "-rw-r--r--"}
-        for name in ("MeetWall.WAV", "Hit.WAV", "Smash.WAV", "GoalDrop.WAV", "help.html"):
+        for name in ("MeetWall.WAV", "Hit.WAV", "Smash.WAV", "GoalDrop.WAV", "help.html", "help_en.html"):
             expected[f"{share}/games/skorvane/{name}"] = "-rw-r--r--"
         for size in (16, 32, 48, 256):
             expected[f"{share}/icons/hicolor/{size}x{size}/apps/skorvane.png"] = "-rw-r--r--"

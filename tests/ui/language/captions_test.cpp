@@ -2,20 +2,24 @@
 // these tests once per locale, with the catalogue installed (or not) by the
 // same call as the program's, and names the language the captions must be
 // in. The menus, their access keys and shortcuts, the About window's title,
-// the Level command's message and the second-copy message all follow; the game's English texts stay
-// as they are in both languages.
+// the Level command's message, the second-copy message and the help page
+// all follow; the game's English texts stay as they are in both languages.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUrl>
 #include <string>
 #include <vector>
 
 #include "../shell/shell_test_support.h"
+#include "ui/help_page.h"
 #include "ui/interface_language.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/start_up.h"
@@ -162,6 +166,20 @@ TEST_F(WindowCaptionsTest, TheLevelCommandAsksInTheLanguage) {
             std::vector<QString>{Expected(u"対戦相手のレベルを変えます。",
                                           u"The opponent's level will be changed.")});
   EXPECT_EQ(window_.LabelNamed("lblLevel").text(), QStringLiteral("Level 3"));
+}
+
+TEST_F(WindowCaptionsTest, TheHelpCommandOpensThePageOfTheLanguage) {
+  for (const char* name : {HelpFileName, EnglishHelpFileName}) {
+    QFile page(QDir(shell_.Folder()).absoluteFilePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<!DOCTYPE html>\n");
+  }
+  window_.Window().ActionNamed("mnuContents").trigger();
+  ASSERT_EQ(shell_.Opened().size(), 1u);
+  const QString expected = QDir(shell_.Folder())
+                               .absoluteFilePath(QString::fromLatin1(
+                                   EnglishExpected() ? EnglishHelpFileName : HelpFileName));
+  EXPECT_EQ(shell_.Opened()[0], QUrl::fromLocalFile(expected));
 }
 
 TEST(AboutCaptionTest, TheAboutWindowIsTitledInTheLanguage) {
