@@ -268,26 +268,26 @@ void MainWindow::BuildMenus() {
 // its place and access key, and holds what a player looks for there: zoom in
 // and out, and the three sizes, the one shown checked.
 void MainWindow::BuildViewMenu() {
-  QMenu* view = menuBar()->addMenu(QCoreApplication::translate("Menus", "表示(&V)"));
+  QMenu* view = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "表示(&V)"));
   view->setObjectName(QStringLiteral("mnuView"));
-  zoomIn_ = view->addAction(QCoreApplication::translate("Menus", "拡大(&I)"));
+  zoomIn_ = view->addAction(QCoreApplication::translate("MainWindow", "拡大(&I)"));
   zoomIn_->setObjectName(QStringLiteral("mnuZoomIn"));
   // Ctrl+Plus, also without the Shift that a plus needs on many keyboards.
   zoomIn_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   connect(zoomIn_, &QAction::triggered, this, [this] { ChooseZoom(ZoomedIn(zoom_)); });
-  zoomOut_ = view->addAction(QCoreApplication::translate("Menus", "縮小(&O)"));
+  zoomOut_ = view->addAction(QCoreApplication::translate("MainWindow", "縮小(&O)"));
   zoomOut_->setObjectName(QStringLiteral("mnuZoomOut"));
   zoomOut_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
   connect(zoomOut_, &QAction::triggered, this, [this] { ChooseZoom(ZoomedOut(zoom_)); });
   view->addSeparator()->setObjectName(QStringLiteral("mnuSepView"));
   auto* sizes = new QActionGroup(view);
   sizes->setExclusive(true);
-  static const char* const captions[] = {QT_TRANSLATE_NOOP("Menus", "1×(&1)"),
-                                         QT_TRANSLATE_NOOP("Menus", "2×(&2)"),
-                                         QT_TRANSLATE_NOOP("Menus", "3×(&3)")};
+  static const char* const captions[] = {QT_TRANSLATE_NOOP("MainWindow", "1×(&1)"),
+                                         QT_TRANSLATE_NOOP("MainWindow", "2×(&2)"),
+                                         QT_TRANSLATE_NOOP("MainWindow", "3×(&3)")};
   for (int zoom = SmallestZoom; zoom <= LargestZoom; ++zoom) {
-    QAction* size = view->addAction(QCoreApplication::translate("Menus", captions[zoom - 1]));
+    QAction* size = view->addAction(QCoreApplication::translate("MainWindow", captions[zoom - 1]));
     size->setObjectName(QStringLiteral("mnuZoom%1").arg(zoom));
     size->setCheckable(true);
     size->setActionGroup(sizes);

@@ -59,6 +59,30 @@
         <source>バージョン情報(&amp;V)</source>
         <translation>About Skor&amp;vane!</translation>
     </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>1×(&amp;1)</source>
+        <translation>&amp;1×</translation>
+    </message>
+    <message>
+        <source>2×(&amp;2)</source>
+        <translation>&amp;2×</translation>
+    </message>
+    <message>
+        <source>3×(&amp;3)</source>
+        <translation>&amp;3×</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

@@ -111,6 +111,19 @@ const std::vector<MenuCase>& Menus() {
         {"-", u"", u"", none, none},
         {"mnuVersion", u"バージョン情報(&V)", u"About Skor&vane!",
          QKeySequence(Qt::ALT | Qt::Key_V), none}}},
+      {"mnuView",
+       u"表示(&V)",
+       u"&View",
+       QKeySequence(Qt::ALT | Qt::Key_V),
+       {{"mnuZoomIn", u"拡大(&I)", u"Zoom &In", QKeySequence(Qt::ALT | Qt::Key_I),
+         QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {"mnuZoomOut", u"縮小(&O)", u"Zoom &Out", QKeySequence(Qt::ALT | Qt::Key_O),
+         QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {"-", u"", u"", none, none},
+        {"mnuZoom1", u"1×(&1)", u"&1×", QKeySequence(Qt::ALT | Qt::Key_1),
+         QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {"mnuZoom2", u"2×(&2)", u"&2×", QKeySequence(Qt::ALT | Qt::Key_2), none},
+        {"mnuZoom3", u"3×(&3)", u"&3×", QKeySequence(Qt::ALT | Qt::Key_3), none}}},
   };
   return menus;
 }
