@@ -5,7 +5,10 @@
 // one sound effect loaded from the game's WAV files. The window costs what any
 // Qt window dressed like the game's costs; what the game costs above it is the
 // game's own. Its own program, not a flag of skorvane_floor: the bare floor
-// does not even load Qt Multimedia.
+// does not even load Qt Multimedia. `--scale N` (1, 2 or 3) zooms the whole
+// window as the game zooms: every place, size and font N times larger, the
+// menu bar's too, and the image drawn nearest-neighbour, each of its pixels an
+// N x N square.
 //
 // The rink's three messages show for the first four seconds (the 60 pt one
 // counting down) and then hide, as they do before a serve; the clock label
@@ -27,6 +30,7 @@
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -42,22 +46,31 @@ constexpr QPoint RinkOrigin(40, 16);
 constexpr int MessageSeconds = 4;
 
 // Paints only the parts asked for, as the game's rink does; each tick asks
-// for all of it.
+// for all of it. Zoomed, each part is drawn from the image's pixels under it,
+// nearest-neighbour (no smooth transformation), clipped to the part.
 class FloorRink final : public QWidget {
  public:
-  FloorRink(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+  FloorRink(const QImage& image, int scale, QWidget* parent)
+      : QWidget(parent), image_(image), scale_(scale) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setGeometry(QRect(RinkOrigin, image.size()));
+    setGeometry(QRect(RinkOrigin * scale, image.size() * scale));
   }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    for (const QRect& area : event->region()) painter.drawImage(area, image_, area);
+    for (const QRect& area : event->region()) {
+      const int left = area.left() / scale_, top = area.top() / scale_;
+      const int right = std::min(image_.width(), (area.right() + scale_) / scale_);
+      const int bottom = std::min(image_.height(), (area.bottom() + scale_) / scale_);
+      const QRect pixels(left, top, right - left, bottom - top);
+      painter.drawImage(QRect(pixels.topLeft() * scale_, pixels.size() * scale_), image_, pixels);
+    }
   }
 
  private:
   const QImage& image_;
+  const int scale_;
 };
 
 struct LabelLook {
@@ -70,12 +83,12 @@ struct LabelLook {
   const char* initial;
 };
 
-QLabel* MakeLabel(QWidget* parent, const LabelLook& look) {
+QLabel* MakeLabel(QWidget* parent, int scale, const LabelLook& look) {
   auto* label = new QLabel(parent);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  label->setGeometry(look.at);
+  label->setGeometry(QRect(look.at.topLeft() * scale, look.at.size() * scale));
   QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(look.points);
+  font.setPointSizeF(look.points * scale);
   font.setBold(look.bold);
   font.setStyleHint(QFont::SansSerif);
   label->setFont(font);
@@ -91,7 +104,7 @@ QLabel* MakeLabel(QWidget* parent, const LabelLook& look) {
 
 class DressedFloor final : public QMainWindow {
  public:
-  DressedFloor() {
+  explicit DressedFloor(int scale) : scale_(scale) {
     setWindowTitle(QStringLiteral("Skorvane dressed floor"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0, 0, 255));
@@ -114,38 +127,50 @@ class DressedFloor final : public QMainWindow {
  private:
   void BuildClient() {
     auto* client = new QWidget(this);
-    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setFixedSize(ClientWidth * scale_, ClientHeight * scale_);
     setCentralWidget(client);
     auto* panel = new QWidget(client);
-    panel->setGeometry(0, 0, 333, 447);
+    panel->setGeometry(0, 0, 333 * scale_, 447 * scale_);
     panel->setAutoFillBackground(true);
     QPalette navy = panel->palette();
     navy.setColor(QPalette::Window, QColor(0, 0, 128));
     panel->setPalette(navy);
-    rink_ = new FloorRink(walk_.Image(), panel);
+    rink_ = new FloorRink(walk_.Image(), scale_, panel);
 
     const QColor magenta(255, 0, 255), green(0, 255, 0), pink(255, 128, 255);
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    messages_ = {
-        MakeLabel(rink_, {QRect(4, 112, 237, 41), 24, true, magenta, false, centre, "PAUSE. !!"}),
-        MakeLabel(rink_, {QRect(0, 160, 241, 37), 18, true, magenta, false, centre,
-                          "Left Click to Start"}),
-        MakeLabel(rink_, {QRect(52, 200, 117, 89), 60, false, magenta, false, centre, "3"})};
-    MakeLabel(panel, {QRect(284, 12, 37, 41), 24, true, green, true, centre, "0"});
-    MakeLabel(panel, {QRect(284, 182, 41, 29), 8.25, true, pink, false, centre, "Rest Time"})
+    messages_ = {MakeLabel(rink_, scale_,
+                           {QRect(4, 112, 237, 41), 24, true, magenta, false, centre, "PAUSE. !!"}),
+                 MakeLabel(rink_, scale_,
+                           {QRect(0, 160, 241, 37), 18, true, magenta, false, centre,
+                            "Left Click to Start"}),
+                 MakeLabel(rink_, scale_,
+                           {QRect(52, 200, 117, 89), 60, false, magenta, false, centre, "3"})};
+    MakeLabel(panel, scale_, {QRect(284, 12, 37, 41), 24, true, green, true, centre, "0"});
+    MakeLabel(panel, scale_,
+              {QRect(284, 182, 41, 29), 8.25, true, pink, false, centre, "Rest Time"})
         ->setWordWrap(true);
-    clock_ = MakeLabel(panel, {QRect(280, 208, 45, 21), 13.5, true, green, true, right, "3:00"});
-    MakeLabel(panel, {QRect(284, 376, 37, 41), 24, true, green, true, centre, "0"});
-    MakeLabel(panel, {QRect(112, 0, 97, 17), 9.75, true, green, false, centre, "Level 2"});
-    MakeLabel(panel, {QRect(2, 2, 125, 13), 8.25, true, pink, false, left, "Left Button : Resume"});
-    MakeLabel(panel,
+    clock_ =
+        MakeLabel(panel, scale_, {QRect(280, 208, 45, 21), 13.5, true, green, true, right, "3:00"});
+    MakeLabel(panel, scale_, {QRect(284, 376, 37, 41), 24, true, green, true, centre, "0"});
+    MakeLabel(panel, scale_, {QRect(112, 0, 97, 17), 9.75, true, green, false, centre, "Level 2"});
+    MakeLabel(panel, scale_,
+              {QRect(2, 2, 125, 13), 8.25, true, pink, false, left, "Left Button : Resume"});
+    MakeLabel(panel, scale_,
               {QRect(206, 0, 117, 13), 8.25, true, pink, false, right, "Right Button : Pause."});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
   }
 
   void BuildMenus() {
+    QFont font = menuBar()->font();
+    if (font.pointSizeF() > 0) {
+      font.setPointSizeF(font.pointSizeF() * scale_);
+    } else {
+      font.setPixelSize(font.pixelSize() * scale_);
+    }
+    menuBar()->setFont(font);
     QMenu* game = menuBar()->addMenu(QStringLiteral("ゲーム(&G)"));
     game->addAction(QStringLiteral("スタート(&S)"))->setShortcut(QKeySequence(Qt::Key_F2));
     game->addAction(QStringLiteral("成績(&R)"));
@@ -190,6 +215,7 @@ class DressedFloor final : public QMainWindow {
     if (sound_.status() != QSoundEffect::Error) sound_.play();
   }
 
+  const int scale_;
   WalkingSquare walk_;
   FloorRink* rink_ = nullptr;
   std::vector<QLabel*> messages_;
@@ -203,8 +229,9 @@ class DressedFloor final : public QMainWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int scale = TakeScale(argc, argv);
   QApplication app(argc, argv);
-  DressedFloor window;
+  DressedFloor window(scale);
   window.show();
   const int status = QApplication::exec();
   window.PrintStamps();

@@ -1,7 +1,7 @@
 #pragma once
-// What the two floors share: the steady clock in nanoseconds, the record of
-// their timer calls, and the rink-sized image that a puck-sized square walks
-// over, repainted whole on every call.
+// What the two floors share: their zoom from the command line, the steady
+// clock in nanoseconds, the record of their timer calls, and the rink-sized
+// image that a puck-sized square walks over, repainted whole on every call.
 
 #include <QImage>
 #include <QPainter>
@@ -9,9 +9,42 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace skorvane::bench {
+
+// `--scale N` (or `--scale=N`), N = 1, 2 or 3, as the game takes it: the
+// window N times its size, each image pixel an N x N square. Taken out of the
+// arguments before Qt sees them; 1 without it. Anything else after the
+// program's name is left to Qt; a bad zoom ends the program with status 2.
+inline int TakeScale(int& argc, char** argv) {
+  int scale = 1;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    std::string_view value;
+    if (arg == "--scale" && i + 1 < argc) {
+      value = argv[++i];
+    } else if (arg.starts_with("--scale=")) {
+      value = arg.substr(8);
+    } else if (arg == "--scale") {
+      value = "";
+    } else {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    if (value.size() != 1 || value[0] < '1' || value[0] > '3') {
+      std::fprintf(stderr, "%s: --scale takes 1, 2 or 3\n", argv[0]);
+      std::exit(2);
+    }
+    scale = value[0] - '0';
+  }
+  argv[kept] = nullptr;
+  argc = kept;
+  return scale;
+}
 
 inline std::int64_t NowNs() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
