@@ -1,5 +1,6 @@
 // skorvane_probe: the game exactly as `skorvane` starts it (same library, same
-// main window, same start-up), plus watchers, for bench/game/measure.py.
+// main window, same start-up, the same command line: --seed N, --scale N and
+// Qt's own options), plus watchers, for bench/game/measure.py.
 //
 // Ticks: the steady clock when each simulation timer event arrives and when
 // the tick has returned. At exit (Game > Exit, or closing the window) one line
@@ -13,11 +14,13 @@
 // the window's repaint holding it has been handed to the X server:
 //   move <ns> <global x> <global y> <live>
 //   frame <painted ns> <shown ns> <mallet x> <mallet y> <inside an update>
+//   zoom <widget pixels per rink pixel> <device pixels per widget pixel>
 //   rink <global x> <global y>
 // live is 1 while the simulation timer runs (the mallet follows the pointer
-// only then); a frame shows the mallet where the last tick before it left it.
-// The last line places the rink on the screen, to check a frame's mallet
-// against the moves. Times are CLOCK_MONOTONIC nanoseconds, the clock of
+// only then); a frame shows the mallet, in rink pixels, where the last tick
+// before it left it. The last two lines place and size the rink on the
+// screen, in the moves' own coordinates, to check a frame's mallet against
+// the moves. Times are CLOCK_MONOTONIC nanoseconds, the clock of
 // time.monotonic_ns().
 
 #include <QApplication>
@@ -31,8 +34,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "sim/rink_model.h"
+#include "ui/command_line.h"
 #include "ui/game_shell.h"
 #include "ui/start_up.h"
 
@@ -41,6 +48,12 @@ namespace {
 std::int64_t NowNs() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+}
+
+// How many of the rink widget's pixels one rink pixel takes: 1 unless the
+// game is zoomed.
+double RinkZoom(const QWidget& rink) {
+  return rink.width() / static_cast<double>(skorvane::RinkWidth);
 }
 
 // Fixed room for about 80 minutes of ticks, taken once: nothing is allocated
@@ -110,7 +123,7 @@ class LatencyStamps {
     pending_.clear();
   }
 
-  void Print(const QPoint& rinkOnScreen) const {
+  void Print(double zoom, double devicePixels, const QPoint& rinkOnScreen) const {
     for (const Move& move : moves_) {
       std::printf("move %lld %.3f %.3f %d\n", static_cast<long long>(move.at), move.x, move.y,
                   move.live ? 1 : 0);
@@ -120,6 +133,7 @@ class LatencyStamps {
                   static_cast<long long>(frame.shown), static_cast<double>(frame.x),
                   static_cast<double>(frame.y), frame.insideUpdate ? 1 : 0);
     }
+    std::printf("zoom %.9g %.9g\n", zoom, devicePixels);
     std::printf("rink %d %d\n", rinkOnScreen.x(), rinkOnScreen.y());
   }
 
@@ -196,9 +210,11 @@ class ProbeWatcher final : public QObject {
 
  private:
   void RinkPainting(const QPaintEvent& paint) {
-    // The rink's image already holds what the last tick drew.
+    // The rink's image already holds what the last tick drew; the paint
+    // region is in the rink widget's pixels, the mallet in the rink's.
     const skorvane::Mallet& mallet = game_.GameState().Model().mallets[skorvane::PlayerMallet];
-    const QPoint centre(static_cast<int>(mallet.X), static_cast<int>(mallet.Y));
+    const double zoom = RinkZoom(main_.picRink0());
+    const QPoint centre(static_cast<int>(mallet.X * zoom), static_cast<int>(mallet.Y * zoom));
     if (paint.region().contains(centre))
       latency_.Painted(NowNs(), mallet.X, mallet.Y, updates_ > 0);
   }
@@ -211,11 +227,37 @@ class ProbeWatcher final : public QObject {
   int updates_ = 0;
 };
 
+// Hands --scale on to the start-up as skorvane's own main() does, once the
+// start-up options take a zoom (a field `scale`, optional or not); until then
+// the game shows itself at the zoom it would choose without the option, and
+// measure.py reads the zoom it shows from its window.
+template <typename Options>
+void HandOnScale(Options& options, std::optional<int> scale) {
+  if constexpr (requires { options.scale = scale; }) {
+    options.scale = scale;
+  } else if constexpr (requires { options.scale = *scale; }) {
+    if (scale) options.scale = *scale;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace skorvane::ui;
-  QApplication app(argc, argv);
+  // The command line read as skorvane reads it: --version, --help and a
+  // refused option end the program before Qt starts; Qt gets the rest.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const CommandLine line = ParseCommandLine(args);
+  if (const auto early = EarlyExitFor(line)) {
+    std::fputs(early->out.c_str(), stdout);
+    std::fputs(early->err.c_str(), stderr);
+    return early->status;
+  }
+  std::vector<char*> qtArgs{argv[0]};
+  for (const std::size_t i : line.rest) qtArgs.push_back(argv[i + 1]);
+  int qtArgc = static_cast<int>(qtArgs.size());
+  qtArgs.push_back(nullptr);
+  QApplication app(qtArgc, qtArgs.data());
   QApplication::setApplicationName(QStringLiteral("Skorvane"));
 
   TickStamps ticks;
@@ -225,6 +267,8 @@ int main(int argc, char** argv) {
   StartUpOptions start;
   // The sounds and records of the build's own game folder.
   start.programFolder = QStringLiteral(SKORVANE_PROGRAM_FOLDER);
+  start.seed = line.seed;
+  HandOnScale(start, line.scale);
   start.windowCreated = [&](GameShell& shell) {
     // The timer event marks a tick's start; the timeout slot, connected after
     // the timer's own handler, runs once the tick has returned.
@@ -236,7 +280,8 @@ int main(int argc, char** argv) {
   };
   start.beforeExit = [&] {
     ticks.Print();
-    latency.Print(game->picRink0().mapToGlobal(QPoint(0, 0)));
+    const QWidget& rink = game->picRink0();
+    latency.Print(RinkZoom(rink), rink.devicePixelRatioF(), rink.mapToGlobal(QPoint(0, 0)));
   };
   return RunGame(start);
 }
