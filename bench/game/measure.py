@@ -4,7 +4,12 @@ resident memory, start-up time to the splash, the intervals between
 simulation ticks and the input latency; and the same for two floors, for
 comparison: the bare floor, a window with a 25 ms timer repainting a
 240 x 400 image, and the dressed floor, the same window with the game's menu
-bar, labels and fonts and one loaded sound effect.
+bar, labels and fonts and one loaded sound effect. Every program is measured
+at one zoom (--scale N, 1 by default): the game is started with `--scale N`
+as a player would start it, the floors likewise, zoomed as the game zooms, in
+an X screen large enough for the zoomed window. What is measured is the
+window the program shows: its zoom is read from its size and reported beside
+the zoom asked for.
 
 The real `skorvane` is measured for CPU, memory and start-up. The tick
 intervals and the input latency come from `skorvane_probe`, the same game
@@ -23,7 +28,7 @@ overtook before the tick counts until the frame that shows the later one:
 the first frame that answers it. Each frame's mallet is checked against the
 place of the last move before its tick.
 
-Usage: measure.py [--build DIR] [--seconds N]
+Usage: measure.py [--build DIR] [--seconds N] [--scale N]
 """
 
 import argparse
@@ -33,6 +38,7 @@ import ctypes.util
 import math
 import os
 import statistics
+import subprocess
 import sys
 import time
 
@@ -40,9 +46,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 
 import xinput  # noqa: E402
-from game import MAIN_CAPTION, SPLASH_SIZE, rink_origin  # noqa: E402
-from runner import Failure, check  # noqa: E402
-from sandbox import Sandbox  # noqa: E402
+from game import CLIENT_HEIGHT, CLIENT_WIDTH, MAIN_CAPTION, RINK_ORIGIN, SPLASH_SIZE  # noqa: E402
+from runner import Failure, check, log  # noqa: E402
+from sandbox import Sandbox, _die_with_parent  # noqa: E402
 
 COUNTDOWN_S = 5.5  # from the start of a match to a little after the serve
 FLOOR_WARMUP_S = 2.0  # a floor has no countdown: the pointer moves a little before the measurement
@@ -56,6 +62,71 @@ TARGET_TICK_MS = 25.0
 TARGET_P99_SLACK_MS = 2.0
 TARGET_DRESSED_RATIO = 1.3
 TARGET_LATENCY_MS = 25.0  # one tick
+SCALES = (1, 2, 3)
+# The bare floor is one fixed widget the size of the game's window, its image
+# at (40, 35); the game and the dressed floor have a menu bar above a client
+# area with the rink at RINK_ORIGIN.
+FLOOR_SIZE = (333, 465)
+FLOOR_RINK = (40, 35)
+MENU_BAR = (10, 40)  # a menu bar's height at 1x, in pixels: the least and the most
+# The X screen for each zoom: room for the zoomed window, its menu bar and a
+# frame. At 1x the screen the end-to-end tests use.
+SCREENS = {1: (1024, 768), 2: (1280, 1024), 3: (1600, 1600)}
+
+
+class ZoomSandbox(Sandbox):
+    """The end-to-end tests' sandbox with an X screen of a chosen size."""
+
+    def __init__(self, name, screen, deadline_s):
+        super().__init__(name, deadline_s=deadline_s)
+        self.screen = screen
+
+    def _start_xvfb(self):
+        # As the sandbox starts its own, but with this screen.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=_die_with_parent)
+        os.close(write_end)
+        digits = b""
+        deadline = time.monotonic() + 15
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            while time.monotonic() < deadline:
+                chunk = pipe.read(16)
+                if not chunk:
+                    break
+                digits += chunk
+                if digits.endswith(b"\n"):
+                    break
+        check(digits.strip().isdigit(), "Xvfb did not report a display")
+        self.display = ":" + digits.decode().strip()
+        log(f"Xvfb on {self.display}, screen {self.screen[0]} x {self.screen[1]}")
+
+
+def window_layout(size, client, rink_at, menu_bar):
+    """The zoom a window shows and its rink's top-left corner in the
+    window's pixels, from the window's size: `client` is the 1x size of the
+    area below the menu bar, `rink_at` the rink's place in it at 1x, and
+    `menu_bar` whether a menu bar stands above it (then its height, up to
+    MENU_BAR[1] at 1x and as much more zoomed, is what the client leaves)."""
+    width, height = size
+    zoom = width // client[0]
+    check(zoom in SCALES and width == zoom * client[0],
+          f"a window {width} wide is not the {client[0]}-pixel one zoomed 1, 2 or 3 times")
+    menu = height - zoom * client[1]
+    if menu_bar:
+        check(MENU_BAR[0] <= menu <= MENU_BAR[1] * zoom,
+              f"window height {height} at {zoom}x leaves no room for a menu bar")
+    else:
+        check(menu == 0, f"a window {width} wide at {zoom}x is {height} high, not {zoom * client[1]}")
+    return zoom, (zoom * rink_at[0], menu + zoom * rink_at[1])
+
+
+def game_layout(sandbox, window):
+    """The zoom and rink origin of the game's or the dressed floor's window."""
+    return window_layout(sandbox.geometry(window)[2:], (CLIENT_WIDTH, CLIENT_HEIGHT), RINK_ORIGIN, True)
 
 
 class Pointer:
@@ -94,6 +165,20 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def check_running(process, log_path, what):
+    """Fails, with the program's status and the end of its output, when it
+    has ended before its figures could be read."""
+    status = process.poll()
+    if status is None:
+        return
+    try:
+        with open(log_path, errors="replace") as f:
+            tail = " | ".join(line.strip() for line in f.readlines()[-5:] if line.strip())
+    except OSError:
+        tail = ""
+    raise Failure(f"{what} ended during the measurement with status {status}" + (f": {tail}" if tail else ""))
+
+
 def peak_rss_kib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -102,12 +187,13 @@ def peak_rss_kib(pid):
     raise Failure("no VmHWM")
 
 
-def play_pattern(sandbox, pointer, process, window, rink, seconds, answer_boxes, sent=None):
+def play_pattern(sandbox, pointer, process, window, rink, zoom, seconds, answer_boxes, sent=None):
     """Moves the pointer over the player's half for `seconds`, 60 moves a
     second, and answers message boxes; returns (cpu s, wall s, start ns, end ns,
-    boxes answered). Each move is appended to `sent` when given."""
+    boxes answered). Each move is appended to `sent` when given. The pattern
+    covers the same rink pixels at every zoom."""
     ox, oy, _, _ = sandbox.geometry(window)
-    cx, cy = ox + rink[0] + 120, oy + rink[1] + 300
+    cx, cy = ox + rink[0] + 120 * zoom, oy + rink[1] + 300 * zoom
     boxes = 0
     next_look = 0.0
     cpu0, t0, ns0 = cpu_seconds(process.pid), time.monotonic(), time.monotonic_ns()
@@ -115,7 +201,8 @@ def play_pattern(sandbox, pointer, process, window, rink, seconds, answer_boxes,
         t = time.monotonic() - t0
         if t >= seconds:
             break
-        pointer.move(cx + 90 * math.sin(2 * math.pi * t / 1.7), cy + 70 * math.sin(2 * math.pi * t / 1.1), sent)
+        pointer.move(cx + 90 * zoom * math.sin(2 * math.pi * t / 1.7),
+                     cy + 70 * zoom * math.sin(2 * math.pi * t / 1.1), sent)
         if answer_boxes and t >= next_look:
             next_look = t + 0.25
             boxes += answer_messages(sandbox, process, window)
@@ -151,49 +238,74 @@ def end_game(sandbox, process, window):
     sandbox.wait_for("the program to end", lambda: process.poll() is not None, 3)
 
 
-def run_game(sandbox, build_dir, program, seconds):
+def wait_splash(sandbox, process, scale):
+    """The splash window, at its own size or zoomed with the game; returns
+    (window, its size)."""
+    sizes = {SPLASH_SIZE, (SPLASH_SIZE[0] * scale, SPLASH_SIZE[1] * scale)}
+
+    def probe():
+        for window in sandbox.visible_windows(process.pid):
+            size = tuple(sandbox.geometry(window)[2:])
+            if size in sizes:
+                return window, size
+        return None
+    return sandbox.wait_for("the splash", probe, 20)
+
+
+def run_game(sandbox, build_dir, program, seconds, scale=1):
+    """The game started with `--scale scale`; its window measured at the
+    zoom it shows."""
     started = time.monotonic()
-    process = sandbox.spawn([program], log_name=os.path.basename(program))
-    splash = sandbox.wait_window("the splash", 20, pid=process.pid, size=SPLASH_SIZE)
+    process = sandbox.spawn([program, "--scale", str(scale)], log_name=os.path.basename(program))
+    splash, splash_size = wait_splash(sandbox, process, scale)
     startup = time.monotonic() - started
-    xinput.click(sandbox, splash, SPLASH_SIZE[0] // 2, SPLASH_SIZE[1] // 2)
+    xinput.click(sandbox, splash, splash_size[0] // 2, splash_size[1] // 2)
     window = sandbox.wait_window("the main window", 10, pid=process.pid, name=MAIN_CAPTION)
-    rink = rink_origin(sandbox, window)
-    xinput.move(sandbox, window, rink[0] + 120, rink[1] + 360)
+    zoom, rink = game_layout(sandbox, window)
+    xinput.move(sandbox, window, rink[0] + 120 * zoom, rink[1] + 360 * zoom)
     xinput.key(sandbox, window, "F2")
     pointer = Pointer(sandbox.display)
     sent = []
     try:
         # The countdown, with the pointer already moving.
-        play_pattern(sandbox, pointer, process, window, rink, COUNTDOWN_S, answer_boxes=True)
-        cpu, wall, ns0, ns1, boxes = play_pattern(sandbox, pointer, process, window, rink, seconds, True, sent)
+        play_pattern(sandbox, pointer, process, window, rink, zoom, COUNTDOWN_S, answer_boxes=True)
+        cpu, wall, ns0, ns1, boxes = play_pattern(sandbox, pointer, process, window, rink, zoom, seconds, True,
+                                                  sent)
     finally:
         pointer.close()
+    check_running(process, os.path.join(sandbox.root, os.path.basename(program) + ".log"), program)
     rss = peak_rss_kib(process.pid)
     end_game(sandbox, process, window)
     return {"startup": startup, "cpu": cpu, "wall": wall, "rss": rss, "window": (ns0, ns1), "boxes": boxes,
-            "sent": sent, "log": os.path.join(sandbox.root, os.path.basename(program) + ".log")}
+            "sent": sent, "log": os.path.join(sandbox.root, os.path.basename(program) + ".log"),
+            "scale": scale, "zoom": zoom}
 
 
-def run_floor(sandbox, program, title, log_name, seconds):
-    """The bare floor paints its image at (40, 35) in its window; the dressed
-    one at the game's rink place below its menu bar."""
+def run_floor(sandbox, program, title, log_name, seconds, scale=1):
+    """A floor started with `--scale scale`. The bare floor paints its
+    image at (40, 35) in its window, zoomed; the dressed one at the game's
+    rink place below its menu bar."""
     started = time.monotonic()
-    process = sandbox.spawn([program], log_name=log_name)
+    process = sandbox.spawn([program, "--scale", str(scale)], log_name=log_name)
     window = sandbox.wait_window(f"the window {title}", 20, pid=process.pid, name=title)
     startup = time.monotonic() - started
-    rink = (40, 35) if title == FLOOR_TITLE else rink_origin(sandbox, window)
+    if title == FLOOR_TITLE:
+        zoom, rink = window_layout(sandbox.geometry(window)[2:], FLOOR_SIZE, FLOOR_RINK, False)
+    else:
+        zoom, rink = game_layout(sandbox, window)
+    check(zoom == scale, f"{title} shows {zoom}x, not the {scale}x asked for")
     pointer = Pointer(sandbox.display)
     try:
-        play_pattern(sandbox, pointer, process, window, rink, FLOOR_WARMUP_S, answer_boxes=False)
-        cpu, wall, ns0, ns1, _ = play_pattern(sandbox, pointer, process, window, rink, seconds, False)
+        play_pattern(sandbox, pointer, process, window, rink, zoom, FLOOR_WARMUP_S, answer_boxes=False)
+        cpu, wall, ns0, ns1, _ = play_pattern(sandbox, pointer, process, window, rink, zoom, seconds, False)
     finally:
         pointer.close()
+    check_running(process, os.path.join(sandbox.root, log_name + ".log"), program)
     rss = peak_rss_kib(process.pid)
     xinput.request_close(sandbox, window)
     sandbox.wait_for(f"{title} to end", lambda: process.poll() is not None, 5)
     return {"startup": startup, "cpu": cpu, "wall": wall, "rss": rss, "window": (ns0, ns1), "boxes": 0,
-            "log": os.path.join(sandbox.root, log_name + ".log")}
+            "log": os.path.join(sandbox.root, log_name + ".log"), "scale": scale, "zoom": zoom}
 
 
 def intervals(log_path, window):
@@ -202,7 +314,7 @@ def intervals(log_path, window):
     took, and how many intervals were left out because their first tick waited
     in a goal's message box."""
     start, end = window
-    ticks = [tick for tick in read_probe_log(log_path)[0] if start <= tick[0] <= end]
+    ticks = [tick for tick in read_probe_log(log_path)["ticks"] if start <= tick[0] <= end]
     gaps, work, dropped = [], [], 0
     for (begun, done, box), (following, _, _) in zip(ticks, ticks[1:]):
         if box:
@@ -222,9 +334,11 @@ def distribution(gaps):
 
 
 def read_probe_log(log_path):
-    """The probe's lines: ticks (start, end, box), moves (ns, x, y, live),
-    frames (painted ns, shown ns, x, y) and the rink's place on the screen."""
-    ticks, moves, frames, rink = [], [], [], None
+    """The probe's lines, by kind: ticks (start, end, box), moves (ns, x, y,
+    live), frames (painted ns, shown ns, x, y), the rink's place on the screen
+    and its zoom (widget pixels per rink pixel, device pixels per widget
+    pixel; 1 and 1 when the log does not say)."""
+    ticks, moves, frames, rink, zoom = [], [], [], None, (1.0, 1.0)
     with open(log_path) as f:
         for line in f:
             fields = line.split()
@@ -237,16 +351,27 @@ def read_probe_log(log_path):
                     frames.append((int(fields[1]), int(fields[2]), float(fields[3]), float(fields[4])))
                 elif len(fields) == 3 and fields[0] == "rink":
                     rink = (int(fields[1]), int(fields[2]))
+                elif len(fields) == 3 and fields[0] == "zoom":
+                    zoom = (float(fields[1]), float(fields[2]))
             except ValueError:
                 continue  # a line of the program's own
     ticks.sort()
     moves.sort()
     frames.sort()
-    return ticks, moves, frames, rink
+    return {"ticks": ticks, "moves": moves, "frames": frames, "rink": rink, "zoom": zoom}
 
 
 def clamp(v, bounds):
     return min(max(v, bounds[0]), bounds[1])
+
+
+def mallet_places(offset, zoom, bounds):
+    """Where a pointer `offset` widget pixels from the rink's corner may put
+    the mallet, in rink pixels: the offset over the zoom, or the whole rink
+    pixel under the pointer, each held inside `bounds`. At 1x both are the
+    same."""
+    exact = offset / zoom
+    return {clamp(exact, bounds), clamp(math.floor(exact), bounds)}
 
 
 def input_latency(log_path, window, sent):
@@ -256,7 +381,9 @@ def input_latency(log_path, window, sent):
     came between the move and its frame, moves no frame answered, frames that
     answered moves, and those whose mallet stood where the last move before
     their tick put it."""
-    ticks, moves, frames, rink = read_probe_log(log_path)
+    log = read_probe_log(log_path)
+    ticks, moves, frames, rink = log["ticks"], log["moves"], log["frames"], log["rink"]
+    zoom, device_pixels = log["zoom"]
     start, end = window
     measured = [m for m in moves if start <= m[0] <= end and m[3]]
     box_starts = [t[0] for t in ticks if t[2]]
@@ -286,17 +413,19 @@ def input_latency(log_path, window, sent):
             last = bisect.bisect_left(move_times, tick_start) - 1
             if rink is not None and last >= 0:
                 _, gx, gy, _ = moves[last]
-                want = (clamp(gx - rink[0], PLAYER_X), clamp(gy - rink[1], PLAYER_Y))
-                if abs(want[0] - x) < 1e-3 and abs(want[1] - y) < 1e-3:
+                xs = mallet_places(gx - rink[0], zoom, PLAYER_X)
+                ys = mallet_places(gy - rink[1], zoom, PLAYER_Y)
+                if any(abs(wx - x) < 1e-3 for wx in xs) and any(abs(wy - y) < 1e-3 for wy in ys):
                     placed += 1
     unanswered = len(measured) - waiting
-    # The way in: from the XTest request to the main window receiving it.
+    # The way in: from the XTest request to the main window receiving it. The
+    # requests are in the screen's pixels, the moves in the program's.
     sends = {}
     for ns, x, y in sent:
         sends.setdefault((x, y), []).append(ns)
     transit = []
     for ns, gx, gy, _ in measured:
-        times = sends.get((round(gx), round(gy)))
+        times = sends.get((round(gx * device_pixels), round(gy * device_pixels)))
         if times:
             j = bisect.bisect_left(times, ns) - 1
             if j >= 0:
@@ -311,18 +440,19 @@ def programs(build):
             os.path.join(game, "skorvane_floor"), os.path.join(game, "skorvane_floor_dressed"))
 
 
-def measure(build, seconds):
-    """One measurement of the game, the probe and the two floors, each in its
-    own X server: a dict name -> figures; raises Failure."""
+def measure(build, seconds, scale=1):
+    """One measurement of the game, the probe and the two floors at one zoom,
+    each in its own X server: a dict name -> figures; raises Failure."""
     game, probe, floor, dressed = programs(build)
     results = {}
     for name, warmup, run in (
-            ("skorvane", COUNTDOWN_S, lambda s: run_game(s, build, game, seconds)),
-            ("probe", COUNTDOWN_S, lambda s: run_game(s, build, probe, seconds)),
-            ("floor", FLOOR_WARMUP_S, lambda s: run_floor(s, floor, FLOOR_TITLE, "floor", seconds)),
-            ("dressed", FLOOR_WARMUP_S, lambda s: run_floor(s, dressed, DRESSED_TITLE, "dressed", seconds))):
-        print(f"measure: {name}, {warmup + seconds:.0f} s ...", file=sys.stderr, flush=True)
-        with Sandbox(f"measure-{name}", deadline_s=seconds + 60) as sandbox:
+            ("skorvane", COUNTDOWN_S, lambda s: run_game(s, build, game, seconds, scale)),
+            ("probe", COUNTDOWN_S, lambda s: run_game(s, build, probe, seconds, scale)),
+            ("floor", FLOOR_WARMUP_S, lambda s: run_floor(s, floor, FLOOR_TITLE, "floor", seconds, scale)),
+            ("dressed", FLOOR_WARMUP_S,
+             lambda s: run_floor(s, dressed, DRESSED_TITLE, "dressed", seconds, scale))):
+        print(f"measure: {name} at {scale}x, {warmup + seconds:.0f} s ...", file=sys.stderr, flush=True)
+        with ZoomSandbox(f"measure-{name}-{scale}x", SCREENS[scale], deadline_s=seconds + 60) as sandbox:
             results[name] = run(sandbox)
             if name != "skorvane":
                 gaps, work, dropped = intervals(results[name]["log"], results[name]["window"])
@@ -343,6 +473,8 @@ def main():
     parser.add_argument("--build", default=os.environ.get("SKORVANE_BUILD_DIR",
                                                           os.path.join(HERE, "..", "..", "build")))
     parser.add_argument("--seconds", type=float, default=20.0)
+    parser.add_argument("--scale", type=int, choices=SCALES, default=1,
+                        help="the zoom the game and the floors are started at (default 1)")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     for path in programs(build):
@@ -352,16 +484,16 @@ def main():
             return 2
 
     try:
-        results = measure(build, args.seconds)
+        results = measure(build, args.seconds, args.scale)
     except Failure as failure:
         print(f"measure: FAILED: {failure}", file=sys.stderr)
         return 1
 
-    report(results, args.seconds)
+    report(results, args.seconds, args.scale)
     return 0
 
 
-def report(r, seconds):
+def report(r, seconds, scale=1):
     game, probe, floor, dressed = r["skorvane"], r["probe"], r["floor"], r["dressed"]
 
     def cpu(x):
@@ -400,7 +532,11 @@ def report(r, seconds):
         rows.append((label, f"{lat[key]:.2f} ms" if lat else "none", "", "", target))
 
     widths = [max(len(row[i]) for row in rows) for i in range(5)]
-    print(f"Skorvane! running game: {seconds:g} s of play after the serve, under Xvfb, pointer moving 60 times a second")
+    print(f"Skorvane! running game at {scale}x (--scale {scale}): {seconds:g} s of play after the serve, under Xvfb,"
+          " pointer moving 60 times a second")
+    shown = ", ".join(f"{name} {r[name]['zoom']}x" for name in ("skorvane", "probe") if r[name]["zoom"] != scale)
+    if shown:
+        print(f"The game ignored --scale {scale}: {shown}; the floors are at {scale}x.")
     for i, row in enumerate(rows):
         print("  ".join(cell.ljust(widths[j]) if j == 0 else cell.rjust(widths[j]) for j, cell in enumerate(row)))
         if i == 0:
