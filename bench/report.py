@@ -10,12 +10,15 @@ several runs, with the machine it ran on.
   effect. N runs of bench/game/measure.py, each one measuring the game, the
   probe (the game with watchers on its ticks, its pointer moves and its
   rink's repaints) and both floors; the median of each figure over the runs.
+  Every run measures each zoom (--scales, 1x and 2x by default): the game
+  and the probe started with `--scale N`, the floors zoomed alike, each
+  zoom's rows against the floors at that zoom.
 - The input latency, from the probe: from a pointer move reaching the
   program to the rink's repaint showing the mallet at that move's place,
   handed to the X server; the median over the runs of each run's median and
   99th percentile.
 
-Usage: report.py [--build DIR] [--runs N] [--seconds S] [--repetitions R]
+Usage: report.py [--build DIR] [--runs N] [--seconds S] [--repetitions R] [--scales 1,2]
 """
 
 import argparse
@@ -90,11 +93,13 @@ def run_benchmarks(build, repetitions):
     return medians
 
 
-def run_game_measurements(build, runs, seconds):
-    results = []
+def run_game_measurements(build, runs, seconds, scales):
+    """Each run measures every zoom in turn; the runs of each zoom, by zoom."""
+    results = {scale: [] for scale in scales}
     for i in range(runs):
-        print(f"report: running game, run {i + 1} of {runs}", file=sys.stderr, flush=True)
-        results.append(measure.measure(build, seconds))
+        for scale in scales:
+            print(f"report: running game at {scale}x, run {i + 1} of {runs}", file=sys.stderr, flush=True)
+            results[scale].append(measure.measure(build, seconds, scale))
     return results
 
 
@@ -117,13 +122,27 @@ def verdict(ok):
     return "pass" if ok else "MISS"
 
 
-def table(bench, runs, seconds, repetitions):
-    rows = [("measure", "skorvane", "floor", "game/floor", "target", "")]
+def shown_zooms(runs):
+    """The zooms the game's and the probe's windows showed over the runs."""
+    return sorted({r[name]["zoom"] for r in runs for name in ("skorvane", "probe")})
+
+
+def zoom_text(scale, runs):
+    """The zoom column: the zoom asked for, and what the game showed when it
+    showed another."""
+    shown = shown_zooms(runs)
+    if shown == [scale]:
+        return f"{scale}x"
+    return f"{scale}x (shown {'/'.join(f'{z}x' for z in shown)})"
+
+
+def table(bench, runs_by_scale, seconds, repetitions):
+    rows = [("measure", "zoom", "skorvane", "floor", "game/floor", "target", "")]
 
     def bench_row(label, name, target_ns):
         value = bench.get(name)
         ok = None if value is None else value < target_ns
-        rows.append((label, ns_text(value), "", "", f"< {ns_text(target_ns)}", verdict(ok)))
+        rows.append((label, "", ns_text(value), "", "", f"< {ns_text(target_ns)}", verdict(ok)))
 
     bench_row("StepSimulation, quiet tick (level 2)", "BM_StepSimulationQuiet", TICK_NS)
     for level in LEVELS:
@@ -136,48 +155,61 @@ def table(bench, runs, seconds, repetitions):
     def cpu(result):
         return 100.0 * result["cpu"] / result["wall"]
 
-    game_cpu = median_of(runs, lambda r: cpu(r["skorvane"]))
-    floor_cpu = median_of(runs, lambda r: cpu(r["floor"]))
-    dressed_cpu = median_of(runs, lambda r: cpu(r["dressed"]))
-    game_rss = median_of(runs, lambda r: r["skorvane"]["rss"] / 1024)
-    floor_rss = median_of(runs, lambda r: r["floor"]["rss"] / 1024)
-    dressed_rss = median_of(runs, lambda r: r["dressed"]["rss"] / 1024)
-    game_start = median_of(runs, lambda r: r["skorvane"]["startup"] * 1000)
-    floor_start = median_of(runs, lambda r: r["floor"]["startup"] * 1000)
-
     def ratio(a, b):
         return a / b if a is not None and b else None
 
-    def ratio_row(label, a, b, unit, digits, limit):
-        r = ratio(a, b)
-        rows.append((label, f"{a:.{digits}f} {unit}", f"{b:.{digits}f} {unit}",
-                     f"{r:.2f}x" if r is not None else "n/a",
-                     f"<= {limit:g}x" if limit else "", verdict(None if r is None else r <= limit) if limit else ""))
+    def figure(value, unit, digits):
+        return f"{value:.{digits}f} {unit}" if value is not None else "none"
 
-    ratio_row("CPU, % of one core while playing", game_cpu, floor_cpu, "%", 2, FLOOR_RATIO)
-    ratio_row("CPU, against the dressed floor", game_cpu, dressed_cpu, "%", 2, None)
-    ratio_row("peak resident memory (VmHWM)", game_rss, floor_rss, "MiB", 1, FLOOR_RATIO)
-    ratio_row("peak memory, against the dressed floor", game_rss, dressed_rss, "MiB", 1, DRESSED_RATIO)
-    ratio_row("start-up to the first window mapped", game_start, floor_start, "ms", 0, None)
+    scales = sorted(runs_by_scale)
+    zooms = {scale: zoom_text(scale, runs_by_scale[scale]) for scale in scales}
+
+    # Each measure of the running game gets a row per zoom, the game against
+    # the floors at the same zoom.
+    def ratio_rows(label, game_pick, floor_pick, unit, digits, limit):
+        for scale in scales:
+            runs = runs_by_scale[scale]
+            a, b = median_of(runs, game_pick), median_of(runs, floor_pick)
+            r = ratio(a, b)
+            rows.append((label, zooms[scale], figure(a, unit, digits), figure(b, unit, digits),
+                         f"{r:.2f}x" if r is not None else "n/a", f"<= {limit:g}x" if limit else "",
+                         verdict(None if r is None else r <= limit) if limit else ""))
+
+    ratio_rows("CPU, % of one core while playing", lambda r: cpu(r["skorvane"]), lambda r: cpu(r["floor"]), "%", 2,
+               FLOOR_RATIO)
+    ratio_rows("CPU, against the dressed floor", lambda r: cpu(r["skorvane"]), lambda r: cpu(r["dressed"]), "%", 2,
+               None)
+    ratio_rows("peak resident memory (VmHWM)", lambda r: r["skorvane"]["rss"] / 1024,
+               lambda r: r["floor"]["rss"] / 1024, "MiB", 1, FLOOR_RATIO)
+    ratio_rows("peak memory, against the dressed floor", lambda r: r["skorvane"]["rss"] / 1024,
+               lambda r: r["dressed"]["rss"] / 1024, "MiB", 1, DRESSED_RATIO)
+    ratio_rows("start-up to the first window mapped", lambda r: r["skorvane"]["startup"] * 1000,
+               lambda r: r["floor"]["startup"] * 1000, "ms", 0, None)
     for key, label in (("median", "tick interval, median"), ("p99", "tick interval, 99th percentile"),
                        ("worst", "tick interval, worst")):
-        g = median_of(runs, lambda r: r["probe"]["ticks"][key] if r["probe"]["ticks"] else None)
-        f = median_of(runs, lambda r: r["floor"]["ticks"][key] if r["floor"]["ticks"] else None)
-        target, ok = "", None
-        if key == "p99":
-            target = f"{TICK_MS:g} +/- {TICK_SLACK_MS:g} ms"
-            ok = None if g is None else abs(g - TICK_MS) <= TICK_SLACK_MS
-        rows.append((label, f"{g:.2f} ms" if g is not None else "none", f"{f:.2f} ms" if f is not None else "none",
-                     f"{g / f:.2f}x" if g and f else "", target, verdict(ok) if target else ""))
-    work = median_of(runs, lambda r: r["probe"]["work"]["median"] if r["probe"]["work"] else None)
-    rows.append(("time inside a tick's handler, median", f"{work * 1000:.0f} us" if work is not None else "none",
-                 "", "", "", ""))
-    latency = {}
+        for scale in scales:
+            runs = runs_by_scale[scale]
+            g = median_of(runs, lambda r: r["probe"]["ticks"][key] if r["probe"]["ticks"] else None)
+            f = median_of(runs, lambda r: r["floor"]["ticks"][key] if r["floor"]["ticks"] else None)
+            target, ok = "", None
+            if key == "p99":
+                target = f"{TICK_MS:g} +/- {TICK_SLACK_MS:g} ms"
+                ok = None if g is None else abs(g - TICK_MS) <= TICK_SLACK_MS
+            rows.append((label, zooms[scale], figure(g, "ms", 2), figure(f, "ms", 2),
+                         f"{g / f:.2f}x" if g and f else "", target, verdict(ok) if target else ""))
+    for scale in scales:
+        work = median_of(runs_by_scale[scale],
+                         lambda r: r["probe"]["work"]["median"] if r["probe"]["work"] else None)
+        rows.append(("time inside a tick's handler, median", zooms[scale],
+                     f"{work * 1000:.0f} us" if work is not None else "none", "", "", "", ""))
+    latency = {scale: {} for scale in scales}
     for key, label in (("median", "input latency, median"), ("p99", "input latency, 99th percentile")):
-        value = median_of(runs, lambda r: r["probe"]["latency"][key] if r["probe"]["latency"] else None)
-        latency[key] = value
-        rows.append((label, f"{value:.2f} ms" if value is not None else "none", "", "", f"<= {LATENCY_MS:g} ms",
-                     verdict(None if value is None else value <= LATENCY_MS)))
+        for scale in scales:
+            value = median_of(runs_by_scale[scale],
+                              lambda r: r["probe"]["latency"][key] if r["probe"]["latency"] else None)
+            latency[scale][key] = value
+            rows.append((label, zooms[scale], figure(value, "ms", 2), "", "", f"<= {LATENCY_MS:g} ms",
+                         verdict(None if value is None else value <= LATENCY_MS)))
 
     widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
     lines = []
@@ -186,39 +218,58 @@ def table(bench, runs, seconds, repetitions):
                                for j, cell in enumerate(row)).rstrip())
         if i == 0:
             lines.append("  ".join("-" * w for w in widths))
-    misses = sum(1 for row in rows[1:] if row[5] == "MISS")
-    probe_cpu = median_of(runs, lambda r: cpu(r["probe"]))
-    ticks = median_of(runs, lambda r: r["probe"]["ticks"]["n"] if r["probe"]["ticks"] else None)
-    moves = median_of(runs, lambda r: r["probe"]["latency"]["n"] if r["probe"]["latency"] else None)
-    worst = max((r["probe"]["latency"]["worst"] for r in runs if r["probe"]["latency"]), default=None)
-    transit = median_of(runs, lambda r: r["probe"]["transit"]["median"] if r["probe"]["transit"] else None)
-    frames = sum(r["probe"]["latency_counts"]["frames"] for r in runs)
-    placed = sum(r["probe"]["latency_counts"]["placed"] for r in runs)
-    if latency["p99"] is None:
-        closeness = "no moves were answered"
-    else:
-        gap = latency["p99"] - LATENCY_MS
-        closeness = (f"the 99th percentile is {abs(gap):.2f} ms {'over' if gap > 0 else 'inside'} one tick,"
-                     f" the worst move {worst:.2f} ms")
+    misses = sum(1 for row in rows[1:] if row[6] == "MISS")
+
+    def each_zoom(text):
+        return "; ".join(f"at {scale}x {text(scale, runs_by_scale[scale])}" for scale in scales)
+
+    def probe_text(scale, runs):
+        ticks = median_of(runs, lambda r: r["probe"]["ticks"]["n"] if r["probe"]["ticks"] else None)
+        probe_cpu = median_of(runs, lambda r: cpu(r["probe"]))
+        return f"about {ticks or 0:.0f} intervals a run, its CPU {probe_cpu:.2f} % of one core"
+
+    def latency_text(scale, runs):
+        moves = median_of(runs, lambda r: r["probe"]["latency"]["n"] if r["probe"]["latency"] else None)
+        worst = max((r["probe"]["latency"]["worst"] for r in runs if r["probe"]["latency"]), default=None)
+        transit = median_of(runs, lambda r: r["probe"]["transit"]["median"] if r["probe"]["transit"] else None)
+        frames = sum(r["probe"]["latency_counts"]["frames"] for r in runs)
+        placed = sum(r["probe"]["latency_counts"]["placed"] for r in runs)
+        p99 = latency[scale]["p99"]
+        if p99 is None:
+            return "no moves were answered"
+        gap = p99 - LATENCY_MS
+        return (f"about {moves or 0:.0f} moves a run, the 99th percentile {abs(gap):.2f} ms"
+                f" {'over' if gap > 0 else 'inside'} one tick, the worst move {worst:.2f} ms,"
+                f" {placed} of {frames} answering frames with the mallet at the last move's place"
+                + (f", XTest to the program {transit:.2f} ms more (median)" if transit is not None else ""))
+
+    screens = ", ".join(f"{measure.SCREENS[scale][0]} x {measure.SCREENS[scale][1]} at {scale}x" for scale in scales)
+    runs_made = len(runs_by_scale[scales[0]])
     notes = [
         f"Rules and drawing: skorvane_bench, median of {repetitions} repetitions (real time per call).",
-        f"Running game: median of {len(runs)} runs, each {measure.COUNTDOWN_S:g} s of countdown and"
-        f" {seconds:g} s of play under Xvfb with the pointer moving 60 times a second; CPU, memory and"
-        " start-up of the real skorvane (start-up: process start to the splash mapped);"
-        " tick intervals from skorvane_probe, the same game with watchers on its simulation timer, pointer"
-        " moves and rink repaints"
-        f" (about {ticks:.0f} intervals a run; its CPU {probe_cpu:.2f} % of one core).",
+        f"Running game: median of {runs_made} runs at each zoom, each {measure.COUNTDOWN_S:g} s of countdown and"
+        f" {seconds:g} s of play under Xvfb (screen {screens}) with the pointer moving 60 times a second over the"
+        " same rink pixels at every zoom; skorvane and skorvane_probe started with --scale N, as a player starts"
+        " the game, and the floors with --scale N; the game against the floors at the same zoom. CPU, memory"
+        " and start-up of the real skorvane (start-up: process start to the splash mapped); tick intervals from"
+        " skorvane_probe, the same game with watchers on its simulation timer, pointer moves and rink repaints ("
+        + each_zoom(probe_text) + ").",
         "Floors: skorvane_floor, a bare window of the game's size repainting a 240 x 400 image every 25 ms;"
         " skorvane_floor_dressed, the same with the game's menu bar, side panel, labels in Arial at 8.25 to 60 pt"
-        " and one loaded sound effect. Both repaint their whole image every tick, the game only the squares"
-        " that changed.",
-        f"Input latency (probe, about {moves:.0f} moves a run): from the main window receiving a pointer move"
-        " to the end of the window's repaint that showed the player's mallet as the next tick left it, handed to"
-        f" the X server; a move overtaken before that tick counts until the frame of the later one; {closeness}."
-        f" {placed} of {frames} answering frames had the mallet at the last move's place."
-        + (f" XTest to the program took {transit:.2f} ms more (median)." if transit is not None else ""),
-        f"{misses} of {len(rows) - 1} rows miss their target." if misses else "Every target met.",
+        " and one loaded sound effect. Started with --scale N, both zoom as the game does: the window, its"
+        " places, sizes and fonts N times larger and the image drawn nearest-neighbour, each pixel an N x N"
+        " square. Both repaint"
+        " their whole image every tick, the game only the squares that changed.",
+        "Input latency (probe): from the main window receiving a pointer move to the end of the window's repaint"
+        " that showed the player's mallet as the next tick left it, handed to the X server; a move overtaken"
+        " before that tick counts until the frame of the later one; " + each_zoom(latency_text) + ".",
     ]
+    for scale in scales:
+        shown = shown_zooms(runs_by_scale[scale])
+        if shown != [scale]:
+            notes.append(f"At --scale {scale} the game showed a {'/'.join(f'{z}x' for z in shown)} window: its"
+                         f" {scale}x rows measure the window it showed against the floors at {scale}x.")
+    notes.append(f"{misses} of {len(rows) - 1} rows miss their target." if misses else "Every target met.")
     return lines, notes
 
 
@@ -228,9 +279,17 @@ def main():
     parser.add_argument("--runs", type=int, default=3, help="runs of the running-game measurement (default 3)")
     parser.add_argument("--seconds", type=float, default=8.0, help="seconds of play a run measures (default 8)")
     parser.add_argument("--repetitions", type=int, default=5, help="Google Benchmark repetitions (default 5)")
+    parser.add_argument("--scales", default="1,2",
+                        help="the zooms the running game and the floors are measured at, e.g. 1,2 (default 1,2)")
     args = parser.parse_args()
     if args.runs < 1 or args.repetitions < 1 or args.seconds <= 0:
         parser.error("--runs, --repetitions and --seconds must be positive")
+    try:
+        scales = sorted({int(part) for part in args.scales.split(",")})
+    except ValueError:
+        scales = []
+    if not scales or any(scale not in measure.SCALES for scale in scales):
+        parser.error("--scales takes zooms from 1, 2 and 3, separated by commas")
     build = os.path.abspath(args.build)
     for path in measure.programs(build):
         if not os.access(path, os.X_OK):
@@ -242,7 +301,7 @@ def main():
     started = time.monotonic()
     try:
         bench = run_benchmarks(build, args.repetitions)
-        runs = run_game_measurements(build, args.runs, args.seconds)
+        runs = run_game_measurements(build, args.runs, args.seconds, scales)
     except Failure as failure:
         print(f"report: FAILED: {failure}", file=sys.stderr)
         return 1
