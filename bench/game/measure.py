@@ -38,7 +38,6 @@ import ctypes.util
 import math
 import os
 import statistics
-import subprocess
 import sys
 import time
 
@@ -48,7 +47,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 import xinput  # noqa: E402
 from game import CLIENT_HEIGHT, CLIENT_WIDTH, MAIN_CAPTION, RINK_ORIGIN, SPLASH_SIZE  # noqa: E402
 from runner import Failure, check, log  # noqa: E402
-from sandbox import Sandbox, _die_with_parent  # noqa: E402
+from sandbox import Sandbox  # noqa: E402
 
 COUNTDOWN_S = 5.5  # from the start of a match to a little after the serve
 FLOOR_WARMUP_S = 2.0  # a floor has no countdown: the pointer moves a little before the measurement
@@ -72,37 +71,6 @@ MENU_BAR = (10, 40)  # a menu bar's height at 1x, in pixels: the least and the m
 # The X screen for each zoom: room for the zoomed window, its menu bar and a
 # frame. At 1x the screen the end-to-end tests use.
 SCREENS = {1: (1024, 768), 2: (1280, 1024), 3: (1600, 1600)}
-
-
-class ZoomSandbox(Sandbox):
-    """The end-to-end tests' sandbox with an X screen of a chosen size."""
-
-    def __init__(self, name, screen, deadline_s):
-        super().__init__(name, deadline_s=deadline_s)
-        self.screen = screen
-
-    def _start_xvfb(self):
-        # As the sandbox starts its own, but with this screen.
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True, preexec_fn=_die_with_parent)
-        os.close(write_end)
-        digits = b""
-        deadline = time.monotonic() + 15
-        with os.fdopen(read_end, "rb", buffering=0) as pipe:
-            while time.monotonic() < deadline:
-                chunk = pipe.read(16)
-                if not chunk:
-                    break
-                digits += chunk
-                if digits.endswith(b"\n"):
-                    break
-        check(digits.strip().isdigit(), "Xvfb did not report a display")
-        self.display = ":" + digits.decode().strip()
-        log(f"Xvfb on {self.display}, screen {self.screen[0]} x {self.screen[1]}")
 
 
 def window_layout(size, client, rink_at, menu_bar):
@@ -452,7 +420,7 @@ def measure(build, seconds, scale=1):
             ("dressed", FLOOR_WARMUP_S,
              lambda s: run_floor(s, dressed, DRESSED_TITLE, "dressed", seconds, scale))):
         print(f"measure: {name} at {scale}x, {warmup + seconds:.0f} s ...", file=sys.stderr, flush=True)
-        with ZoomSandbox(f"measure-{name}-{scale}x", SCREENS[scale], deadline_s=seconds + 60) as sandbox:
+        with Sandbox(f"measure-{name}-{scale}x", deadline_s=seconds + 60, screen=SCREENS[scale]) as sandbox:
             results[name] = run(sandbox)
             if name != "skorvane":
                 gaps, work, dropped = intervals(results[name]["log"], results[name]["window"])

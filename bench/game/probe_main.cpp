@@ -34,7 +34,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,19 +226,6 @@ class ProbeWatcher final : public QObject {
   int updates_ = 0;
 };
 
-// Hands --scale on to the start-up as skorvane's own main() does, once the
-// start-up options take a zoom (a field `scale`, optional or not); until then
-// the game shows itself at the zoom it would choose without the option, and
-// measure.py reads the zoom it shows from its window.
-template <typename Options>
-void HandOnScale(Options& options, std::optional<int> scale) {
-  if constexpr (requires { options.scale = scale; }) {
-    options.scale = scale;
-  } else if constexpr (requires { options.scale = *scale; }) {
-    if (scale) options.scale = *scale;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,7 +254,7 @@ int main(int argc, char** argv) {
   // The sounds and records of the build's own game folder.
   start.programFolder = QStringLiteral(SKORVANE_PROGRAM_FOLDER);
   start.seed = line.seed;
-  HandOnScale(start, line.scale);
+  start.scale = line.scale;
   start.windowCreated = [&](GameShell& shell) {
     // The timer event marks a tick's start; the timeout slot, connected after
     // the timer's own handler, runs once the tick has returned.

@@ -49,7 +49,7 @@ TEST_F(RecordsFolderTest, ADataFolderBookMakesItsMissingFoldersOnTheFirstSaveNot
   book.Save();
   EXPECT_EQ(book.LastSave(), SaveResult::Saved);
   EXPECT_NE(Read(folder + "/SKORVANE.INI").find("LEVEL2=7-1  2:10 Ana"), std::string::npos);
-  for (const std::string made : {root_ + "/data", root_ + "/data/home", folder}) {
+  for (const std::string& made : {root_ + "/data", root_ + "/data/home", folder}) {
     struct stat info {};
     ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
     EXPECT_TRUE(S_ISDIR(info.st_mode)) << made;
