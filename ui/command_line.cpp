@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -142,6 +143,21 @@ std::optional<EarlyExit> EarlyExitFor(const CommandLine& line) {
       break;
   }
   return EarlyExit{.out = {}, .err = "skorvane: " + line.error + "\n" + UsageText(), .status = 2};
+}
+
+std::optional<int> AnswerEarly(const CommandLine& line) {
+  const auto early = EarlyExitFor(line);
+  if (!early) return std::nullopt;
+  std::fputs(early->out.c_str(), stdout);
+  std::fputs(early->err.c_str(), stderr);
+  return early->status;
+}
+
+std::vector<char*> QtArguments(char** argv, const CommandLine& line) {
+  std::vector<char*> qt{argv[0]};
+  for (const std::size_t i : line.rest) qt.push_back(argv[i + 1]);
+  qt.push_back(nullptr);
+  return qt;
 }
 
 }  // namespace skorvane::ui

@@ -50,4 +50,13 @@ struct EarlyExit {
 };
 std::optional<EarlyExit> EarlyExitFor(const CommandLine& line);
 
+// Prints the early answer, if the line has one, and gives the status to end
+// with; nullopt when the game is to start.
+std::optional<int> AnswerEarly(const CommandLine& line);
+
+// The arguments for QApplication: the program's name (argv[0]) and the ones
+// that are not ours, in their order, ended by a null pointer. `argv` is the
+// whole command line `line` was read from.
+std::vector<char*> QtArguments(char** argv, const CommandLine& line);
+
 }  // namespace skorvane::ui

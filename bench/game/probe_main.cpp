@@ -232,17 +232,10 @@ int main(int argc, char** argv) {
   using namespace skorvane::ui;
   // The command line read as skorvane reads it: --version, --help and a
   // refused option end the program before Qt starts; Qt gets the rest.
-  std::vector<std::string> args(argv + 1, argv + argc);
-  const CommandLine line = ParseCommandLine(args);
-  if (const auto early = EarlyExitFor(line)) {
-    std::fputs(early->out.c_str(), stdout);
-    std::fputs(early->err.c_str(), stderr);
-    return early->status;
-  }
-  std::vector<char*> qtArgs{argv[0]};
-  for (const std::size_t i : line.rest) qtArgs.push_back(argv[i + 1]);
-  int qtArgc = static_cast<int>(qtArgs.size());
-  qtArgs.push_back(nullptr);
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (const auto status = AnswerEarly(line)) return *status;
+  std::vector<char*> qtArgs = QtArguments(argv, line);
+  int qtArgc = static_cast<int>(qtArgs.size()) - 1;
   QApplication app(qtArgc, qtArgs.data());
   QApplication::setApplicationName(QStringLiteral("Skorvane"));
 

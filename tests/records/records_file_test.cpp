@@ -25,35 +25,15 @@
 
 #include "records/records_store.h"
 #include "records/stored_record_book.h"
+#include "support/records_file_fixture.h"
 
 namespace skorvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RecordsFile : public ::testing::Test {
+class RecordsFile : public testing::RecordsFileFixture {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "skorvane-records-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    path_ = folder_ + "/SKORVANE.INI";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, ignored);
-    fs::remove_all(folder_, ignored);
-  }
-
-  void WriteFile(const std::string& bytes) const {
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  std::string ReadFile() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
   std::vector<std::string> FolderNames() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -67,10 +47,6 @@ class RecordsFile : public ::testing::Test {
     records[4] = "7-0  2:59 \xE5\xB1\xB1\xE7\x94\xB0";
     return records;
   }
-
-  PosixFileAccess files_;
-  std::string folder_;
-  std::string path_;
 };
 
 const std::vector<std::string> OnlyTheRecordsFile = {"SKORVANE.INI"};

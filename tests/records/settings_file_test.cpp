@@ -14,39 +14,14 @@
 #include <sstream>
 
 #include "records/records_store.h"
+#include "support/records_file_fixture.h"
 
 namespace skorvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "skorvane-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    path_ = folder_ + "/SKORVANE.INI";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, ignored);
-    fs::remove_all(folder_, ignored);
-  }
-  void WriteFile(const std::string& bytes) const {
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  std::string ReadFile() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
-
-  PosixFileAccess files_;
-  std::string folder_;
-  std::string path_;
-};
+using SettingsFileTest = testing::RecordsFileFixture;
 
 TEST_F(SettingsFileTest, AMissingFileHasNoValueAndTheFirstSetMakesIt) {
   SettingsFile settings(folder_, files_);

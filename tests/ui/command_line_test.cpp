@@ -149,6 +149,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "--seed takes a whole number from 0 to 18446744073709551615, not 'x'"}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
 
+TEST(CommandLineForQt, QtGetsTheProgramsNameAndTheArgumentsThatAreNotOursInOrder) {
+  std::vector<std::string> words = {"skorvane", "-platform", "xcb",    "--seed", "3",
+                                    "--scale",  "2",         "-style", "fusion"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const CommandLine line =
+      ParseCommandLine(std::vector<std::string>(words.begin() + 1, words.end()));
+  const std::vector<char*> qt = QtArguments(argv.data(), line);
+  ASSERT_EQ(qt.size(), 6u);
+  EXPECT_EQ(qt[0], argv[0]);
+  EXPECT_STREQ(qt[1], "-platform");
+  EXPECT_STREQ(qt[2], "xcb");
+  EXPECT_STREQ(qt[3], "-style");
+  EXPECT_STREQ(qt[4], "fusion");
+  EXPECT_EQ(qt[5], nullptr);
+}
+
 TEST(CommandLineAnswers, VersionPrintsTheProgramsVersionAndSucceeds) {
   const auto early = EarlyExitFor(ParseCommandLine({"--version"}));
   ASSERT_TRUE(early.has_value());
