@@ -48,7 +48,7 @@ GameShell::GameShell(ShellOptions options)
       sounds_(MakeSounds(options_)),
       help_(GameDataFolder(options_.programFolder), UrlOpener(options_)),
       window_(std::make_unique<MainWindow>(renderer_.VisibleRink(), Commands())),
-      messages_(*window_),
+      messages_(*window_, [this] { return window_->Zoom(); }),
       lblMsgIDLE_(window_->LabelNamed("lblMsgIDLE"), RinkBeneathRepaint()),
       lblMsgPause_(window_->LabelNamed("lblMsgPause"), RinkBeneathRepaint()),
       lblLB_(window_->LabelNamed("lblLB")),
@@ -66,7 +66,6 @@ GameShell::GameShell(ShellOptions options)
   screen_.Attach(window_->picRink0());
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   window_->SetZoom(options_.scale.value_or(storedZoom_));
-  messages_.SetZoom(window_->Zoom());
   game_ = std::make_unique<Game>(MatchPorts{.timMain = *timMain_,
                                             .timStartCount = *timStartCount_,
                                             .timTimeCounter = *timTimeCounter_,
@@ -146,7 +145,6 @@ BoxOrigin GameShell::Origin(std::int16_t element) const {
 void GameShell::RememberZoom(int zoom) {
   // Written only when it changes: a file that cannot take it is not tried at
   // every key press.
-  messages_.SetZoom(zoom);
   if (zoom == storedZoom_) return;
   storedZoom_ = zoom;
   settings_.Set(ViewSection, ZoomKey, ZoomSetting(zoom));

@@ -7,20 +7,27 @@
 
 namespace skorvane::ui {
 
-QString HelpPagePath(const QString& workingFolder, const QString& programFolder) {
-  const QString name = QString::fromLatin1(HelpFileName);
-  const QString here = QDir(workingFolder).absoluteFilePath(name);
+namespace {
+
+// The page `name` in the working folder when it is there, else in the
+// program's folder, there or not.
+QString PageIn(const QString& workingFolder, const QString& programFolder, const char* name) {
+  const QString file = QString::fromLatin1(name);
+  const QString here = QDir(workingFolder).absoluteFilePath(file);
   if (QFileInfo(here).isFile()) return here;
-  return QDir(programFolder).absoluteFilePath(name);
+  return QDir(programFolder).absoluteFilePath(file);
+}
+
+}  // namespace
+
+QString HelpPagePath(const QString& workingFolder, const QString& programFolder) {
+  return PageIn(workingFolder, programFolder, HelpFileName);
 }
 
 QUrl HelpPageUrl(const QString& workingFolder, const QString& programFolder, bool english) {
   if (english) {
-    const QString name = QString::fromLatin1(EnglishHelpFileName);
-    for (const QString& folder : {workingFolder, programFolder}) {
-      const QString page = QDir(folder).absoluteFilePath(name);
-      if (QFileInfo(page).isFile()) return QUrl::fromLocalFile(page);
-    }
+    const QString page = PageIn(workingFolder, programFolder, EnglishHelpFileName);
+    if (QFileInfo(page).isFile()) return QUrl::fromLocalFile(page);
   }
   QUrl url = QUrl::fromLocalFile(HelpPagePath(workingFolder, programFolder));
   if (english) url.setFragment(QStringLiteral("en"));

@@ -1,7 +1,6 @@
 // Skorvane!: the program.
 
 #include <QApplication>
-#include <cstdio>
 #include <string>
 #include <vector>
 

@@ -305,7 +305,7 @@ QLabel& MainWindow::Keep(QLabel& label, const QRect& at, double points, bool bol
 }
 
 void MainWindow::ChooseZoom(int zoom) {
-  if (zoom != zoom_) SetZoom(zoom);
+  SetZoom(zoom);
   if (commands_.zoomChosen) commands_.zoomChosen(zoom_);
 }
 

@@ -45,7 +45,7 @@ void QtMessageBoxes::Show(std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle), MessageText(text),
                   QMessageBox::Ok, &parent_);
   box.setTextFormat(Qt::PlainText);
-  if (zoom_ > 1) box.setFont(ZoomedFont(box.font(), zoom_));
+  if (const int zoom = zoom_ ? zoom_() : 1; zoom > 1) box.setFont(ZoomedFont(box.font(), zoom));
   if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
   // A box fitted to a short text such as "You lost!" is too narrow for its
   // title, which the window manager would cut to an ellipsis. The box keeps

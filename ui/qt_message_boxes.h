@@ -26,14 +26,15 @@ QString MessageText(std::string_view text);
 
 class QtMessageBoxes final : public MessageBoxes {
  public:
-  explicit QtMessageBoxes(QWidget& parent) : parent_(parent) {}
+  // `zoom`, when given, tells the game's zoom as each box opens: the box's
+  // text and button grow with it.
+  explicit QtMessageBoxes(QWidget& parent, std::function<int()> zoom = {})
+      : parent_(parent), zoom_(std::move(zoom)) {}
   void Show(std::string_view text) override;
-  // The boxes' text and button grow with the game's zoom.
-  void SetZoom(int zoom) { zoom_ = zoom; }
 
  private:
   QWidget& parent_;
-  int zoom_ = 1;
+  std::function<int()> zoom_;
 };
 
 }  // namespace skorvane::ui

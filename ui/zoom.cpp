@@ -47,16 +47,8 @@ QFont ZoomedFont(const QFont& font, int zoom) {
 
 void ZoomDialog(QWidget& dialog, int zoom) {
   if (zoom == 1) return;
-  const QSize least = dialog.minimumSize();
-  const QSize most = dialog.maximumSize();
-  if (least == most) {
-    dialog.setFixedSize(Zoomed(least, zoom));
-  } else {
-    dialog.resize(Zoomed(dialog.size(), zoom));
-  }
-  const bool ownFont = dialog.testAttribute(Qt::WA_SetFont);
+  dialog.setFixedSize(Zoomed(dialog.minimumSize(), zoom));
   dialog.setFont(ZoomedFont(dialog.font(), zoom));
-  if (!ownFont) dialog.setAttribute(Qt::WA_SetFont);
   for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (child->isWindow()) continue;
     child->setGeometry(Zoomed(child->geometry(), zoom));

@@ -45,7 +45,7 @@ QPointF PointerPixel(const QPointF& at, int zoom);
 // `font` at `zoom` times its size.
 QFont ZoomedFont(const QFont& font, int zoom);
 
-// A dialog laid out at 1x, shown at `zoom`: its fixed size, its children's
+// A fixed-size dialog laid out at 1x, shown at `zoom`: its size, its children's
 // places and every font in it (its own, which the children that keep theirs
 // inherit, and each child's own) `zoom` times larger. Pictures are the
 // dialog's to scale.

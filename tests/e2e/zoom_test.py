@@ -26,10 +26,10 @@ def rink_pixels(sandbox, window, rink, zoom):
             for y in range(RINK_SIZE[1] * zoom) for x in range(RINK_SIZE[0] * zoom)}
 
 
-def in_idle_message(x, y):
+def in_idle_message(y):
     """The idle message is lettered at each zoom's own font size: it is not a
-    doubled picture, so its band is left out of the comparison."""
-    left, top, width, height = IDLE_MESSAGE_AREA
+    doubled picture, so its band of rows is left out of the comparison."""
+    _, top, _, height = IDLE_MESSAGE_AREA
     return top <= y < top + height
 
 
@@ -51,7 +51,7 @@ def scale_2_doubles_the_window_pixel_exact_and_the_mallet_follows(build_dir):
         double = rink_pixels(sandbox, window, rink, 2)
         compared = differing = 0
         for (x, y), colour in single.items():
-            if in_idle_message(x, y):
+            if in_idle_message(y):
                 continue
             for dx in (0, 1):
                 for dy in (0, 1):
