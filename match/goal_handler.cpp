@@ -9,6 +9,7 @@
 namespace skorvane {
 
 void MatchController::OnGoal(std::int16_t side) {
+  if (ports_.watcher != nullptr) ports_.watcher->GoalHandedOver(side);
   if (side != GoalForPlayer && side != GoalForOpponent) return;
   // From here until the last message or window has closed the puck is out of
   // play: the clock is off, and a countdown running behind the messages keeps

@@ -4,6 +4,7 @@
 // place.
 
 #include "match/label.h"
+#include "match/match_watcher.h"
 #include "match/message_box.h"
 #include "match/shell.h"
 #include "match/timer.h"
@@ -23,6 +24,8 @@ struct MatchPorts {
   SoundCues& sounds;
   RandomSource& random;
   RecordBook& records;
+  // Sees each goal as the tick hands it over; none in the game itself.
+  MatchWatcher* watcher = nullptr;
 };
 
 }  // namespace skorvane

@@ -1,11 +1,13 @@
 #pragma once
 // What the goal handler needs of the per-level records: the stored text of a
 // level, its replacement, the better-result test, the record format and the
-// save of all six.
+// save of all six; and what the name entry does with them.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "records/records_store.h"
 
 namespace skorvane {
 
@@ -24,6 +26,13 @@ class RecordBook {
                              std::string_view timeText) const = 0;
   // Writes all six records to the records file.
   virtual void Save() = 0;
+
+  // The name entry's OK: the level's new record takes the player's name as
+  // typed, and all six are saved.
+  void AddName(std::int16_t level, std::string_view name) {
+    SetText(level, NamedRecord(Text(level), name));
+    Save();
+  }
 };
 
 }  // namespace skorvane

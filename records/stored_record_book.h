@@ -42,13 +42,6 @@ class StoredRecordBook final : public RecordBook {
     lastSave_ = SaveRecords(records_, folder_, files_);
   }
 
-  // The name entry's OK: the level's new record takes the player's name, and
-  // all six are saved.
-  void AddName(std::int16_t level, std::string_view name) {
-    SetText(level, NamedRecord(Text(level), name));
-    Save();
-  }
-
   const Records& records() const { return records_; }
   SaveResult LastSave() const { return lastSave_; }
 

@@ -33,6 +33,11 @@ void HeadlessShell::OpenAbout() {
   aboutDwell.Pass();
 }
 
+void HeadlessShell::OpenHelp() {
+  Note("help");
+  if (onHelp) onHelp();
+}
+
 ReadStatus MemoryFiles::ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) {
   bytes.clear();
   const auto found = files_.find(path);

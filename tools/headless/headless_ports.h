@@ -104,6 +104,7 @@ class HeadlessShell final : public Shell {
   std::function<void()> onNameEntry;
   std::function<void()> onRecords;  // looks at what the records window lists
   std::function<void()> onAbout;
+  std::function<void()> onHelp;
   Dwell recordsDwell;
   Dwell aboutDwell;
 
@@ -111,7 +112,7 @@ class HeadlessShell final : public Shell {
   void OpenNameEntry() override;
   void OpenRecords() override;
   void OpenAbout() override;
-  void OpenHelp() override { Note("help"); }
+  void OpenHelp() override;
   void SetRinkInput(bool on) override { rinkInput = on; }
   BoxOrigin Origin(std::int16_t element) const override {
     return origins.at(static_cast<std::size_t>(element));

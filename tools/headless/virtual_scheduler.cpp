@@ -10,7 +10,11 @@ VirtualTimer::VirtualTimer(VirtualScheduler& scheduler, std::string name, int in
 }
 
 void VirtualTimer::SetEnabled(bool on) {
-  if (on && !enabled_) dueAt_ = scheduler_.Now() + intervalMs_;
+  if (on && !enabled_) {
+    origin_ = scheduler_.Now();
+    dueAt_ = origin_ + intervalMs_;
+    ++starts_;
+  }
   enabled_ = on;
 }
 

@@ -32,6 +32,11 @@ class VirtualTimer final : public Timer {
   int IntervalMs() const { return intervalMs_; }
   // When the next call falls due, in virtual ms; meaningful while enabled.
   std::int64_t DueAt() const { return dueAt_; }
+  // When the timer was last turned on from off: its calls fall due one, two,
+  // ... intervals later. Meaningful while enabled.
+  std::int64_t Origin() const { return origin_; }
+  // How many times it has been turned on from off.
+  int Starts() const { return starts_; }
   bool Running() const { return running_; }
   int Calls() const { return calls_; }      // handler calls made
   int Dropped() const { return dropped_; }  // calls dropped while the handler ran
@@ -45,6 +50,8 @@ class VirtualTimer final : public Timer {
   bool enabled_ = false;
   bool running_ = false;
   std::int64_t dueAt_ = 0;
+  std::int64_t origin_ = 0;
+  int starts_ = 0;
   int calls_ = 0;
   int dropped_ = 0;
 };

@@ -1,134 +1,50 @@
 #include "simtrace.h"
 
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <deque>
 #include <istream>
 #include <limits>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "opponent/opponent.h"
+#include "script_words.h"
 #include "sim/rink_model.h"
 #include "sim/tick.h"
 #include "sim/tick_hooks.h"
+#include "tick_line.h"
 
 namespace simtrace {
 namespace {
 
 using namespace skorvane;
 
-// A tick's events in the order they happened.
-class EventLog final : public SoundCues, public GoalHandler {
- public:
-  void Clear() { text_.clear(); }
-  void Add(std::string_view name) {
-    if (!text_.empty()) text_ += ',';
-    text_ += name;
-  }
-  const std::string& Text() const { return text_; }
-
-  void Play(SoundCue cue) override {
-    switch (cue) {
-      case SoundCue::MeetWall:
-        Add("wall");
-        break;
-      case SoundCue::Hit:
-        Add("hit");
-        break;
-      case SoundCue::Smash:
-        Add("smash");
-        break;
-      case SoundCue::GoalDrop:
-        Add("goaldrop");
-        break;
-    }
-  }
-  void OnGoal(std::int16_t side) override { Add(side == GoalForPlayer ? "goal0" : "goal1"); }
-
- private:
-  std::string text_;
-};
-
-struct OutOfDraws {};
-
-// The script's queue of draws; an empty queue stops the run.
-class ScriptedDraws final : public RandomSource {
- public:
-  explicit ScriptedDraws(EventLog& log) : log_(log) {}
-  void Append(double r) { queue_.push_back(r); }
-  double Draw() override {
-    if (queue_.empty()) throw OutOfDraws{};
-    const double r = queue_.front();
-    queue_.pop_front();
-    log_.Add("draw");
-    return r;
-  }
-
- private:
-  EventLog& log_;
-  std::deque<double> queue_;
-};
-
-struct BadLine {
-  std::string reason;
-};
-
-// Tokens are separated by spaces, tabs and carriage returns.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::vector<std::string_view> Tokens(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !IsBlank(line[i])) ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
-}
-
-double Number(std::string_view token) {
-  const std::string text(token);
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  // The whole token: a NUL byte inside it does not end the number early.
-  if (end == text.c_str() || end != text.c_str() + text.size())
-    throw BadLine{"not a number: '" + text + "'"};
-  return value;
-}
-
-// A whole number within [lo, hi]; `what` names it in the error.
-double Whole(std::string_view token, double lo, double hi, const char* what) {
-  const double value = Number(token);
-  if (!std::isfinite(value) || std::floor(value) != value) {
-    throw BadLine{std::string(what) + " must be a whole number: '" + std::string(token) + "'"};
-  }
-  if (value < lo || value > hi) {
-    throw BadLine{std::string(what) + " out of range: '" + std::string(token) + "'"};
-  }
-  return value;
-}
+using trace::BadLine;
+using trace::Expect;
+using trace::Number;
+using trace::OutOfDraws;
+using trace::Tokens;
+using trace::Whole;
 
 bool Flag(std::string_view token, const char* what) { return Whole(token, 0, 1, what) == 1; }
 
 // A model field: the number as the 32-bit float that stores it.
 float Field(std::string_view token) { return static_cast<float>(Number(token)); }
 
-void Expect(const std::vector<std::string_view>& tokens, std::size_t values, const char* usage) {
-  if (tokens.size() != values + 1)
-    throw BadLine{std::string("wrong number of tokens, expected: ") + usage};
-}
+// The tick's goal, noted in its events.
+class GoalEvent final : public GoalHandler {
+ public:
+  explicit GoalEvent(trace::TickEvents& events) : events_(events) {}
+  void OnGoal(std::int16_t side) override { events_.AddGoal(side); }
+
+ private:
+  trace::TickEvents& events_;
+};
 
 class Runner {
  public:
-  Runner(std::ostream& out, std::ostream& err) : out_(out), err_(err), draws_(log_) {}
+  Runner(std::ostream& out, std::ostream& err) : out_(out), err_(err), goals_(log_), draws_(log_) {}
 
   int Run(std::istream& in) {
     std::string line;
@@ -195,14 +111,7 @@ class Runner {
       intent.ReadyOnArrival = Flag(t[6], "ARRIVAL");
       intent_ = intent;
     } else if (command == "draws") {
-      if (t.size() < 2) throw BadLine{"wrong number of tokens, expected: draws R1 R2 ..."};
-      std::vector<double> values;
-      for (std::size_t i = 1; i < t.size(); ++i) {
-        const double r = Number(t[i]);
-        if (!(r >= 0 && r < 1)) throw BadLine{"draw outside [0, 1): '" + std::string(t[i]) + "'"};
-        values.push_back(r);
-      }
-      for (double r : values) draws_.Append(r);
+      trace::ReadDraws(t, draws_);
     } else if (command == "reset") {
       Expect(t, 0, "reset");
       PlaceForMatchStart(model_, RinkWidth, RinkHeight);
@@ -226,28 +135,14 @@ class Runner {
   void RunTick() {
     ++tickNumber_;
     log_.Clear();
-    TickHooks hooks{drawing_, log_, draws_, log_};
+    TickHooks hooks{drawing_, log_, draws_, goals_};
     LevelOpponent opponent(level_, intent_);
     StepSimulation(model_, opponent, hooks);
     PrintState();
   }
 
   void PrintState() {
-    char buffer[768];
-    int n = std::snprintf(buffer, sizeof buffer, "T %llu P %.9g %.9g %.9g %.9g",
-                          static_cast<unsigned long long>(tickNumber_), model_.puck.X,
-                          model_.puck.Y, model_.puck.VX, model_.puck.VY);
-    for (int k = 0; k < 2; ++k) {
-      const Mallet& m = model_.mallets[k];
-      n += std::snprintf(buffer + n, sizeof buffer - n, " M%d %.9g %.9g %.9g %.9g %.9g %.9g %.9g",
-                         k, m.X, m.Y, m.SubX, m.SubY, m.VX, m.VY, m.Speed);
-    }
-    n += std::snprintf(buffer + n, sizeof buffer - n, " I %ld %ld %d %d %d %d E ",
-                       static_cast<long>(intent_.TargetX), static_cast<long>(intent_.TargetY),
-                       intent_.Moving ? 1 : 0, intent_.Fast ? 1 : 0, intent_.StrikeReady ? 1 : 0,
-                       intent_.ReadyOnArrival ? 1 : 0);
-    out_.write(buffer, n);
-    out_ << (log_.Text().empty() ? std::string_view("-") : std::string_view(log_.Text())) << '\n';
+    out_ << trace::TickFields(tickNumber_, model_, intent_, log_.Text()) << '\n';
   }
 
   std::ostream& out_;
@@ -256,8 +151,9 @@ class Runner {
   OpponentIntent intent_;
   std::int16_t level_ = 0;
   std::uint64_t tickNumber_ = 0;
-  EventLog log_;
-  ScriptedDraws draws_;
+  trace::TickEvents log_;
+  GoalEvent goals_;
+  trace::ScriptedDraws draws_;
   NoDrawing drawing_;
 };
 

@@ -1,0 +1,104 @@
+#include "observed_state.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace matchtrace {
+namespace {
+
+using skorvane::PlayState;
+using skorvane::Rgb;
+
+// Which properties of a label the match sets, and so the trace follows.
+struct TracedLabel {
+  const char* name;
+  bool text, visibility, colour;
+};
+
+constexpr std::array<TracedLabel, TracedLabelCount> Labels{{
+    {"idle-prompt", false, true, false},
+    {"pause-notice", false, true, false},
+    {"resume-hint", false, true, false},
+    {"countdown-digit", true, true, false},
+    {"time-left", true, false, false},
+    {"player-score", true, false, true},
+    {"opponent-score", true, false, true},
+    {"level", true, false, false},
+}};
+
+constexpr std::array<const char*, TracedTimerCount> TimerNames{"tick", "countdown", "clock"};
+
+const char* PlayStateName(PlayState play) {
+  switch (play) {
+    case PlayState::Idle:
+      return "Idle";
+    case PlayState::Running:
+      return "Running";
+    case PlayState::Paused:
+      return "Paused";
+  }
+  return "?";
+}
+
+std::string Hex(Rgb colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X%02X%02X", colour.Red, colour.Green, colour.Blue);
+  return text;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '\r') {
+      quoted += "\\r";
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+void PrintDifferences(std::ostream& out, std::int64_t ms,
+                      const std::optional<ObservedState>& before, const ObservedState& now) {
+  const bool all = !before.has_value();
+  for (int i = 0; i < TracedLabelCount; ++i) {
+    const TracedLabel& traced = Labels[static_cast<std::size_t>(i)];
+    const ObservedState::LabelSeen& seen = now.labels[static_cast<std::size_t>(i)];
+    const ObservedState::LabelSeen* was =
+        all ? nullptr : &before->labels[static_cast<std::size_t>(i)];
+    if (traced.text && (all || seen.text != was->text))
+      out << ms << " label " << traced.name << " text " << Quoted(seen.text) << '\n';
+    if (traced.visibility && (all || seen.visible != was->visible))
+      out << ms << " label " << traced.name << (seen.visible ? " shown" : " hidden") << '\n';
+    if (traced.colour && (all || !(seen.colour == was->colour)))
+      out << ms << " label " << traced.name << " colour " << Hex(seen.colour) << '\n';
+  }
+  if (all || now.play != before->play) out << ms << " state " << PlayStateName(now.play) << '\n';
+  for (int i = 0; i < TracedTimerCount; ++i) {
+    const ObservedState::TimerSeen& seen = now.timers[static_cast<std::size_t>(i)];
+    const ObservedState::TimerSeen* was =
+        all ? nullptr : &before->timers[static_cast<std::size_t>(i)];
+    const bool changed = all || seen.on != was->on || (seen.on && seen.starts != was->starts);
+    if (!changed) continue;
+    out << ms << " timer " << TimerNames[static_cast<std::size_t>(i)];
+    if (seen.on) {
+      out << " on " << seen.origin << '\n';
+    } else {
+      out << " off\n";
+    }
+  }
+  if (all || now.rinkInput != before->rinkInput)
+    out << ms << " rinkinput " << (now.rinkInput ? "on" : "off") << '\n';
+  for (int level = 0; level < skorvane::LevelCount; ++level) {
+    const std::string& record = now.records[static_cast<std::size_t>(level)];
+    if (all || record != before->records[static_cast<std::size_t>(level)])
+      out << ms << " record " << level << ' ' << Quoted(record) << '\n';
+  }
+}
+
+}  // namespace matchtrace
