@@ -2,14 +2,17 @@
 # Builds one fuzzer with clang (libFuzzer, address and undefined behaviour
 # sanitizers) and runs it for a bounded time on a fresh copy of its seed
 # corpus. Exit 77 (skipped) when there is no clang++.
-# Usage: run_fuzz.sh ini|simtrace <source dir> <work dir> <seconds>
-#   ini       the settings-file reader and the records store
-#   simtrace  the simtrace script reader over the simulation and opponent
+# Usage: run_fuzz.sh ini|simtrace|matchtrace <source dir> <work dir> <seconds> [<generated dir>]
+#   ini         the settings-file reader and the records store
+#   simtrace    the simtrace script reader over the simulation and opponent
+#   matchtrace  the matchtrace script reader over the whole match flow; it needs
+#               the build's generated headers (the version) from <generated dir>
 set -eu
 name=$1
 src=$2
 work=$3
 seconds=$4
+generated=${5:-}
 cxx=$(command -v clang++ || command -v clang++-14 || true)
 if [ -z "$cxx" ]; then
   echo "clang++ not found: the fuzzer is not built"
@@ -20,8 +23,17 @@ case "$name" in
     sources="$src/records/ini_file.cpp $src/records/records_store.cpp $src/records/safe_save.cpp"
     max_len=4096 ;;
   simtrace)
-    sources="$src/tools/simtrace/simtrace.cpp $(ls "$src"/sim/*.cpp "$src"/opponent/*.cpp | tr '\n' ' ')"
+    sources="$src/tools/simtrace/simtrace.cpp $(ls "$src"/tools/trace/*.cpp "$src"/sim/*.cpp "$src"/opponent/*.cpp | tr '\n' ' ')"
     max_len=2048 ;;
+  matchtrace)
+    if [ ! -f "$generated/skorvane_version.h" ]; then
+      echo "run_fuzz.sh: matchtrace needs the build's generated folder (skorvane_version.h)" >&2
+      exit 2
+    fi
+    sources="$(ls "$src"/tools/matchtrace/*.cpp "$src"/tools/trace/*.cpp "$src"/sim/*.cpp "$src"/opponent/*.cpp \
+      "$src"/match/*.cpp "$src"/records/*.cpp | grep -v '/tools/matchtrace/main.cpp' | tr '\n' ' ')"
+    sources="$sources $src/tools/headless/virtual_scheduler.cpp $src/tools/headless/headless_ports.cpp"
+    max_len=4096 ;;
   *) echo "run_fuzz.sh: no fuzzer named '$name'" >&2; exit 2 ;;
 esac
 mkdir -p "$work"
@@ -29,7 +41,8 @@ rm -rf "$work/corpus"
 cp -R "$src/tests/fuzz/corpus/$name" "$work/corpus"
 # shellcheck disable=SC2086
 "$cxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -ffp-contract=off -Wall -Wextra -Wpedantic -I"$src" -I"$src/tools/simtrace" \
+  -ffp-contract=off -Wall -Wextra -Wpedantic -I"$src" -I"$src/tools" -I"$src/tools/trace" \
+  -I"$src/tools/simtrace" -I"$src/tools/matchtrace" ${generated:+-I"$generated"} \
   "$src/tests/fuzz/${name}_fuzz.cpp" $sources -o "$work/${name}_fuzz"
 cd "$work"
 exec "./${name}_fuzz" -max_total_time="$seconds" -timeout=5 -error_exitcode=1 -timeout_exitcode=1 -rss_limit_mb=2048 \
