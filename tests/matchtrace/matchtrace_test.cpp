@@ -251,10 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"record text beyond ASCII", "record 1 7-0  3:00 Ren\xC3\xA9\n", 2,
                   "matchtrace: line 1: ", 0},
         BadScript{"record text with a tab", "record 1 7-0\t3:00\n", 2, "matchtrace: line 1: ", 0},
-        BadScript{"vertical tab as a separator", "draws 0.5\v0.5\n", 2, "matchtrace: line 1: ",
-                  0},
-        BadScript{"NUL inside a number", std::string("wait 1\0x\n", 9), 2, "matchtrace: line 1: ",
-                  0},
+        BadScript{"vertical tab as a separator", "draws 0.5\v0.5\n", 2, "matchtrace: line 1: ", 0},
+        BadScript{"NUL inside a number", std::string("wait 1\0x\n", 9), 2,
+                  "matchtrace: line 1: ", 0},
         BadScript{"answer with nothing open", "wait 5\nanswer\n", 2, "matchtrace: line 2: ", 0},
         BadScript{"name typed into a message box", "autoanswer off\nlevel 3\nanswer Ann\n", 2,
                   "matchtrace: line 3: ", 0},
@@ -279,7 +278,8 @@ TEST(MatchtraceErrors, TimeStopsAtThePreviousLine) {
 }
 
 TEST(MatchtraceCommand, ExitStatusAndMessagesComeFromTheRealProgram) {
-  const fs::path dir = fs::temp_directory_path() / ("matchtrace_test_" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("matchtrace_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   struct Run {
     const char* script;

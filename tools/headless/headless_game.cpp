@@ -21,7 +21,8 @@ HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint6
                        .drawing = drawing_,
                        .sounds = sounds_,
                        .random = random_,
-                       .records = book_}),
+                       .records = book_,
+                       .watcher = this}),
       player_(style, playerSeed) {
   timMain_.SetHandler([this] { OnTimMain(); });
   timStartCount_.SetHandler([this] { game_.Match().timStartCount_Timer(); });
@@ -42,6 +43,10 @@ void HeadlessGame::OnTimMain() {
   if (observer_ != nullptr) observer_->BeforeTick(*this);
   game_.Match().timMain_Timer();
   if (observer_ != nullptr) observer_->AfterTick(*this);
+}
+
+void HeadlessGame::GoalHandedOver(std::int16_t side) {
+  if (observer_ != nullptr) observer_->GoalHandedOver(*this, side);
 }
 
 void HeadlessGame::OnMessage(std::string_view text) {

@@ -14,6 +14,7 @@
 #include "headless/scripted_player.h"
 #include "headless/virtual_scheduler.h"
 #include "match/game.h"
+#include "match/match_watcher.h"
 #include "records/stored_record_book.h"
 
 namespace skorvane::headless {
@@ -38,19 +39,21 @@ class HeadlessGame;
 
 // Hooks into every tick of a match, for checks. BeforeTick runs after the
 // player has moved the pointer and before the tick; AfterTick when the tick
-// (and any goal handling it led to) has returned. OnMessage sees each message
-// box as it opens. BetweenSteps runs after each 25 ms of virtual time and may
-// press buttons or click the clock.
+// (and any goal handling it led to) has returned. GoalHandedOver sees a goal as
+// the tick hands it to the goal handler, before the handler does anything.
+// OnMessage sees each message box as it opens. BetweenSteps runs after each
+// 25 ms of virtual time and may press buttons or click the clock.
 class TickObserver {
  public:
   virtual ~TickObserver() = default;
   virtual void BeforeTick(HeadlessGame&) {}
   virtual void AfterTick(HeadlessGame&) {}
+  virtual void GoalHandedOver(HeadlessGame&, std::int16_t /*side*/) {}
   virtual void OnMessage(HeadlessGame&, std::string_view) {}
   virtual void BetweenSteps(HeadlessGame&) {}
 };
 
-class HeadlessGame {
+class HeadlessGame final : private MatchWatcher {
  public:
   // A match that has not ended after this much virtual time is stalled.
   static constexpr std::int64_t MatchLimitMs = 20 * 60 * 1000;
@@ -84,6 +87,7 @@ class HeadlessGame {
  private:
   void OnTimMain();
   void OnMessage(std::string_view text);
+  void GoalHandedOver(std::int16_t side) override;
 
   VirtualScheduler scheduler_;
   VirtualTimer& timMain_;

@@ -173,20 +173,29 @@ class Checker final : public headless::TickObserver {
     }
   }
 
+  void GoalHandedOver(HeadlessGame& game, std::int16_t side) override {
+    if (!inTick_) throw Broken{"goal outside a tick"};
+    if (goalThisTick_) throw Broken{"two goals in one tick"};
+    goalThisTick_ = true;
+    goalSide_ = side;
+    const Puck& p = game.Model().puck;
+    const bool top = side == GoalForPlayer;
+    const bool beyond = top ? p.Y < PuckMinY : p.Y > PuckMaxY;
+    if (!beyond || !Within(p.X, 90, 150)) {
+      throw Broken{std::string(top ? "top" : "bottom") + " goal with the puck at (" + Num(p.X) +
+                   ", " + Num(p.Y) + ")"};
+    }
+  }
+
   void OnMessage(HeadlessGame& game, std::string_view text) override {
     const MatchState& state = game.Match().State();
-    const Puck& p = game.Model().puck;
     const std::string level = std::to_string(state.Level);
     if (text == "You Get it!" || text == "You lost!") {
-      if (!inTick_) throw Broken{"goal message outside a tick"};
-      if (goalThisTick_) throw Broken{"two goals in one tick"};
-      goalThisTick_ = true;
-      const bool top = text == "You Get it!";
-      const bool beyond = top ? p.Y < PuckMinY : p.Y > PuckMaxY;
-      if (!beyond || !Within(p.X, 90, 150)) {
-        throw Broken{std::string(top ? "top" : "bottom") + " goal with the puck at (" + Num(p.X) +
-                     ", " + Num(p.Y) + ")"};
-      }
+      // The goal's message names the side the tick handed over.
+      const std::int16_t side = text == "You Get it!" ? GoalForPlayer : GoalForOpponent;
+      if (!inTick_ || !goalThisTick_) throw Broken{"goal message without a goal in the tick"};
+      if (side != goalSide_)
+        throw Broken{"goal message '" + std::string(text) + "' for the other side"};
     } else if (text.starts_with("You defeated Level ")) {
       ++endings_;
       if (text != "You defeated Level " + level + "!" || state.PlayerScore != 7 ||
@@ -262,6 +271,7 @@ class Checker final : public headless::TickObserver {
   std::function<void(HeadlessGame&)> tamper_;
   TickStart start_;
   bool goalThisTick_ = false;
+  std::int16_t goalSide_ = GoalForPlayer;  // of this tick's goal
   bool inTick_ = false;
   int endings_ = 0;
   int pausedSteps_ = 0;
