@@ -15,53 +15,31 @@
 #include <string_view>
 
 #include "matchtrace.h"
+#include "trace_fuzz.h"
 
 namespace {
 
 constexpr double MaxScriptMs = 30000;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+void Check(bool ok, const char* what) { trace_fuzz::Check(ok, "matchtrace_fuzz", what); }
 
 // Whether the script is worth running, read the way matchtrace reads its
 // lines: the waits add up, and no wait, at or automatic answer reaches past
 // MaxScriptMs. Anything unreadable counts as nothing; matchtrace stops there.
 bool WorthRunning(std::string_view script) {
   double total = 0;
-  std::size_t start = 0;
-  while (start <= script.size()) {
-    std::size_t end = script.find('\n', start);
-    if (end == std::string_view::npos) end = script.size();
-    const std::string_view line = script.substr(start, end - start);
-    start = end + 1;
-    std::size_t i = 0;
-    while (i < line.size() && IsBlank(line[i])) ++i;
+  return trace_fuzz::EveryLine(script, [&](std::string_view line) {
     std::string words[2];
-    int count = 0;
-    while (i < line.size() && count < 2) {
-      std::size_t j = i;
-      while (j < line.size() && !IsBlank(line[j])) ++j;
-      words[count++] = std::string(line.substr(i, j - i));
-      i = j;
-      while (i < line.size() && IsBlank(line[i])) ++i;
-    }
-    if (count < 2) continue;
+    if (trace_fuzz::FirstWords(line, words) < 2) return true;
     const bool wait = words[0] == "wait";
-    if (!wait && words[0] != "at" && words[0] != "autoanswer") continue;
+    if (!wait && words[0] != "at" && words[0] != "autoanswer") return true;
     char* stop = nullptr;
     const double n = std::strtod(words[1].c_str(), &stop);
-    if (stop == words[1].c_str()) continue;
+    if (stop == words[1].c_str()) return true;
     if (!(n <= MaxScriptMs)) return false;  // also NaN and infinities
     if (wait && n > 0) total += n;
-    if (total > MaxScriptMs) return false;
-  }
-  return true;
-}
-
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "matchtrace_fuzz: %s\n", what);
-    std::abort();
-  }
+    return total <= MaxScriptMs;
+  });
 }
 
 }  // namespace
@@ -72,16 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(script);
   std::ostringstream out, err;
   const int status = matchtrace::Run(in, out, err);
-  Check(status == matchtrace::ExitOk || status == matchtrace::ExitBadLine ||
-            status == matchtrace::ExitOutOfDraws,
-        "unknown exit status");
-  const std::string errors = err.str();
-  if (status == matchtrace::ExitOk) {
-    Check(errors.empty(), "error text on success");
-  } else {
-    Check(errors.starts_with("matchtrace: ") && errors.find('\n') == errors.size() - 1,
-          "not one error line");
-  }
+  trace_fuzz::CheckEnding(status, err.str(), "matchtrace", matchtrace::ExitOk,
+                          matchtrace::ExitBadLine, matchtrace::ExitOutOfDraws);
   const std::string text = out.str();
   std::size_t at = 0;
   long long last = 0;

@@ -13,12 +13,13 @@
 #include <string_view>
 
 #include "simtrace.h"
+#include "trace_fuzz.h"
 
 namespace {
 
-constexpr double MaxTicks = 2000;
+using trace_fuzz::Check;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+constexpr double MaxTicks = 2000;
 
 double Read(const std::string& word, bool& ok) {
   char* stop = nullptr;
@@ -33,41 +34,16 @@ double Read(const std::string& word, bool& ok) {
 // simtrace stops there anyway.
 bool WorthRunning(std::string_view script) {
   double total = 0;
-  std::size_t start = 0;
-  while (start <= script.size()) {
-    std::size_t end = script.find('\n', start);
-    if (end == std::string_view::npos) end = script.size();
-    std::string_view line = script.substr(start, end - start);
-    start = end + 1;
-    std::size_t i = 0;
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    // The line's words.
-    std::string words[4];
-    int count = 0;
-    while (i < line.size() && count < 4) {
-      std::size_t j = i;
-      while (j < line.size() && !IsBlank(line[j])) ++j;
-      words[count++] = std::string(line.substr(i, j - i));
-      i = j;
-      while (i < line.size() && IsBlank(line[i])) ++i;
-    }
+  return trace_fuzz::EveryLine(script, [&](std::string_view line) {
+    std::string words[2];
+    if (trace_fuzz::FirstWords(line, words) < 2 || words[0] != "tick") return true;
     bool ok = false;
-    if (count >= 2 && words[0] == "tick") {
-      const double n = Read(words[1], ok);
-      if (!ok) continue;
-      if (!(n <= MaxTicks)) return false;  // also NaN and infinities
-      if (n > 0) total += n;
-      if (total > MaxTicks) return false;
-    }
-  }
-  return true;
-}
-
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "simtrace_fuzz: %s\n", what);
-    std::abort();
-  }
+    const double n = Read(words[1], ok);
+    if (!ok) return true;
+    if (!(n <= MaxTicks)) return false;  // also NaN and infinities
+    if (n > 0) total += n;
+    return total <= MaxTicks;
+  });
 }
 
 }  // namespace
@@ -78,25 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(script);
   std::ostringstream out, err;
   const int status = simtrace::Run(in, out, err);
-  Check(status == simtrace::ExitOk || status == simtrace::ExitBadLine ||
-            status == simtrace::ExitOutOfDraws,
-        "unknown exit status");
-  const std::string errors = err.str();
-  if (status == simtrace::ExitOk) {
-    Check(errors.empty(), "error text on success");
-  } else {
-    Check(errors.starts_with("simtrace: ") && errors.find('\n') == errors.size() - 1,
-          "not one error line");
-  }
+  trace_fuzz::CheckEnding(status, err.str(), "simtrace", simtrace::ExitOk, simtrace::ExitBadLine,
+                          simtrace::ExitOutOfDraws);
   // Every output line is a state line, numbered 1, 2, 3, ...
   const std::string text = out.str();
   std::size_t at = 0;
   unsigned long long expected = 1;
   while (at < text.size()) {
     const std::size_t end = text.find('\n', at);
-    Check(end != std::string::npos, "unfinished output line");
+    Check(end != std::string::npos, "simtrace_fuzz", "unfinished output line");
     const std::string head = "T " + std::to_string(expected) + " P ";
-    Check(text.compare(at, head.size(), head) == 0, "state line out of order");
+    Check(text.compare(at, head.size(), head) == 0, "simtrace_fuzz", "state line out of order");
     ++expected;
     at = end + 1;
   }

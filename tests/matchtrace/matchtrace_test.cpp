@@ -16,28 +16,17 @@
 
 #include "matchtrace.h"
 #include "support/case_name.h"
+#include "support/trace_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out, err;
-};
+using skorvane::testing::ReadFile;
+using Result = skorvane::testing::TraceResult;
 
 Result RunScript(const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  const int status = matchtrace::Run(in, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return skorvane::testing::RunTrace(matchtrace::Run, script);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -12,32 +12,16 @@
 
 #include "simtrace.h"
 #include "support/case_name.h"
+#include "support/trace_run.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out, err;
-};
+using skorvane::testing::CountLines;
+using skorvane::testing::ReadFile;
+using Result = skorvane::testing::TraceResult;
 
 Result RunScript(const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  const int status = simtrace::Run(in, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-int CountLines(const std::string& text) {
-  int n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
+  return skorvane::testing::RunTrace(simtrace::Run, script);
 }
 
 TEST(SimtraceTraces, EachCaseScriptPrintsItsKnownTrace) {

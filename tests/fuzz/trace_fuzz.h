@@ -1,0 +1,67 @@
+#pragma once
+// What the trace tools' fuzzers share: a failed property aborts with its name,
+// a script line's first words are read as the tools read them, and a run ends
+// with one of the tool's statuses and, when it failed, exactly one error line
+// that names the tool.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace trace_fuzz {
+
+inline void Check(bool ok, const char* fuzzer, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "%s: %s\n", fuzzer, what);
+    std::abort();
+  }
+}
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The line's first `N` words into `words`; returns how many there were.
+template <std::size_t N>
+int FirstWords(std::string_view line, std::string (&words)[N]) {
+  std::size_t i = 0;
+  int count = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  while (i < line.size() && count < static_cast<int>(N)) {
+    std::size_t j = i;
+    while (j < line.size() && !IsBlank(line[j])) ++j;
+    words[count++] = std::string(line.substr(i, j - i));
+    i = j;
+    while (i < line.size() && IsBlank(line[i])) ++i;
+  }
+  return count;
+}
+
+// Calls `each` with every line of the script; stops early when it returns false.
+template <typename Each>
+bool EveryLine(std::string_view script, Each each) {
+  std::size_t start = 0;
+  while (start <= script.size()) {
+    std::size_t end = script.find('\n', start);
+    if (end == std::string_view::npos) end = script.size();
+    if (!each(script.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// The run ended with ok, a bad line or out of draws; no error text on
+// success, one line beginning "<tool>: " otherwise.
+inline void CheckEnding(int status, const std::string& errors, const char* tool, int ok,
+                        int badLine, int outOfDraws) {
+  const std::string fuzzer = std::string(tool) + "_fuzz";
+  Check(status == ok || status == badLine || status == outOfDraws, fuzzer.c_str(),
+        "unknown exit status");
+  if (status == ok) {
+    Check(errors.empty(), fuzzer.c_str(), "error text on success");
+  } else {
+    Check(errors.starts_with(std::string(tool) + ": ") && errors.find('\n') == errors.size() - 1,
+          fuzzer.c_str(), "not one error line");
+  }
+}
+
+}  // namespace trace_fuzz
