@@ -76,6 +76,31 @@ class PosixFileAccess final : public FileAccess {
   unsigned tempCounter_ = 0;
 };
 
+// The files of a run that keeps no records: reads go to `reads` (with none,
+// every file is missing) and every write is refused, so that a save fails
+// before it has touched anything.
+class UnwritableFiles final : public FileAccess {
+ public:
+  explicit UnwritableFiles(FileAccess* reads = nullptr) : reads_(reads) {}
+  ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override {
+    bytes.clear();
+    return reads_ != nullptr ? reads_->ReadWhole(path, limit, bytes) : ReadStatus::Missing;
+  }
+  bool MayWriteInPlace(const std::string&) override { return false; }
+  int CreateTempBeside(const std::string&, std::string& tempPath) override {
+    tempPath.clear();
+    return -1;
+  }
+  bool WriteAll(int, std::string_view) override { return false; }
+  bool Flush(int) override { return false; }
+  bool Close(int) override { return false; }
+  bool Rename(const std::string&, const std::string&) override { return false; }
+  void Remove(const std::string&) override {}
+
+ private:
+  FileAccess* reads_;
+};
+
 // The path a write to `path` reaches: symbolic links followed, hop by hop, to
 // their final target (which need not exist yet), and the folder of that target
 // made absolute and free of links, "." and "..". When the folder cannot be

@@ -1,5 +1,6 @@
 #include "ui/game_folders.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -7,9 +8,21 @@
 
 #include "records/file_access.h"
 #include "records/records_store.h"
-#include "ui/single_instance.h"
 
 namespace skorvane::ui {
+namespace {
+
+// A home or data folder only counts when it is an absolute path; a relative
+// one would put the records wherever the game happened to be started.
+bool Usable(const QString& folder) { return !folder.isEmpty() && QDir::isAbsolutePath(folder); }
+
+QString PasswordHome() {
+  const passwd* entry = ::getpwuid(::geteuid());
+  return entry != nullptr && entry->pw_dir != nullptr ? QFile::decodeName(entry->pw_dir)
+                                                      : QString();
+}
+
+}  // namespace
 
 QString GameDataFolder(const QString& programFolder) {
   const QString shared =
@@ -18,44 +31,49 @@ QString GameDataFolder(const QString& programFolder) {
   return programFolder;
 }
 
+bool IsSystemFolder(const QString& folder) {
+  const QString clean = QDir::cleanPath(folder);
+  return clean == QStringLiteral("/usr") || clean.startsWith(QStringLiteral("/usr/"));
+}
+
 RecordsPlace ChooseRecordsPlace(const RecordsPlaceInputs& inputs) {
   RecordsPlace place;
-  if (inputs.writable(inputs.programFolder)) {
+  if (!IsSystemFolder(inputs.programFolder) && inputs.writable(inputs.programFolder)) {
     place.folder = inputs.programFolder;
     return place;
   }
-  // A relative XDG_DATA_HOME is to be ignored, as if it were unset.
   QString dataHome = inputs.xdgDataHome;
-  if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) {
-    dataHome = QDir(inputs.home).filePath(QStringLiteral(".local/share"));
+  if (!Usable(dataHome)) {
+    const QString home = Usable(inputs.home) ? inputs.home : inputs.passwordHome;
+    if (!Usable(home)) return place;  // nowhere
+    dataHome = QDir(home).filePath(QStringLiteral(".local/share"));
   }
-  place.folder = QDir(dataHome).filePath(QStringLiteral("skorvane"));
+  place.folder = QDir::cleanPath(QDir(dataHome).filePath(QStringLiteral("skorvane")));
   place.inDataFolder = true;
   return place;
-}
-
-QString RecordsLockPath(const RecordsPlace& place) {
-  if (!place.inDataFolder) {
-    return InstanceLockPath(
-        QString::fromStdString(AppFilePath(place.folder.toStdString(), RecordsFileName)));
-  }
-  // The folder stands where the file would: its lock is "skorvane.lock" beside it.
-  return InstanceLockPath(QDir::cleanPath(place.folder));
-}
-
-void PrepareLockFolder(const RecordsPlace& place) {
-  if (!place.inDataFolder) return;
-  PosixFileAccess files;
-  files.MakeFolders(QFileInfo(QDir::cleanPath(place.folder)).path().toStdString());
 }
 
 RecordsPlace ChooseRecordsPlace(const QString& programFolder) {
   return ChooseRecordsPlace(RecordsPlaceInputs{
       .programFolder = programFolder,
       .xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME"),
-      .home = qEnvironmentVariable("HOME", QDir::homePath()),
+      .home = qEnvironmentVariable("HOME"),
+      .passwordHome = PasswordHome(),
       .writable = FolderIsWritable,
   });
+}
+
+bool PrepareRecordsFolder(const RecordsPlace& place) {
+  if (place.Nowhere()) return false;
+  if (place.inDataFolder) {
+    PosixFileAccess files;
+    return files.MakeFolders(place.folder.toStdString());
+  }
+  return QFileInfo(place.folder).isDir();
+}
+
+QString RecordsFilePath(const RecordsPlace& place) {
+  return QString::fromStdString(AppFilePath(place.folder.toStdString(), RecordsFileName));
 }
 
 bool FolderIsWritable(const QString& folder) {

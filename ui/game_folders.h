@@ -7,10 +7,14 @@
 // tree and the per-user install).
 //
 // The records file SKORVANE.INI: in the program's folder when this user may
-// write there; otherwise in the player's data folder, $XDG_DATA_HOME/skorvane
-// ($HOME/.local/share/skorvane when XDG_DATA_HOME is unset, empty or not an
-// absolute path), which the first save makes. The choice is made once, at
-// start-up, and holds for the run.
+// write there and it is not a system install (under /usr, which not even root
+// writes); otherwise in the player's data folder, $XDG_DATA_HOME/skorvane, or
+// $HOME/.local/share/skorvane when XDG_DATA_HOME is unset, empty or not an
+// absolute path. A HOME that is empty or not an absolute path is no home: the
+// password database's home folder stands in for it, and with none there the
+// records are not kept at all. The choice is made once, at start-up, and holds
+// for the run; the data folder is made then, since the lock that keeps a
+// second copy off the records is taken on it.
 
 #include <QString>
 #include <functional>
@@ -23,33 +27,33 @@ inline constexpr const char* DataFolderBesideProgram = "../share/games/skorvane"
 QString GameDataFolder(const QString& programFolder);
 
 struct RecordsPlace {
-  QString folder;             // where SKORVANE.INI lives
-  bool inDataFolder = false;  // the player's data folder, made by the first save
+  QString folder;             // where SKORVANE.INI lives; empty when there is nowhere
+  bool inDataFolder = false;  // the player's data folder
+  bool Nowhere() const { return folder.isEmpty(); }
 };
 
 struct RecordsPlaceInputs {
   QString programFolder;
-  QString xdgDataHome;  // the value of XDG_DATA_HOME, empty when unset
-  QString home;         // the value of HOME
+  QString xdgDataHome;   // the value of XDG_DATA_HOME, empty when unset
+  QString home;          // the value of HOME, empty when unset
+  QString passwordHome;  // this user's home folder in the password database, empty when none
   // Whether this user may write into a folder; access(folder, W_OK) in the game.
   std::function<bool(const QString&)> writable;
 };
 
 RecordsPlace ChooseRecordsPlace(const RecordsPlaceInputs& inputs);
-// The same with this process's environment and access(2).
+// The same with this process's environment, password entry and access(2).
 RecordsPlace ChooseRecordsPlace(const QString& programFolder);
 
-// The single-copy lock's file for the records kept there: beside the records
-// file in the program's folder; in the data folder's case beside that folder
-// ("skorvane.lock" in XDG_DATA_HOME), so that it is the same file before and
-// after the first save makes the folder. Links are followed as the records
-// file's are (see InstanceLockPath).
-QString RecordsLockPath(const RecordsPlace& place);
+// Whether `folder` is a system install's: /usr or under it.
+bool IsSystemFolder(const QString& folder);
 
-// Makes the folder that holds the data folder's lock (XDG_DATA_HOME itself)
-// when it is missing, private to this user; the data folder is left to the
-// first save. Nothing to do for records in the program's folder.
-void PrepareLockFolder(const RecordsPlace& place);
+// Makes the data folder, private to this user, when the records go there and
+// it is missing. Whether the records' folder is there afterwards.
+bool PrepareRecordsFolder(const RecordsPlace& place);
+
+// The full path of the records file in the place chosen.
+QString RecordsFilePath(const RecordsPlace& place);
 
 // access(folder, W_OK).
 bool FolderIsWritable(const QString& folder);

@@ -28,6 +28,7 @@ std::function<bool(const QUrl&)> UrlOpener(const ShellOptions& options) {
 }
 
 std::string RecordsFolderOf(const ShellOptions& options) {
+  if (!options.keepRecords) return options.recordsFolder.toStdString();
   return (options.recordsFolder.isEmpty() ? options.programFolder : options.recordsFolder)
       .toStdString();
 }
@@ -40,6 +41,9 @@ RecordsFolder MakingOf(const ShellOptions& options) {
 
 GameShell::GameShell(ShellOptions options)
     : options_(std::move(options)),
+      unwritableFiles_(options_.recordsFolder.isEmpty() && !options_.keepRecords ? nullptr
+                                                                                 : &posixFiles_),
+      files_(options_.keepRecords ? static_cast<FileAccess&>(posixFiles_) : unwritableFiles_),
       book_(RecordsFolderOf(options_), files_, MakingOf(options_)),
       settings_(RecordsFolderOf(options_), files_, MakingOf(options_)),
       renderer_((InitUiResources(), LoadSpriteSheet())),

@@ -36,6 +36,9 @@ struct ShellOptions {
   QString programFolder;
   QString recordsFolder;              // where SKORVANE.INI lives; the program's folder when empty
   bool makeRecordsFolder = false;     // the first save makes recordsFolder when it is missing
+  // False for a run that keeps no records: they are read from recordsFolder
+  // (from nowhere when it is empty) and never written, the zoom neither.
+  bool keepRecords = true;
   std::optional<std::uint64_t> seed;  // the random source's seed; the clock's when empty
   // The zoom for this run (1 to 3); the one last chosen, kept in the settings
   // file, when empty.
@@ -96,7 +99,9 @@ class GameShell final : private Shell {
   void RememberZoom(int zoom);
 
   ShellOptions options_;
-  PosixFileAccess files_;
+  PosixFileAccess posixFiles_;
+  UnwritableFiles unwritableFiles_;
+  FileAccess& files_;  // what the records and the settings are kept with
   StoredRecordBook book_;
   SettingsFile settings_;
   int storedZoom_ = 1;  // what the settings file says

@@ -1,43 +1,52 @@
 #pragma once
-// One running copy at a time for each records file: a lock file beside the
-// records file (beside the file its links lead to), so that every copy that
-// would read and write those records sees the others, whatever runtime folder
-// each was started with. Where the records folder cannot hold the lock, the
-// lock goes to the user's runtime folder under a name made from the records
-// file's canonical path; saves cannot write there either, since they make
-// their temporary file in that same folder. A copy that crashed leaves no
-// lasting lock, since a lock whose owner has gone is taken over.
+// One running copy at a time for each records file. Two locks that the kernel
+// drops when the process ends, however it ends, are held for the whole run:
+// - the folder the records are written in (the records file's links followed)
+//   is locked with flock(2) through a descriptor that stays open;
+// - the lock file beside the records file (its name with ".lock") is locked
+//   with a record lock (an open file description lock), which NFS carries to
+//   the server, so that copies on two machines sharing a home see each other.
+// Nothing in a lock file is ever read. A lock file that cannot be opened (a
+// folder, a link, another user's unreadable file) does not matter where the
+// folder lock decides, as on every local file system; only where neither
+// lock can be taken is there no lock at all.
 
-#include <QLockFile>
 #include <QString>
-#include <memory>
 
 namespace skorvane::ui {
 
-// The lock beside the records file: the file its links lead to, with ".lock"
-// added to its name.
-QString InstanceLockPath(const QString& recordsFile);
-
-// The lock for when the records folder cannot hold it: in the user's runtime
-// folder (or the temporary folder when there is none), "skorvane-", a digest
-// of the records file's canonical path, ".lock". Two spellings of one records
-// file give one lock.
-QString FallbackLockPath(const QString& recordsFile);
-
 class SingleInstance {
  public:
-  // `fallbackPath` is tried only when `lockPath` cannot be made (its folder is
-  // missing or not writable); empty for none.
-  explicit SingleInstance(const QString& lockPath, const QString& fallbackPath = {});
-  // Whether this copy is the one running: false when another live copy holds
-  // the lock. When no lock can be made at all, nothing shows another copy and
-  // this one runs.
-  bool Acquire();
+  enum class Outcome {
+    Held,           // this copy runs on the records
+    HeldByAnother,  // another live copy holds them
+    Impossible,     // neither lock could be taken: see Failure
+  };
+
+  // `recordsFile`: the records file's path, which need not exist yet; its
+  // folder must. `lockFolder` false leaves the folder lock out, as a file
+  // system that cannot lock folders does (for tests).
+  explicit SingleInstance(const QString& recordsFile, bool lockFolder = true);
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  Outcome Acquire();
   void Release();
+  // Why no lock could be taken, after Impossible: the path and the system's reason.
+  const QString& Failure() const { return failure_; }
+
+  // The folder and the lock file for `recordsFile`: the folder of the file its
+  // links lead to, and that file's path with ".lock".
+  static QString LockedFolder(const QString& recordsFile);
+  static QString LockFile(const QString& recordsFile);
 
  private:
-  QLockFile lock_;
-  std::unique_ptr<QLockFile> fallback_;
+  QString recordsFile_;
+  bool lockFolder_;
+  int folder_ = -1;  // the flock'd folder
+  int file_ = -1;    // the lock file with its record lock
+  QString failure_;
 };
 
 }  // namespace skorvane::ui

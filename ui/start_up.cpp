@@ -2,12 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "records/records_store.h"
 #include "ui/frame_placement.h"
@@ -25,33 +27,72 @@ QString SecondCopyMessage() {
   return QCoreApplication::translate("StartUp", "このプログラムは複数起動することは出来ません。");
 }
 
+QString NoHomeMessage() {
+  return QCoreApplication::translate(
+      "StartUp",
+      "ホームフォルダが見つからないため、今回は成績を保存しません。"
+      "（HOME が空か、絶対パスではありません。）");
+}
+
+QString NoLockMessage(const QString& folder, const QString& reason) {
+  return QCoreApplication::translate(
+             "StartUp",
+             "成績のフォルダ %1 を、ほかに起動しているコピーから守るためのロックが取れませんでした"
+             "（%2）。成績が失われないよう、今回は成績を保存しません。")
+      .arg(folder, reason);
+}
+
+namespace {
+
+// A start-up message in a box of the game's own kind: the title, OK, no icon.
+void Tell(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle), text, QMessageBox::Ok);
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+  box.exec();
+}
+
+}  // namespace
+
 int RunGame(const StartUpOptions& start) {
   // Where the records live is decided here, once: the program's folder when
-  // this user may write it, else the player's data folder.
+  // this user may write it, else the player's data folder, else nowhere.
   const RecordsPlace place = ChooseRecordsPlace(start.programFolder);
-  // One copy per records file: the lock is tied to the file the records live in.
-  const QString recordsFile =
-      QString::fromStdString(AppFilePath(place.folder.toStdString(), RecordsFileName));
-  PrepareLockFolder(place);
-  SingleInstance instance(RecordsLockPath(place), FallbackLockPath(recordsFile));
-  if (!instance.Acquire()) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle), SecondCopyMessage(),
-                    QMessageBox::Ok);
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
-    box.exec();
-    return 0;
+  // One copy per records file; a copy that cannot be sure of that runs
+  // without saving, so that it can never write over another's records.
+  std::unique_ptr<SingleInstance> instance;
+  QString notKept;
+  if (place.Nowhere()) {
+    notKept = NoHomeMessage();
+  } else {
+    PrepareRecordsFolder(place);
+    instance = std::make_unique<SingleInstance>(RecordsFilePath(place));
+    switch (instance->Acquire()) {
+      case SingleInstance::Outcome::Held:
+        break;
+      case SingleInstance::Outcome::HeldByAnother:
+        Tell(SecondCopyMessage());
+        return 0;
+      case SingleInstance::Outcome::Impossible:
+        notKept = NoLockMessage(QDir::toNativeSeparators(place.folder), instance->Failure());
+        break;
+    }
+  }
+  if (!notKept.isEmpty()) {
+    std::fprintf(stderr, "skorvane: %s\n", notKept.toLocal8Bit().constData());
+    Tell(notKept);
   }
 
   ShellOptions options;
   options.programFolder = start.programFolder;
   options.recordsFolder = place.folder;
   options.makeRecordsFolder = place.inDataFolder;
+  options.keepRecords = notKept.isEmpty();
   options.seed = start.seed;
   options.scale = start.scale;
   // Exit and closing the window end the program at once, from any state and
   // with any window open: nothing is saved on the way out.
   options.exitNow = [&instance, &start] {
-    instance.Release();
+    if (instance != nullptr) instance->Release();
     if (start.beforeExit) start.beforeExit();
     std::fflush(nullptr);
     std::_Exit(0);

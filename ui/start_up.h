@@ -23,6 +23,10 @@ struct StartUpOptions {
 
 // The message that refuses a second running copy, in the interface's language.
 QString SecondCopyMessage();
+// The messages of a run that keeps no records: no home folder; no lock on the
+// records' folder (which, and the system's reason).
+QString NoHomeMessage();
+QString NoLockMessage(const QString& folder, const QString& reason);
 
 // Needs a QApplication. Returns the exit status only when a second copy was
 // refused; otherwise the process ends from inside.

@@ -1,7 +1,8 @@
 // Where the game keeps its records and finds its data: the records stay in a
-// program folder this user may write, else go to the player's data folder
-// (XDG_DATA_HOME when it is an absolute path, else ~/.local/share); the lock
-// follows the records; the sounds and the help page come from
+// program folder this user may write that is not a system install, else go to
+// the player's data folder (XDG_DATA_HOME when it is an absolute path, else
+// .local/share in a home that is an absolute path: HOME's, else the password
+// database's), else nowhere; the sounds and the help page come from
 // ../share/games/skorvane beside the program when it is there.
 
 #include "ui/game_folders.h"
@@ -17,78 +18,93 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "ui/single_instance.h"
 
 namespace skorvane::ui {
 namespace {
 
 struct PlaceCase {
   const char* name;
+  const char* programFolder;
   bool programFolderWritable;
   const char* xdgDataHome;
-  const char* folder;  // where the records live
+  const char* home;
+  const char* passwordHome;
+  const char* folder;  // where the records live; empty for nowhere
   bool inDataFolder;
-  const char* lock;  // the single-copy lock's file
 };
 
 void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 
 class RecordsPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 
-TEST_P(RecordsPlaceTest, RecordsStayInAWritableProgramFolderElseGoToTheDataFolder) {
+TEST_P(RecordsPlaceTest, RecordsStayInAWritableProgramFolderElseGoToTheDataFolderOfARealHome) {
   const PlaceCase& c = GetParam();
-  QString asked;
   const RecordsPlace place = ChooseRecordsPlace(RecordsPlaceInputs{
-      .programFolder = QStringLiteral("/nowhere/games"),
+      .programFolder = QString::fromUtf8(c.programFolder),
       .xdgDataHome = QString::fromUtf8(c.xdgDataHome),
-      .home = QStringLiteral("/nowhere/home/mika"),
-      .writable =
-          [&](const QString& folder) {
-            asked = folder;
-            return c.programFolderWritable;
-          },
+      .home = QString::fromUtf8(c.home),
+      .passwordHome = QString::fromUtf8(c.passwordHome),
+      .writable = [&](const QString&) { return c.programFolderWritable; },
   });
-  EXPECT_EQ(asked, QStringLiteral("/nowhere/games"));
   EXPECT_EQ(place.folder.toStdString(), c.folder);
   EXPECT_EQ(place.inDataFolder, c.inDataFolder);
-  EXPECT_EQ(RecordsLockPath(place).toStdString(), c.lock);
+  EXPECT_EQ(place.Nowhere(), std::string(c.folder).empty());
 }
+
+constexpr const char* Games = "/nowhere/games";
+constexpr const char* Mika = "/nowhere/home/mika";
+constexpr const char* MikasData = "/nowhere/home/mika/.local/share/skorvane";
+constexpr const char* Pw = "/nowhere/pw/mika";
+constexpr const char* PwData = "/nowhere/pw/mika/.local/share/skorvane";
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RecordsPlaceTest,
-    ::testing::Values(PlaceCase{"WritableProgramFolder", true, "", "/nowhere/games", false,
-                                "/nowhere/games/SKORVANE.INI.lock"},
-                      PlaceCase{"WritableProgramFolderWinsOverXdgDataHome", true, "/nowhere/data",
-                                "/nowhere/games", false, "/nowhere/games/SKORVANE.INI.lock"},
-                      PlaceCase{"ReadOnlyProgramFolderWithXdgDataHome", false, "/nowhere/data",
-                                "/nowhere/data/skorvane", true, "/nowhere/data/skorvane.lock"},
-                      PlaceCase{"ReadOnlyProgramFolderWithoutXdgDataHome", false, "",
-                                "/nowhere/home/mika/.local/share/skorvane", true,
-                                "/nowhere/home/mika/.local/share/skorvane.lock"},
-                      PlaceCase{"ARelativeXdgDataHomeCountsAsUnset", false, "data",
-                                "/nowhere/home/mika/.local/share/skorvane", true,
-                                "/nowhere/home/mika/.local/share/skorvane.lock"}),
+    ::testing::Values(
+        PlaceCase{"WritableProgramFolder", Games, true, "", Mika, Pw, Games, false},
+        PlaceCase{"WritableProgramFolderWinsOverXdgDataHome", Games, true, "/nowhere/data", Mika,
+                  Pw, Games, false},
+        PlaceCase{"ReadOnlyProgramFolderWithXdgDataHome", Games, false, "/nowhere/data", Mika, Pw,
+                  "/nowhere/data/skorvane", true},
+        PlaceCase{"ReadOnlyProgramFolderWithoutXdgDataHome", Games, false, "", Mika, Pw, MikasData,
+                  true},
+        PlaceCase{"ARelativeXdgDataHomeCountsAsUnset", Games, false, "data", Mika, Pw, MikasData,
+                  true},
+        // A system install is never written, not even by root who may.
+        PlaceCase{"ASystemInstallGoesToTheDataFolder", "/usr/games", true, "", Mika, Pw, MikasData,
+                  true},
+        PlaceCase{"AnyFolderUnderUsrIsASystemInstall", "/usr/local/lib/skorvane", true, "", Mika,
+                  Pw, MikasData, true},
+        PlaceCase{"AFolderThatOnlyBeginsLikeUsrIsNot", "/usrlocal/games", true, "", Mika, Pw,
+                  "/usrlocal/games", false},
+        // A home only counts when it is one.
+        PlaceCase{"AnEmptyHomeTakesThePasswordDatabasesHome", Games, false, "", "", Pw, PwData,
+                  true},
+        PlaceCase{"ARelativeHomeTakesThePasswordDatabasesHome", Games, false, "", "relhome", Pw,
+                  PwData, true},
+        PlaceCase{"AnAbsoluteXdgDataHomeNeedsNoHome", Games, false, "/nowhere/data", "", "",
+                  "/nowhere/data/skorvane", true},
+        PlaceCase{"NoHomeAnywhereIsNowhere", Games, false, "", "", "", "", false},
+        PlaceCase{"ARelativePasswordHomeIsNowhere", Games, false, "", "relhome", "pw", "",
+                  false}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
-// The data folder's lock is one file whether or not the first save has made
-// the folder yet: a copy started before that save and one started after it
-// see each other.
-TEST(RecordsLock, TheDataFoldersLockIsTheSameBeforeAndAfterTheFolderIsMade) {
+// The data folder is made at the start, private to this user, for the lock
+// taken on it; a program folder is never made.
+TEST(RecordsFolder, TheDataFolderIsMadeAtTheStartPrivateToThisUser) {
   QTemporaryDir root;
-  const QString dataHome = root.filePath(QStringLiteral("data"));
-  RecordsPlace place{.folder = QDir(dataHome).filePath(QStringLiteral("skorvane")),
-                     .inDataFolder = true};
-  PrepareLockFolder(place);
-  EXPECT_TRUE(QFileInfo(dataHome).isDir()) << "the lock's folder is made";
-  EXPECT_FALSE(QFileInfo::exists(place.folder)) << "the records' folder waits for a save";
-  SingleInstance before(RecordsLockPath(place));
-  ASSERT_TRUE(before.Acquire());
-  ASSERT_TRUE(QDir().mkpath(place.folder));
-  SingleInstance after(RecordsLockPath(place));
-  EXPECT_FALSE(after.Acquire());
-  before.Release();
-  EXPECT_TRUE(after.Acquire());
-  after.Release();
+  const RecordsPlace data{.folder = root.filePath(QStringLiteral("data/skorvane")),
+                          .inDataFolder = true};
+  EXPECT_TRUE(PrepareRecordsFolder(data));
+  EXPECT_TRUE(QFileInfo(data.folder).isDir());
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(data.folder).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(RecordsFilePath(data), data.folder + QStringLiteral("/SKORVANE.INI"));
+
+  const RecordsPlace program{.folder = root.filePath(QStringLiteral("games"))};
+  EXPECT_FALSE(PrepareRecordsFolder(program));
+  EXPECT_FALSE(QFileInfo::exists(program.folder));
+  EXPECT_FALSE(PrepareRecordsFolder(RecordsPlace{}));
 }
 
 // access(2) as the user nobody, in a child, since root may write anywhere.

@@ -97,6 +97,14 @@
         <source>このプログラムは複数起動することは出来ません。</source>
         <translation>This program cannot be run more than once at a time.</translation>
     </message>
+    <message>
+        <source>ホームフォルダが見つからないため、今回は成績を保存しません。（HOME が空か、絶対パスではありません。）</source>
+        <translation>No home folder was found (HOME is empty or not an absolute path), so records will not be saved this time.</translation>
+    </message>
+    <message>
+        <source>成績のフォルダ %1 を、ほかに起動しているコピーから守るためのロックが取れませんでした（%2）。成績が失われないよう、今回は成績を保存しません。</source>
+        <translation>The records folder %1 could not be locked against another running copy of the game (%2). So that no record can be lost, records will not be saved this time.</translation>
+    </message>
 </context>
 <context>
     <name>VersionWindow</name>
