@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace skorvane {
 namespace {
@@ -164,6 +165,49 @@ int PosixFileAccess::CreateTempBeside(const std::string& target, std::string& te
     if (errno != EEXIST) break;
   }
   tempPath.clear();
+  return -1;
+}
+
+bool PosixFileAccess::ReplacingWouldChange(const std::string& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (info.st_nlink > 1) return true;
+  if (::geteuid() == 0) return false;  // root gives a new file any owner and group
+  if (info.st_uid != ::geteuid()) return true;
+  if (info.st_gid == ::getegid()) return false;
+  // Its owner may give a file any group of its own.
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return true;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  return got < 0 ||
+         std::find(groups.begin(), groups.begin() + got, info.st_gid) == groups.begin() + got;
+}
+
+int PosixFileAccess::OpenInPlace(const std::string& target) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat info {};
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool PosixFileAccess::Truncate(int handle, std::size_t size) {
+  return ::ftruncate(handle, static_cast<off_t>(size)) == 0;
+}
+
+int PosixFileAccess::CreateKeepBeside(const std::string& beside, std::string& keepPath) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    keepPath = beside + std::string(KeepMark) + std::to_string(::getpid()) + "-" +
+               std::to_string(tempCounter_++);
+    // The old bytes may be private: the copy is this user's alone.
+    const int fd = ::open(keepPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  keepPath.clear();
   return -1;
 }
 

@@ -24,6 +24,8 @@ class FileAccess {
   // `limit` + 1 bytes.
   virtual ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) = 0;
 
+  // False for files that keep nothing: every save is refused before it starts.
+  virtual bool KeepsFiles() const { return true; }
   // Where a write to `path` lands: the final target of a symbolic link (also
   // one that does not exist yet), else `path` itself. Files without links keep
   // this default.
@@ -35,6 +37,25 @@ class FileAccess {
   // Creates a new, empty file in the folder of `target`, open for writing, and
   // names it in `tempPath`. Returns its handle, or -1 on failure.
   virtual int CreateTempBeside(const std::string& target, std::string& tempPath) = 0;
+
+  // For a save that writes the file in place rather than replace it. Files
+  // without owners or links keep these defaults, and never write in place.
+  // Whether a new file put in the place of `target` would not be the same
+  // file to others: `target` has more than one name (hard links), or an owner
+  // or group this user cannot give a new file. False when there is no file.
+  virtual bool ReplacingWouldChange(const std::string& /*target*/) { return false; }
+  // Opens the existing file `target` for writing from its start, neither
+  // creating nor truncating it. Returns its handle, or -1.
+  virtual int OpenInPlace(const std::string& /*target*/) { return -1; }
+  // Cuts the open file to `size` bytes.
+  virtual bool Truncate(int /*handle*/, std::size_t /*size*/) { return false; }
+  // Creates a new, empty file beside `beside` (in its folder) for a copy of a
+  // file's old bytes while it is written in place; named in `keepPath` with
+  // KeepMark, so that no clean-up takes it. Returns its handle, or -1.
+  virtual int CreateKeepBeside(const std::string& /*beside*/, std::string& keepPath) {
+    keepPath.clear();
+    return -1;
+  }
   virtual bool WriteAll(int handle, std::string_view bytes) = 0;
   // Flushes what was written to the disk (fsync).
   virtual bool Flush(int handle) = 0;
@@ -64,6 +85,10 @@ class PosixFileAccess final : public FileAccess {
   std::string WriteTarget(const std::string& path) override;
   bool MayWriteInPlace(const std::string& path) override;
   int CreateTempBeside(const std::string& target, std::string& tempPath) override;
+  bool ReplacingWouldChange(const std::string& target) override;
+  int OpenInPlace(const std::string& target) override;
+  bool Truncate(int handle, std::size_t size) override;
+  int CreateKeepBeside(const std::string& beside, std::string& keepPath) override;
   bool WriteAll(int handle, std::string_view bytes) override;
   bool Flush(int handle) override;
   bool Close(int handle) override;
@@ -86,6 +111,7 @@ class UnwritableFiles final : public FileAccess {
     bytes.clear();
     return reads_ != nullptr ? reads_->ReadWhole(path, limit, bytes) : ReadStatus::Missing;
   }
+  bool KeepsFiles() const override { return false; }
   bool MayWriteInPlace(const std::string&) override { return false; }
   int CreateTempBeside(const std::string&, std::string& tempPath) override {
     tempPath.clear();
@@ -106,6 +132,11 @@ class UnwritableFiles final : public FileAccess {
 // made absolute and free of links, "." and "..". When the folder cannot be
 // resolved the path is returned with just its links followed.
 std::string ResolvedWritePath(const std::string& path);
+
+// The mark of the copies of old bytes that an in-place write keeps beside the
+// file until the new bytes are whole: the name, KeepMark, a process id, "-", a
+// counter.
+inline constexpr std::string_view KeepMark = ".skorvane-keep-";
 
 // Whether `name` is one that CreateTempBeside gives a temporary file for a
 // file named `targetName`: that name, TempMark, a process id, "-", a counter.

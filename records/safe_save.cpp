@@ -1,13 +1,105 @@
 #include "records/safe_save.h"
 
+#include <cstdio>
+
 namespace skorvane {
+namespace {
+
+// More than any records file holds; an in-place write keeps a copy of this much.
+constexpr std::size_t MaxInPlaceBytes = 16u * 1024u * 1024u;
+
+// Writes `bytes` as the whole of the existing file at `target`.
+SaveResult Overwrite(FileAccess& files, const std::string& target, std::string_view bytes) {
+  const int handle = files.OpenInPlace(target);
+  if (handle < 0) return SaveResult::WriteFailed;
+  SaveResult result = SaveResult::Saved;
+  if (!files.WriteAll(handle, bytes) || !files.Truncate(handle, bytes.size())) {
+    result = SaveResult::WriteFailed;
+  } else if (!files.Flush(handle)) {
+    result = SaveResult::FlushFailed;
+  }
+  if (!files.Close(handle) && result == SaveResult::Saved) result = SaveResult::CloseFailed;
+  return result;
+}
+
+// The in-place write: the old bytes kept in a copy until the new ones are whole.
+SaveResult WriteInPlace(FileAccess& files, const std::string& path, const std::string& target,
+                        std::string_view bytes) {
+  std::string old;
+  if (files.ReadWhole(target, MaxInPlaceBytes, old) != ReadStatus::Read) {
+    return SaveResult::OldFileUnreadable;
+  }
+  std::string keep;
+  int handle = files.CreateKeepBeside(target, keep);
+  if (handle < 0 && path != target) handle = files.CreateKeepBeside(path, keep);
+  if (handle < 0) return SaveResult::KeepCopyFailed;
+  const bool kept = files.WriteAll(handle, old) && files.Flush(handle);
+  if (!files.Close(handle) || !kept) {
+    files.Remove(keep);
+    return SaveResult::KeepCopyFailed;
+  }
+  const SaveResult result = Overwrite(files, target, bytes);
+  if (result == SaveResult::Saved || Overwrite(files, target, old) == SaveResult::Saved) {
+    files.Remove(keep);
+    return result;
+  }
+  std::fprintf(stderr, "skorvane: %s could not be written whole; its old contents are in %s\n",
+               target.c_str(), keep.c_str());
+  return result;
+}
+
+}  // namespace
+
+std::string_view SaveResultText(SaveResult result) {
+  switch (result) {
+    case SaveResult::Saved:
+      return "saved";
+    case SaveResult::OldFileUnreadable:
+      return "the file there could not be read, so it was left as it is";
+    case SaveResult::TempCreateFailed:
+      return "no new file could be made beside it";
+    case SaveResult::WriteFailed:
+      return "the new contents could not be written";
+    case SaveResult::FlushFailed:
+      return "the new contents could not be flushed to the disk";
+    case SaveResult::CloseFailed:
+      return "the new file could not be closed";
+    case SaveResult::RenameFailed:
+      return "the new file could not take the old one's place";
+    case SaveResult::NotWritable:
+      return "this user may not write the file";
+    case SaveResult::KeepCopyFailed:
+      return "no copy of the old contents could be kept while writing it in place";
+    case SaveResult::NotKept:
+      return "nothing is saved this time";
+  }
+  return "an unknown failure";
+}
+
+void ReportUnsaved(std::string_view what, std::string_view path, SaveResult result) {
+  if (result == SaveResult::Saved || result == SaveResult::NotKept) return;
+  const std::string_view why = SaveResultText(result);
+  std::fprintf(stderr, "skorvane: %.*s not saved in %.*s: %.*s\n", static_cast<int>(what.size()),
+               what.data(), static_cast<int>(path.size()), path.data(),
+               static_cast<int>(why.size()), why.data());
+}
 
 SaveResult ReplaceFileSafely(FileAccess& files, const std::string& path, std::string_view bytes) {
+  if (!files.KeepsFiles()) return SaveResult::NotKept;
   const std::string target = files.WriteTarget(path);
   if (!files.MayWriteInPlace(target)) return SaveResult::NotWritable;
+  // A new file would not be this one to its other names, owner or group.
+  if (files.ReplacingWouldChange(target)) return WriteInPlace(files, path, target, bytes);
   std::string temp;
   const int handle = files.CreateTempBeside(target, temp);
-  if (handle < 0) return SaveResult::TempCreateFailed;
+  if (handle < 0) {
+    // A folder this user may not write, holding a file this user may: the
+    // file itself is written, as an in-place write reaches it.
+    const int existing = files.OpenInPlace(target);
+    if (existing < 0) return SaveResult::TempCreateFailed;
+    (void)files.Close(existing);
+    return WriteInPlace(files, path, target, bytes);
+  }
   SaveResult failure = SaveResult::Saved;
   if (!files.WriteAll(handle, bytes)) {
     failure = SaveResult::WriteFailed;

@@ -15,6 +15,13 @@ std::optional<std::string> SettingsFile::Get(std::string_view section, std::stri
 
 SaveResult SettingsFile::Set(std::string_view section, std::string_view key,
                              std::string_view value) {
+  const SaveResult result = Write(section, key, value);
+  ReportUnsaved("settings", AppFilePath(folder_, RecordsFileName), result);
+  return result;
+}
+
+SaveResult SettingsFile::Write(std::string_view section, std::string_view key,
+                               std::string_view value) {
   if (making_ == RecordsFolder::MadeOnFirstSave) files_.MakeFolders(folder_);
   const std::string path = AppFilePath(folder_, RecordsFileName);
   std::string bytes;

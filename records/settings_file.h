@@ -28,10 +28,13 @@ class SettingsFile {
 
   // Sets the one value, creating the file, section or key when missing and
   // keeping every other byte of the file. A file that could not be read is
-  // left alone, as is one this user may not write.
+  // left alone, as is one this user may not write; a value not saved is said
+  // on standard error.
   SaveResult Set(std::string_view section, std::string_view key, std::string_view value);
 
  private:
+  SaveResult Write(std::string_view section, std::string_view key, std::string_view value);
+
   std::string folder_;
   FileAccess& files_;
   RecordsFolder making_;

@@ -35,11 +35,12 @@ class StoredRecordBook final : public RecordBook {
                 std::string_view timeText) const override;
   std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
                      std::string_view timeText) const override;
-  // Writes all six records. A failure is not reported to the player and
-  // changes nothing in memory; the outcome is kept for inspection.
+  // Writes all six records. A failure changes nothing in memory and is said
+  // on standard error, not to the player; the outcome is kept for inspection.
   void Save() override {
     if (making_ == RecordsFolder::MadeOnFirstSave) files_.MakeFolders(folder_);
     lastSave_ = SaveRecords(records_, folder_, files_);
+    ReportUnsaved("records", AppFilePath(folder_, RecordsFileName), lastSave_);
   }
 
   const Records& records() const { return records_; }

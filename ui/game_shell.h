@@ -34,8 +34,8 @@ struct ShellOptions {
   // (see GameDataFolder), and the records live there unless recordsFolder says
   // otherwise.
   QString programFolder;
-  QString recordsFolder;              // where SKORVANE.INI lives; the program's folder when empty
-  bool makeRecordsFolder = false;     // the first save makes recordsFolder when it is missing
+  QString recordsFolder;           // where SKORVANE.INI lives; the program's folder when empty
+  bool makeRecordsFolder = false;  // the first save makes recordsFolder when it is missing
   // False for a run that keeps no records: they are read from recordsFolder
   // (from nowhere when it is empty) and never written, the zoom neither.
   bool keepRecords = true;

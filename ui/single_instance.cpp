@@ -47,8 +47,8 @@ SingleInstance::Outcome SingleInstance::Acquire() {
   const QString folder = QFileInfo(lockFile).path();
   QString folderFailure;
   if (lockFolder_) {
-    const int fd = ::open(QFile::encodeName(folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
       failure_ = Reason(folder, errno);
       return Outcome::Impossible;  // no folder: nothing to keep records in either
@@ -90,8 +90,9 @@ SingleInstance::Outcome SingleInstance::Acquire() {
   }
   if (fd >= 0) ::close(fd);
   if (folder_ >= 0) return Outcome::Held;  // the folder lock decides
-  failure_ = folderFailure.isEmpty() ? Reason(lockFile, error)
-                                     : folderFailure + QStringLiteral("; ") + Reason(lockFile, error);
+  failure_ = folderFailure.isEmpty()
+                 ? Reason(lockFile, error)
+                 : folderFailure + QStringLiteral("; ") + Reason(lockFile, error);
   return Outcome::Impossible;
 }
 

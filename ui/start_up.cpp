@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
@@ -28,10 +28,9 @@ QString SecondCopyMessage() {
 }
 
 QString NoHomeMessage() {
-  return QCoreApplication::translate(
-      "StartUp",
-      "ホームフォルダが見つからないため、今回は成績を保存しません。"
-      "（HOME が空か、絶対パスではありません。）");
+  return QCoreApplication::translate("StartUp",
+                                     "ホームフォルダが見つからないため、今回は成績を保存しません。"
+                                     "（HOME が空か、絶対パスではありません。）");
 }
 
 QString NoLockMessage(const QString& folder, const QString& reason) {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "records/ini_file.h"
 #include "records/records_store.h"
 #include "records/stored_record_book.h"
 #include "support/records_file_fixture.h"
@@ -390,12 +391,136 @@ TEST_F(RecordsFile, FolderOrPipeInThePlaceOfTheFileReadsNoRecord) {
 }
 
 TEST_F(RecordsFile, ReadOnlyFolderLeavesTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  // The file could be written in place, but there is nowhere to keep its old
+  // bytes meanwhile: it is left as it was, and the save says so.
   const std::string old = "[RECORDS]\nLEVEL0=7-6  0:01 Old\n";
   WriteFile(old);
+  ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
-  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::TempCreateFailed);
+  if (::geteuid() == 0) {
+    // Root writes into read-only folders: save as another user.
+    const int result = SaveAsNobody([&] {
+      PosixFileAccess files;
+      return static_cast<int>(SaveRecords(SomeRecords(), folder_, files));
+    });
+    if (result < 0) GTEST_SKIP() << "could not become the user nobody (65534) in a child process";
+    EXPECT_EQ(result, static_cast<int>(SaveResult::KeepCopyFailed));
+  } else {
+    ::testing::internal::CaptureStderr();
+    StoredRecordBook book(folder_, files_);
+    book.Load();
+    book.SetText(0, "7-0  3:00 New");
+    book.Save();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(book.LastSave(), SaveResult::KeepCopyFailed);
+    EXPECT_NE(said.find("records not saved in " + path_ + ": "), std::string::npos) << said;
+  }
   EXPECT_EQ(ReadFile(), old);
+  EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+}
+
+// A failed save is said on standard error, naming the file and why.
+TEST_F(RecordsFile, AFailedSaveIsSaidOnStandardError) {
+  ASSERT_EQ(::mkdir(path_.c_str(), 0755), 0);  // a folder in the file's place
+  ::testing::internal::CaptureStderr();
+  StoredRecordBook book(folder_, files_);
+  book.Save();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(book.LastSave(), SaveResult::OldFileUnreadable);
+  EXPECT_EQ(said, "skorvane: records not saved in " + path_ + ": " +
+                      std::string(SaveResultText(SaveResult::OldFileUnreadable)) + "\n");
+  // A run that keeps nothing was told so at its start, and saves unsaid.
+  UnwritableFiles nothing;
+  ::testing::internal::CaptureStderr();
+  StoredRecordBook none(folder_, nothing);
+  none.Save();
+  EXPECT_EQ(none.LastSave(), SaveResult::NotKept);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// A save where a new file would not be the old one to the rest of the system
+// writes the file itself, keeping a copy of the old bytes until the new ones
+// are whole.
+TEST_F(RecordsFile, AHardLinkedFileIsWrittenInPlaceAndBothNamesSeeTheNewRecords) {
+  WriteFile("[RECORDS]\nLEVEL0=7-6  0:01 Old\n");
+  const std::string other = folder_ + "/shared.ini";
+  ASSERT_EQ(::link(path_.c_str(), other.c_str()), 0);
+  ASSERT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::Saved);
+  EXPECT_EQ(LoadRecords(folder_, files_), SomeRecords());
+  std::ifstream in(other, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), ReadFile());
+  struct stat info {};
+  ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_nlink, 2u);
+  std::vector<std::string> names = FolderNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"SKORVANE.INI", "shared.ini"}));
+}
+
+TEST_F(RecordsFile, AShorterSaveInPlaceLeavesNothingOfTheOldBytes) {
+  std::string longer = "[RECORDS]\n";
+  for (int level = 0; level < RecordLevelCount; ++level)
+    longer += RecordKey(level) + "=7-6  0:01 " + std::string(38, 'x') + "\n";
+  WriteFile(longer);
+  ASSERT_EQ(::link(path_.c_str(), (folder_ + "/other").c_str()), 0);
+  const Records none;
+  ASSERT_EQ(SaveRecords(none, folder_, files_), SaveResult::Saved);
+  IniText expected(longer);
+  WriteRecords(none, expected);
+  EXPECT_LT(expected.Text().size(), longer.size());
+  EXPECT_EQ(ReadFile(), expected.Text());
+}
+
+// A link to a file this user may write, in a folder this user may not: the
+// file is written through the link, the old bytes kept beside the link.
+TEST_F(RecordsFile, ALinkToAWritableFileInAReadOnlyFolderIsSaved) {
+  const std::string kept = folder_ + "/kept";
+  ASSERT_EQ(::mkdir(kept.c_str(), 0755), 0);
+  const std::string target = kept + "/records.ini";
+  std::ofstream(target, std::ios::binary) << "[RECORDS]\nLEVEL0=7-6  0:01 Old\n";
+  ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+  ASSERT_EQ(::symlink(target.c_str(), path_.c_str()), 0);
+  ASSERT_EQ(::chmod(kept.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  const auto save = [&] {
+    PosixFileAccess files;
+    return static_cast<int>(SaveRecords(SomeRecords(), folder_, files));
+  };
+  // Root writes into the read-only folder; another user may not.
+  const int result = ::geteuid() == 0 ? SaveAsNobody(save) : save();
+  if (result < 0) GTEST_SKIP() << "could not become the user nobody (65534) in a child process";
+  EXPECT_EQ(result, static_cast<int>(SaveResult::Saved));
+  EXPECT_EQ(LoadRecords(folder_, files_), SomeRecords());
+  struct stat info {};
+  ASSERT_EQ(::lstat(path_.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+  std::vector<std::string> names = FolderNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"SKORVANE.INI", "kept"}));
+  ::chmod(kept.c_str(), 0755);
+}
+
+// A file of another user's (or group) that this user may write: a new file
+// would be this user's, so the file itself is written and keeps its owner.
+TEST_F(RecordsFile, AnotherUsersWritableFileKeepsItsOwner) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root to give the file to root and save as another user";
+  }
+  WriteFile("[RECORDS]\nLEVEL0=7-6  0:01 Old\n");
+  ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  const int result = SaveAsNobody([&] {
+    PosixFileAccess files;
+    return static_cast<int>(SaveRecords(SomeRecords(), folder_, files));
+  });
+  if (result < 0) GTEST_SKIP() << "could not become the user nobody (65534) in a child process";
+  EXPECT_EQ(result, static_cast<int>(SaveResult::Saved));
+  EXPECT_EQ(LoadRecords(folder_, files_), SomeRecords());
+  struct stat info {};
+  ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(info.st_gid, 0u);
+  EXPECT_EQ(info.st_mode & 07777, 0666u);
   EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
 }
 
@@ -604,6 +729,81 @@ TEST_F(RecordsFile, RecordBookFailedSaveKeepsMemoryAndFile) {
   EXPECT_EQ(book.records(), inMemory);
   EXPECT_EQ(ReadFile(), old);
   EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+}
+
+// The real files, written in place, with the write made to fail (the old bytes
+// go back and the copy goes) or the program made to "crash" in the middle of
+// it (the copy of the old bytes stays beside the file).
+class InPlaceFiles final : public FileAccess {
+ public:
+  InPlaceFiles(FileAccess& real, Fault fault) : real_(real), fault_(fault) {}
+
+  ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override {
+    return real_.ReadWhole(path, limit, bytes);
+  }
+  std::string WriteTarget(const std::string& path) override { return real_.WriteTarget(path); }
+  bool ReplacingWouldChange(const std::string&) override { return true; }
+  int OpenInPlace(const std::string& target) override { return real_.OpenInPlace(target); }
+  bool Truncate(int handle, std::size_t size) override {
+    // The first truncate ends the new bytes' write.
+    if (!faulted_) {
+      faulted_ = true;
+      if (fault_ == Fault::Crash) crashed_ = true;
+      return false;
+    }
+    return !crashed_ && real_.Truncate(handle, size);
+  }
+  int CreateKeepBeside(const std::string& beside, std::string& keepPath) override {
+    return real_.CreateKeepBeside(beside, keepPath);
+  }
+  int CreateTempBeside(const std::string& target, std::string& tempPath) override {
+    return real_.CreateTempBeside(target, tempPath);
+  }
+  bool WriteAll(int handle, std::string_view bytes) override {
+    return !crashed_ && real_.WriteAll(handle, bytes);
+  }
+  bool Flush(int handle) override { return !crashed_ && real_.Flush(handle); }
+  bool Close(int handle) override { return real_.Close(handle) && !crashed_; }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return !crashed_ && real_.Rename(from, to);
+  }
+  void Remove(const std::string& path) override {
+    if (!crashed_) real_.Remove(path);
+  }
+
+ private:
+  FileAccess& real_;
+  Fault fault_;
+  bool faulted_ = false;
+  bool crashed_ = false;
+};
+
+TEST_F(RecordsFile, AFailedWriteInPlacePutsTheOldBytesBack) {
+  const std::string old = "; mine\n[RECORDS]\nLEVEL0=7-6  0:01 Old\n" + std::string(300, ';');
+  WriteFile(old);
+  InPlaceFiles failing(files_, Fault::Fail);
+  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, failing), SaveResult::WriteFailed);
+  EXPECT_EQ(ReadFile(), old);
+  EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
+}
+
+TEST_F(RecordsFile, ACrashInTheMiddleOfAWriteInPlaceLeavesTheOldBytesBesideIt) {
+  const std::string old = "; mine\n[RECORDS]\nLEVEL0=7-6  0:01 Old\n" + std::string(300, ';');
+  WriteFile(old);
+  InPlaceFiles crashing(files_, Fault::Crash);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, crashing), SaveResult::WriteFailed);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  std::vector<std::string> names = FolderNames();
+  ASSERT_EQ(names.size(), 2u);
+  const std::string keep = names[0] == "SKORVANE.INI" ? names[1] : names[0];
+  EXPECT_TRUE(keep.starts_with(std::string("SKORVANE.INI") + std::string(KeepMark))) << keep;
+  std::ifstream in(folder_ + "/" + keep, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+  EXPECT_NE(said.find(keep), std::string::npos) << said;
+  // A start-up's clean-up leaves the copy for the player.
+  StoredRecordBook(folder_, files_).Load();
+  EXPECT_EQ(FolderNames().size(), 2u);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ PLAYER_NAME = "Soak"
 ALLOWED_STDERR = (
     "PulseAudioService: pa_context_connect() failed",
     "No audio device detected",
+    # A save the faults make fail is said, never dropped unsaid.
+    "skorvane: records not saved in ",
+    "skorvane: settings not saved in ",
 )
 
 

@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-
 namespace skorvane::ui {
 namespace {
 
@@ -59,33 +58,32 @@ constexpr const char* PwData = "/nowhere/pw/mika/.local/share/skorvane";
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RecordsPlaceTest,
-    ::testing::Values(
-        PlaceCase{"WritableProgramFolder", Games, true, "", Mika, Pw, Games, false},
-        PlaceCase{"WritableProgramFolderWinsOverXdgDataHome", Games, true, "/nowhere/data", Mika,
-                  Pw, Games, false},
-        PlaceCase{"ReadOnlyProgramFolderWithXdgDataHome", Games, false, "/nowhere/data", Mika, Pw,
-                  "/nowhere/data/skorvane", true},
-        PlaceCase{"ReadOnlyProgramFolderWithoutXdgDataHome", Games, false, "", Mika, Pw, MikasData,
-                  true},
-        PlaceCase{"ARelativeXdgDataHomeCountsAsUnset", Games, false, "data", Mika, Pw, MikasData,
-                  true},
-        // A system install is never written, not even by root who may.
-        PlaceCase{"ASystemInstallGoesToTheDataFolder", "/usr/games", true, "", Mika, Pw, MikasData,
-                  true},
-        PlaceCase{"AnyFolderUnderUsrIsASystemInstall", "/usr/local/lib/skorvane", true, "", Mika,
-                  Pw, MikasData, true},
-        PlaceCase{"AFolderThatOnlyBeginsLikeUsrIsNot", "/usrlocal/games", true, "", Mika, Pw,
-                  "/usrlocal/games", false},
-        // A home only counts when it is one.
-        PlaceCase{"AnEmptyHomeTakesThePasswordDatabasesHome", Games, false, "", "", Pw, PwData,
-                  true},
-        PlaceCase{"ARelativeHomeTakesThePasswordDatabasesHome", Games, false, "", "relhome", Pw,
-                  PwData, true},
-        PlaceCase{"AnAbsoluteXdgDataHomeNeedsNoHome", Games, false, "/nowhere/data", "", "",
-                  "/nowhere/data/skorvane", true},
-        PlaceCase{"NoHomeAnywhereIsNowhere", Games, false, "", "", "", "", false},
-        PlaceCase{"ARelativePasswordHomeIsNowhere", Games, false, "", "relhome", "pw", "",
-                  false}),
+    ::testing::Values(PlaceCase{"WritableProgramFolder", Games, true, "", Mika, Pw, Games, false},
+                      PlaceCase{"WritableProgramFolderWinsOverXdgDataHome", Games, true,
+                                "/nowhere/data", Mika, Pw, Games, false},
+                      PlaceCase{"ReadOnlyProgramFolderWithXdgDataHome", Games, false,
+                                "/nowhere/data", Mika, Pw, "/nowhere/data/skorvane", true},
+                      PlaceCase{"ReadOnlyProgramFolderWithoutXdgDataHome", Games, false, "", Mika,
+                                Pw, MikasData, true},
+                      PlaceCase{"ARelativeXdgDataHomeCountsAsUnset", Games, false, "data", Mika, Pw,
+                                MikasData, true},
+                      // A system install is never written, not even by root who may.
+                      PlaceCase{"ASystemInstallGoesToTheDataFolder", "/usr/games", true, "", Mika,
+                                Pw, MikasData, true},
+                      PlaceCase{"AnyFolderUnderUsrIsASystemInstall", "/usr/local/lib/skorvane",
+                                true, "", Mika, Pw, MikasData, true},
+                      PlaceCase{"AFolderThatOnlyBeginsLikeUsrIsNot", "/usrlocal/games", true, "",
+                                Mika, Pw, "/usrlocal/games", false},
+                      // A home only counts when it is one.
+                      PlaceCase{"AnEmptyHomeTakesThePasswordDatabasesHome", Games, false, "", "",
+                                Pw, PwData, true},
+                      PlaceCase{"ARelativeHomeTakesThePasswordDatabasesHome", Games, false, "",
+                                "relhome", Pw, PwData, true},
+                      PlaceCase{"AnAbsoluteXdgDataHomeNeedsNoHome", Games, false, "/nowhere/data",
+                                "", "", "/nowhere/data/skorvane", true},
+                      PlaceCase{"NoHomeAnywhereIsNowhere", Games, false, "", "", "", "", false},
+                      PlaceCase{"ARelativePasswordHomeIsNowhere", Games, false, "", "relhome", "pw",
+                                "", false}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 // The data folder is made at the start, private to this user, for the lock
