@@ -27,10 +27,13 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
 
 // The options QGuiApplication and QApplication read themselves (X11's among
 // them): those followed by a value, and those that stand alone.
-constexpr std::array<std::string_view, 14> QtOptionsWithValue = {
-    "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry",
-    "-qwindowicon", "-qwindowtitle",       "-session",       "-display", "-geometry",
+constexpr std::array<std::string_view, 12> QtOptionsWithValue = {
+    "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",
+    "-qwindowicon", "-qwindowtitle",       "-session",       "-display",
     "-style",       "-stylesheet",         "-name",          "-title"};
+// Qt's window geometry options, taken with their values and not handed on:
+// the game's windows have fixed sizes that no option may change.
+constexpr std::array<std::string_view, 2> QtGeometryOptions = {"-geometry", "-qwindowgeometry"};
 constexpr std::array<std::string_view, 5> QtOptionsAlone = {"-reverse", "-widgetcount", "-nograb",
                                                             "-dograb", "-sync"};
 // Qt also takes these as "-option=value".
@@ -59,6 +62,50 @@ std::optional<int> ParseScale(const std::string& text) {
   return text[0] - '0';
 }
 
+// The argument as it may be shown on a terminal: control characters (C0, DEL
+// and C1, also as UTF-8) and bytes that are no part of a UTF-8 character are
+// written as \xNN, so that a refused argument cannot drive the terminal.
+std::string Shown(std::string_view arg) {
+  std::string shown;
+  const auto escape = [&](unsigned char byte) {
+    char text[5];
+    std::snprintf(text, sizeof text, "\\x%02X", byte);
+    shown += text;
+  };
+  for (std::size_t i = 0; i < arg.size();) {
+    const auto byte = static_cast<unsigned char>(arg[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      escape(byte);
+      ++i;
+      continue;
+    }
+    if (byte < 0x80) {
+      shown += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    // A UTF-8 sequence: its length from the first byte, then continuation bytes.
+    const std::size_t length = byte >= 0xF0 && byte <= 0xF4   ? 4
+                               : byte >= 0xE0                 ? 3
+                               : byte >= 0xC2 && byte <= 0xDF ? 2
+                                                              : 0;
+    bool whole = length != 0 && i + length <= arg.size();
+    for (std::size_t k = 1; whole && k < length; ++k)
+      whole = (static_cast<unsigned char>(arg[i + k]) & 0xC0) == 0x80;
+    // C1 controls, U+0080 to U+009F, are C2 80 to C2 9F.
+    if (whole && length == 2 && byte == 0xC2 && static_cast<unsigned char>(arg[i + 1]) < 0xA0)
+      whole = false;
+    if (!whole) {
+      escape(byte);
+      ++i;
+      continue;
+    }
+    shown.append(arg.substr(i, length));
+    i += length;
+  }
+  return shown;
+}
+
 CommandLine Refused(CommandLine line, std::string error) {
   line.action = CommandLineAction::Refuse;
   line.error = std::move(error);
@@ -69,16 +116,22 @@ CommandLine Refused(CommandLine line, std::string error) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
+  // The first of --version and --help answers, once every argument is known
+  // to be good: the order of the arguments never changes the outcome.
+  std::optional<CommandLineAction> answer;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string value;
-    if (arg == "--version") {
-      line.action = CommandLineAction::PrintVersion;
-      return line;
+    if (arg == "--version" || arg == "--help") {
+      if (!answer) {
+        answer =
+            arg == "--version" ? CommandLineAction::PrintVersion : CommandLineAction::PrintHelp;
+      }
+      continue;
     }
-    if (arg == "--help") {
-      line.action = CommandLineAction::PrintHelp;
-      return line;
+    if (OneOf(arg, QtGeometryOptions)) {
+      ++i;  // its value, if any, goes with it
+      continue;
     }
     if (arg == "--scale" || arg.starts_with("--scale=")) {
       if (arg == "--scale") {
@@ -89,7 +142,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
       line.scale = ParseScale(value);
       if (!line.scale)
-        return Refused(std::move(line), "--scale takes 1, 2 or 3, not '" + value + "'");
+        return Refused(std::move(line), "--scale takes 1, 2 or 3, not '" + Shown(value) + "'");
       continue;
     }
     if (arg == "--seed") {
@@ -106,16 +159,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.rest.push_back(i);
       continue;
     } else {
-      return Refused(std::move(line), "unknown option '" + arg + "'");
+      return Refused(std::move(line), "unknown option '" + Shown(arg) + "'");
     }
     line.seed = ParseSeed(value);
     if (!line.seed) {
       return Refused(std::move(line),
                      "--seed takes a whole number from 0 to 18446744073709551615, "
                      "not '" +
-                         value + "'");
+                         Shown(value) + "'");
     }
   }
+  if (answer) line.action = *answer;
   return line;
 }
 

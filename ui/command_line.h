@@ -8,7 +8,10 @@
 //   --version  prints "Skorvane! <version>" and ends.
 //   --help     prints the usage and ends.
 // Qt's own options (-platform xcb, -style fusion, ...) are handed to Qt with
-// their values; any other argument beginning with "-" is refused.
+// their values, but for its window geometry options (-geometry,
+// -qwindowgeometry), which are taken and ignored: the game's windows have
+// fixed sizes. Any other argument beginning with "-" is refused, shown with
+// its control characters escaped.
 
 #include <cstdint>
 #include <optional>
@@ -32,8 +35,8 @@ struct CommandLine {
   std::string error;              // why the options cannot be used; empty when they can
 };
 
-// `args` without the program's name. The first of --version and --help wins;
-// a refused argument before it still refuses.
+// `args` without the program's name. A refused argument refuses wherever it
+// stands; otherwise the first of --version and --help answers.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // "Skorvane! " and the program's version.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """One copy at a time, and leaving: a second copy shows its message and ends
 after OK while the first plays on, also when it was started with another
-runtime folder; Exit from the Game menu and a close request to the main
+runtime folder or a leftover lock file lies beside the records; Exit from the Game menu and a close request to the main
 window end the program at once."""
 
 import os
@@ -61,6 +61,20 @@ def second_copy_with_another_runtime_folder_refused(build_dir):
         check(not os.path.exists(records), "a copy wrote the records file without a record set")
 
 
+def leftover_lock_file_never_blocks_a_start(build_dir):
+    # What a power cut or another machine may leave where the lock file goes
+    # (here a folder, which no copy can open as a file) keeps no copy from
+    # starting, and a second copy, with a runtime folder that is not there at
+    # all, is still refused.
+    with Sandbox("leftover-lock") as sandbox:
+        program = program_folder(sandbox, build_dir)
+        os.makedirs(os.path.join(os.path.dirname(program), "SKORVANE.INI.lock"))
+        first, window, rink = start_game(sandbox, build_dir, program=program)
+        env = sandbox.env()
+        env["XDG_RUNTIME_DIR"] = os.path.join(sandbox.root, "no-such-runtime")
+        check_second_copy_refused(sandbox, program, first, window, rink, env=env)
+
+
 def wait_gone(sandbox, game, what):
     asked = time.monotonic()
     sandbox.wait_for(f"the game to end after {what}", lambda: game.poll() is not None, 3)
@@ -99,6 +113,7 @@ def close_request_ends_at_once(build_dir):
 CASES = {
     "second_copy_shows_message_and_ends_first_unaffected": second_copy_refused_first_unaffected,
     "second_copy_with_another_runtime_folder_is_refused": second_copy_with_another_runtime_folder_refused,
+    "leftover_lock_file_never_blocks_a_start": leftover_lock_file_never_blocks_a_start,
     "exit_from_game_menu_ends_program_at_once": exit_from_game_menu_ends_at_once,
     "close_request_to_main_window_ends_program_at_once": close_request_ends_at_once,
 }

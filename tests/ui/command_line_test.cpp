@@ -146,8 +146,39 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"ABadSeedBeforeVersionRefuses",
                    {"--seed", "x", "--version"},
                    CommandLineAction::Refuse,
-                   "--seed takes a whole number from 0 to 18446744073709551615, not 'x'"}),
+                   "--seed takes a whole number from 0 to 18446744073709551615, not 'x'"},
+        // The order of the arguments never changes the outcome.
+        ActionCase{"AnUnknownOptionAfterVersionRefuses",
+                   {"--version", "--bogus"},
+                   CommandLineAction::Refuse,
+                   "unknown option '--bogus'"},
+        ActionCase{"ABadScaleAfterHelpRefuses",
+                   {"--help", "--scale", "9"},
+                   CommandLineAction::Refuse,
+                   "--scale takes 1, 2 or 3, not '9'"},
+        // What a refused argument holds reaches the terminal escaped.
+        ActionCase{"ControlCharactersAreShownEscaped",
+                   {"--x\x1b]0;owned\x07\n\x7f"},
+                   CommandLineAction::Refuse,
+                   "unknown option '--x\\x1B]0;owned\\x07\\x0A\\x7F'"},
+        ActionCase{"C1ControlsAndStrayBytesAreShownEscapedLettersAreNot",
+                   {"-\xc2\x9b" "2J\xff\xe5\xb1\xb1\xc3\xa9"},
+                   CommandLineAction::Refuse,
+                   "unknown option '-\\xC2\\x9B2J\\xFF\xe5\xb1\xb1\xc3\xa9'"},
+        ActionCase{"ABadSeedIsShownEscaped",
+                   {"--seed=\x1b[2J"},
+                   CommandLineAction::Refuse,
+                   "--seed takes a whole number from 0 to 18446744073709551615, not '\\x1B[2J'"}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+// A fixed-size window keeps its size: Qt never sees its geometry options.
+TEST(CommandLineForQt, QtsWindowGeometryOptionsAreTakenAndNotHandedOn) {
+  const CommandLine line = ParseCommandLine(
+      {"-geometry", "99999x99999", "-platform", "xcb", "-qwindowgeometry", "5000x5000+0+0"});
+  EXPECT_EQ(line.action, CommandLineAction::Run) << line.error;
+  EXPECT_EQ(line.rest, (std::vector<std::size_t>{2, 3}));
+  EXPECT_EQ(ParseCommandLine({"-geometry"}).action, CommandLineAction::Run);
+}
 
 TEST(CommandLineForQt, QtGetsTheProgramsNameAndTheArgumentsThatAreNotOursInOrder) {
   std::vector<std::string> words = {"skorvane", "-platform", "xcb",    "--seed", "3",
