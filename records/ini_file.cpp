@@ -130,7 +130,7 @@ std::string WritableValue(std::string_view value) {
   for (char& c : out) {
     if (c == '\r' || c == '\n') c = ' ';
   }
-  return std::string(TrimBlanks(out));
+  return out;
 }
 
 bool HasLineBreak(std::string_view name) {

@@ -344,16 +344,14 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   ASSERT_EQ(listed.size(), 6);
   EXPECT_EQ(listed[c.level], QString::fromStdString("Lv" + level + " : " + c.stored));
   EXPECT_EQ(window.RecordsBook().Text(c.level), c.stored);
-  // The file holds it (a trailing space may be left out: it is dropped on
-  // reading anyway).
+  // The file holds it exactly as typed, a trailing space too (reading drops it).
   const QString key = QString::fromStdString("LEVEL" + level + "=");
   QString saved;
   for (const QString& line :
        RecordsFileText(shell.Folder()).split(QRegularExpression(QStringLiteral("\r?\n")))) {
     if (line.startsWith(key)) saved = line.mid(key.size());
   }
-  EXPECT_EQ(saved.trimmed(), QString::fromUtf8(c.stored).trimmed())
-      << RecordsFileText(shell.Folder()).toStdString();
+  EXPECT_EQ(saved, QString::fromUtf8(c.stored)) << RecordsFileText(shell.Folder()).toStdString();
 
   // Back to idle, the scores green again.
   EXPECT_EQ(window.Match().State().PlayState, PlayState::Idle);
@@ -383,6 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
         SeventhGoalCase{"TwoWordsAtLevel0", 0, "Two Words", "7-0  3:00 Two Words",
                         "7-0  3:00 Two Words"},
         SeventhGoalCase{"EmptyAtLevel3", 3, "", "7-0  3:00 ", "7-0  3:00"},
+        // Saved exactly as typed, read back without the blanks at its end.
+        SeventhGoalCase{"TrailingBlanksAtLevel2", 2, "Ann  ", "7-0  3:00 Ann  ", "7-0  3:00 Ann"},
         SeventhGoalCase{"UmlautAtLevel5", 5, "Ärger", "7-0  3:00 Ärger", "7-0  3:00 Ärger"},
         // Saved whole, read back cut to 49 bytes.
         SeventhGoalCase{"LongNameAtLevel1", 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs",
