@@ -33,7 +33,8 @@ QString GameDataFolder(const QString& programFolder) {
 
 bool IsSystemFolder(const QString& folder) {
   const QString clean = QDir::cleanPath(folder);
-  return clean == QStringLiteral("/usr") || clean.startsWith(QStringLiteral("/usr/"));
+  return clean == QStringLiteral("/usr") || clean.startsWith(QStringLiteral("/usr/")) ||
+         GameDataFolder(folder) != folder;  // the package's layout, wherever it was unpacked
 }
 
 RecordsPlace ChooseRecordsPlace(const RecordsPlaceInputs& inputs) {

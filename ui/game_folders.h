@@ -7,8 +7,8 @@
 // tree and the per-user install).
 //
 // The records file SKORVANE.INI: in the program's folder when this user may
-// write there and it is not a system install (under /usr, which not even root
-// writes); otherwise in the player's data folder, $XDG_DATA_HOME/skorvane, or
+// write there and it is not a system install (under /usr, or laid out as the
+// package lays it out, which not even root writes); otherwise in the player's data folder, $XDG_DATA_HOME/skorvane, or
 // $HOME/.local/share/skorvane when XDG_DATA_HOME is unset, empty or not an
 // absolute path. A HOME that is empty or not an absolute path is no home: the
 // password database's home folder stands in for it, and with none there the
@@ -45,7 +45,9 @@ RecordsPlace ChooseRecordsPlace(const RecordsPlaceInputs& inputs);
 // The same with this process's environment, password entry and access(2).
 RecordsPlace ChooseRecordsPlace(const QString& programFolder);
 
-// Whether `folder` is a system install's: /usr or under it.
+// Whether `folder` is a system install's: /usr or under it, or a program folder
+// laid out as the package lays it out (the game's data in
+// ../share/games/skorvane beside it), wherever that was unpacked.
 bool IsSystemFolder(const QString& folder);
 
 // Makes the data folder, private to this user, when the records go there and

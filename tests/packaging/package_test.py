@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 FAILURES = []
 
@@ -23,6 +24,31 @@ def check(ok, what):
 
 def run(argv, **kw):
     return subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120, **kw)
+
+
+def check_started_program_writes_only_the_data_folder(root, scratch, env):
+    """The packaged game, started (as root in CI) on Qt's offscreen platform,
+    writes nothing into its own folders: its lock and records go to the data
+    folder, which it makes."""
+    home = os.path.join(scratch, "home")
+    os.makedirs(home)
+    env = dict(env, HOME=home, QT_QPA_PLATFORM="offscreen")
+    env.pop("XDG_DATA_HOME", None)
+    game = subprocess.Popen([os.path.join(root, "usr/games/skorvane"), "--seed", "1"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    data = os.path.join(home, ".local/share/skorvane")
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline and not os.path.exists(data + "/SKORVANE.INI.lock"):
+        time.sleep(0.05)
+    running = game.poll() is None
+    game.kill()
+    game.wait()
+    check(running, "the packaged game ended by itself")
+    check(os.path.isdir(data), f"the data folder {data} was not made")
+    check(os.path.exists(data + "/SKORVANE.INI.lock"), "no lock beside the records in the data folder")
+    for folder in ("usr/games", "usr/share/games/skorvane"):
+        stray = [n for n in os.listdir(os.path.join(root, folder)) if n.startswith("SKORVANE")]
+        check(not stray, f"the game wrote {stray} into {folder}")
 
 
 def main(build, version, appstream_id):
@@ -85,6 +111,7 @@ def main(build, version, appstream_id):
         answer = run([os.path.join(root, "usr/games/skorvane"), "--version"], env=env)
         check(answer.returncode == 0 and answer.stdout.decode() == f"Skorvane! {version}\n",
               f"the packaged program's --version: {answer.stdout!r}")
+        check_started_program_writes_only_the_data_folder(root, scratch, env)
         with open(os.path.join(root, "usr/share/applications/skorvane.desktop"), encoding="utf-8") as f:
             entry = f.read()
         check("\nExec=/usr/games/skorvane\n" in entry, "the desktop entry does not start /usr/games/skorvane")

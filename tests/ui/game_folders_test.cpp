@@ -140,6 +140,24 @@ TEST(FolderWritability, AFolderIsWritableExactlyWhenAccessSaysThisUserMayWriteIt
   EXPECT_EQ(WritableAsNobody(shut), 0);
 }
 
+TEST(SystemInstall, APackagesLayoutIsOneWhereverItWasUnpacked) {
+  QTemporaryDir root;
+  const QString program = root.filePath(QStringLiteral("usr/games"));
+  ASSERT_TRUE(QDir().mkpath(program));
+  EXPECT_FALSE(IsSystemFolder(program));  // the build tree's layout
+  ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("usr/share/games/skorvane"))));
+  EXPECT_TRUE(IsSystemFolder(program));
+  const RecordsPlace place = ChooseRecordsPlace(RecordsPlaceInputs{
+      .programFolder = program,
+      .xdgDataHome = root.filePath(QStringLiteral("data")),
+      .home = {},
+      .passwordHome = {},
+      .writable = [](const QString&) { return true; },  // as root
+  });
+  EXPECT_TRUE(place.inDataFolder);
+  EXPECT_EQ(place.folder, QDir::cleanPath(root.filePath(QStringLiteral("data/skorvane"))));
+}
+
 TEST(GameData, SoundsAndHelpComeFromTheSharedFolderBesideTheProgramWhenItIsThere) {
   QTemporaryDir root;
   const QString program = root.filePath(QStringLiteral("usr/games"));
