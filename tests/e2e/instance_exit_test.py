@@ -5,11 +5,13 @@ runtime folder or a leftover lock file lies beside the records; Exit from the Ga
 window end the program at once."""
 
 import os
+import shutil
+import subprocess
 import time
 
 import xinput
 from game import MAIN_CAPTION, countdown_digit_shown, program_folder, start_game
-from runner import check, log, main
+from runner import Skip, check, log, main
 from sandbox import Sandbox
 
 MESSAGE_BOX_TITLE = "Skorvane!"
@@ -75,6 +77,42 @@ def leftover_lock_file_never_blocks_a_start(build_dir):
         check_second_copy_refused(sandbox, program, first, window, rink, env=env)
 
 
+def bind_read_only(folder):
+    subprocess.run(["mount", "--bind", folder, folder], check=True)
+    subprocess.run(["mount", "-o", "remount,bind,ro", folder], check=True)
+
+
+def copies_on_read_only_folders_still_see_each_other(build_dir):
+    # The program's folder cannot be written, so the records go to the data
+    # folder, which, like the folder above it, is read-only too: no lock file
+    # can be made anywhere. Two copies, each with a runtime folder of its own,
+    # still see each other by the lock on the records' folder.
+    if os.geteuid() != 0 or shutil.which("mount") is None:
+        raise Skip("needs root and mount(8) to bind folders read-only")
+    with Sandbox("read-only-folders") as sandbox:
+        program = program_folder(sandbox, build_dir)
+        data_home = os.path.join(sandbox.root, "data")
+        os.makedirs(os.path.join(data_home, "skorvane"))
+        mounted = []
+        try:
+            for folder in (os.path.dirname(program), data_home):
+                bind_read_only(folder)
+                mounted.append(folder)
+            env = sandbox.env()
+            env["XDG_DATA_HOME"] = data_home
+            first, window, rink = start_game(sandbox, build_dir, program=program, env=env)
+            other = os.path.join(sandbox.root, "runtime-other")
+            os.makedirs(other, mode=0o700)
+            env = dict(env, XDG_RUNTIME_DIR=other)
+            check_second_copy_refused(sandbox, program, first, window, rink, env=env)
+        finally:
+            for process in sandbox.processes:
+                Sandbox.stop(process)
+            for folder in reversed(mounted):
+                if subprocess.run(["umount", folder]).returncode != 0:
+                    subprocess.run(["umount", "-l", folder])
+
+
 def wait_gone(sandbox, game, what):
     asked = time.monotonic()
     sandbox.wait_for(f"the game to end after {what}", lambda: game.poll() is not None, 3)
@@ -114,6 +152,7 @@ CASES = {
     "second_copy_shows_message_and_ends_first_unaffected": second_copy_refused_first_unaffected,
     "second_copy_with_another_runtime_folder_is_refused": second_copy_with_another_runtime_folder_refused,
     "leftover_lock_file_never_blocks_a_start": leftover_lock_file_never_blocks_a_start,
+    "copies_on_read_only_folders_still_see_each_other": copies_on_read_only_folders_still_see_each_other,
     "exit_from_game_menu_ends_program_at_once": exit_from_game_menu_ends_at_once,
     "close_request_to_main_window_ends_program_at_once": close_request_ends_at_once,
 }

@@ -10,6 +10,10 @@ class Failure(Exception):
     pass
 
 
+class Skip(Exception):
+    """A case that cannot run here (it says why); the script ends with 77."""
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -38,5 +42,8 @@ def main(cases):
         except Failure as failure:
             log(f"FAILED: {name}: {failure}")
             return 1
+        except Skip as why:
+            log(f"skipped: {name}: {why}")
+            return 77
         log(f"passed: {name}")
     return 0
