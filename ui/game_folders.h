@@ -8,13 +8,12 @@
 //
 // The records file SKORVANE.INI: in the program's folder when this user may
 // write there and it is not a system install (under /usr, or laid out as the
-// package lays it out, which not even root writes); otherwise in the player's data folder, $XDG_DATA_HOME/skorvane, or
-// $HOME/.local/share/skorvane when XDG_DATA_HOME is unset, empty or not an
-// absolute path. A HOME that is empty or not an absolute path is no home: the
-// password database's home folder stands in for it, and with none there the
-// records are not kept at all. The choice is made once, at start-up, and holds
-// for the run; the data folder is made then, since the lock that keeps a
-// second copy off the records is taken on it.
+// package lays it out, which not even root writes); otherwise in the player's data folder,
+// $XDG_DATA_HOME/skorvane, or $HOME/.local/share/skorvane when XDG_DATA_HOME is unset, empty or not
+// an absolute path. A HOME that is empty or not an absolute path is no home: the password
+// database's home folder stands in for it, and with none there the records are not kept at all. The
+// choice is made once, at start-up, and holds for the run; the data folder is made then, since the
+// lock that keeps a second copy off the records is taken on it.
 
 #include <QString>
 #include <functional>

@@ -119,8 +119,14 @@ std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
 void GameShell::Load() { Match().StartUp(); }
 
 void GameShell::SetCaption(std::string_view caption) {
-  window_->setWindowTitle(
-      QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  QString title = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+  // A run that keeps no records says so for as long as it runs.
+  if (!options_.keepRecords) title += NotKeptCaption();
+  window_->setWindowTitle(title);
+}
+
+QString NotKeptCaption() {
+  return QCoreApplication::translate("MainWindow", "（成績は保存されません）");
 }
 
 void GameShell::OpenNameEntry() {

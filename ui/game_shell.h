@@ -51,6 +51,9 @@ struct ShellOptions {
   std::function<void()> exitNow;
 };
 
+// What the caption adds in a run that keeps no records.
+QString NotKeptCaption();
+
 class GameShell final : private Shell {
  public:
   explicit GameShell(ShellOptions options);  // loads the records

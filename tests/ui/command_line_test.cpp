@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                    CommandLineAction::Refuse,
                    "unknown option '--x\\x1B]0;owned\\x07\\x0A\\x7F'"},
         ActionCase{"C1ControlsAndStrayBytesAreShownEscapedLettersAreNot",
-                   {"-\xc2\x9b" "2J\xff\xe5\xb1\xb1\xc3\xa9"},
+                   {"-\xc2\x9b"
+                    "2J\xff\xe5\xb1\xb1\xc3\xa9"},
                    CommandLineAction::Refuse,
                    "unknown option '-\\xC2\\x9B2J\\xFF\xe5\xb1\xb1\xc3\xa9'"},
         ActionCase{"ABadSeedIsShownEscaped",

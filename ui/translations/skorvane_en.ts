@@ -83,6 +83,10 @@
         <source>3×(&amp;3)</source>
         <translation>&amp;3×</translation>
     </message>
+    <message>
+        <source>（成績は保存されません）</source>
+        <translation> (records are not saved)</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

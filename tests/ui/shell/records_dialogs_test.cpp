@@ -286,6 +286,37 @@ QString RecordsFileText(const QString& folder) {
   return QString::fromUtf8(file.readAll());
 }
 
+// A run that could not lock its records (or found no home) keeps none: it
+// reads what is there, writes nothing, and says so in its caption.
+TEST(RecordsNotKept, ARunThatKeepsNoRecordsReadsThemWritesNothingAndSaysSo) {
+  ShellHarness shell;
+  const QByteArray before = "[RECORDS]\nLEVEL2=7-1  1:00 Old\n";
+  {
+    QFile file(shell.Folder() + QStringLiteral("/SKORVANE.INI"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(before);
+  }
+  GameShell& window = shell.Open([&](ShellOptions& options) {
+    options.recordsFolder = shell.Folder();
+    options.keepRecords = false;
+  });
+  EXPECT_EQ(window.Window().windowTitle(),
+            QStringLiteral("Skorvane! Ver.1.99d") + NotKeptCaption());
+  EXPECT_EQ(window.RecordsBook().Text(2), "7-1  1:00 Old");
+  window.RecordsBook().AddName(2, "New");
+  EXPECT_EQ(window.RecordsBook().LastSave(), SaveResult::NotKept);
+  window.ActionNamed("mnuZoom2").trigger();  // a zoom chosen is not kept either
+  EXPECT_EQ(window.Zoom(), 2);
+  EXPECT_EQ(RecordsFileText(shell.Folder()).toUtf8(), before);
+
+  // With nowhere to keep them, nothing is read either.
+  GameShell& nowhere = shell.Open([](ShellOptions& options) {
+    options.recordsFolder.clear();
+    options.keepRecords = false;
+  });
+  EXPECT_EQ(nowhere.RecordsBook().Text(2), "NO RECORD");
+}
+
 struct SeventhGoalCase {
   const char* label;
   std::int16_t level;
