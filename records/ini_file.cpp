@@ -125,12 +125,16 @@ std::string_view LineEndingOf(std::string_view text) {
   return brk + 1 < text.size() && text[brk + 1] == '\n' ? "\r\n" : "\r";
 }
 
+// The value from its first byte that is not a blank: what a reader takes as
+// the value's start. Blanks at its end are written.
 std::string WritableValue(std::string_view value) {
   std::string out(value);
   for (char& c : out) {
     if (c == '\r' || c == '\n') c = ' ';
   }
-  return out;
+  std::size_t start = 0;
+  while (start < out.size() && IsBlank(out[start])) ++start;
+  return out.substr(start);
 }
 
 bool HasLineBreak(std::string_view name) {

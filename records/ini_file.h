@@ -43,9 +43,11 @@
 //   unless the text's lines end in CR alone. An added line never ends in a CR
 //   alone right before an LF, which would join the two into one ending.
 // - A line break inside a value would split the line, so CR and LF in a value
-//   are written as spaces. Every other byte of the value is written as given,
-//   blanks around it too (a record whose name ends in a space is saved with
-//   it), though reading leaves them out; writing a value twice changes nothing.
+//   are written as spaces. Blanks at the start of a value are not written
+//   (they would move where the value begins); every other byte is written as
+//   given, blanks at its end too (a record whose name ends in a space is saved
+//   with it), though reading leaves them out. Writing a value twice changes
+//   nothing.
 
 #include <cstddef>
 #include <optional>
