@@ -20,7 +20,7 @@ void MatchController::OnGoal(std::int16_t side) {
 }
 
 void MatchController::AnnounceGoal(std::int16_t side) {
-  ports_.timTimeCounter.SetEnabled(false);
+  ports_.clockTimer.SetEnabled(false);
   state_.LastScorer = side;
 
   if (side == GoalForPlayer) {
@@ -45,7 +45,7 @@ void MatchController::AnnounceGoal(std::int16_t side) {
 
   ResetFaceOff(model_, ports_.drawing);
   ports_.drawing.RedrawRink(model_);
-  ports_.timStartCount.SetEnabled(true);
+  ports_.countdownTimer.SetEnabled(true);
   ports_.labels.lblStartCount.SetVisible(true);
 }
 

@@ -44,9 +44,9 @@ void MatchController::SetTimeRest(std::string text) {
 }
 
 void MatchController::ResetMatch() {
-  ports_.timTimeCounter.SetEnabled(false);
-  ports_.timStartCount.SetEnabled(false);
-  ports_.timMain.SetEnabled(false);
+  ports_.clockTimer.SetEnabled(false);
+  ports_.countdownTimer.SetEnabled(false);
+  ports_.simulationTimer.SetEnabled(false);
 
   PlaceForMatchStart(model_, RinkWidth, RinkHeight);
   ports_.shell.SetRinkInput(false);
@@ -72,15 +72,15 @@ void MatchController::StartMatch() {
   ports_.labels.lblMsgIDLE.SetVisible(false);
   ports_.labels.lblMsgPause.SetVisible(false);
   ports_.labels.lblStartCount.SetVisible(true);
-  ports_.timMain.SetEnabled(true);
-  ports_.timStartCount.SetEnabled(true);
+  ports_.simulationTimer.SetEnabled(true);
+  ports_.countdownTimer.SetEnabled(true);
   ports_.shell.SetRinkInput(true);
   ports_.drawing.RedrawRink(model_);
 }
 
 void MatchController::PauseSteps() {
-  ports_.timMain.SetEnabled(false);
-  ports_.timTimeCounter.SetEnabled(false);
+  ports_.simulationTimer.SetEnabled(false);
+  ports_.clockTimer.SetEnabled(false);
   state_.PlayState = PlayState::Paused;
   ports_.labels.lblMsgIDLE.SetVisible(false);
   ports_.labels.lblMsgPause.SetVisible(true);
@@ -88,8 +88,8 @@ void MatchController::PauseSteps() {
 }
 
 void MatchController::Resume() {
-  ports_.timMain.SetEnabled(true);
-  ports_.timTimeCounter.SetEnabled(true);
+  ports_.simulationTimer.SetEnabled(true);
+  ports_.clockTimer.SetEnabled(true);
   ports_.drawing.RedrawRink(model_);
   ports_.labels.lblMsgIDLE.SetVisible(false);
   ports_.labels.lblMsgPause.SetVisible(false);
@@ -97,7 +97,7 @@ void MatchController::Resume() {
   state_.PlayState = PlayState::Running;
 }
 
-void MatchController::timStartCount_Timer() {
+void MatchController::OnCountdownTick() {
   if (state_.CountdownStep <= 3) {
     ports_.labels.lblStartCount.SetText(std::to_string(3 - state_.CountdownStep));
     ++state_.CountdownStep;
@@ -114,7 +114,7 @@ void MatchController::ServePuck() {
   ports_.labels.lblStartCount.SetVisible(false);
   ports_.labels.lblStartCount.SetText("");
   state_.CountdownStep = 0;
-  ports_.timMain.SetEnabled(true);
+  ports_.simulationTimer.SetEnabled(true);
   if (state_.LastScorer == GoalForOpponent) {
     model_.puck.VX = ServeDownVX;
     model_.puck.VY = ServeDownVY;
@@ -122,20 +122,20 @@ void MatchController::ServePuck() {
     model_.puck.VX = ServeUpVX;
     model_.puck.VY = ServeUpVY;
   }
-  ports_.timTimeCounter.SetEnabled(true);
+  ports_.clockTimer.SetEnabled(true);
   ports_.shell.SetRinkInput(true);
-  ports_.timStartCount.SetEnabled(false);
+  ports_.countdownTimer.SetEnabled(false);
 }
 
-void MatchController::timMain_Timer() {
+void MatchController::OnSimulationTick() {
   LevelOpponent opponent(state_.Level, intent_);
   StepSimulation(model_, opponent, hooks_);
-  if (!ports_.timTimeCounter.IsEnabled()) {
+  if (!ports_.clockTimer.IsEnabled()) {
     ports_.drawing.DrawPuck(model_.puck.X, model_.puck.Y);
   }
 }
 
-void MatchController::timTimeCounter_Timer() {
+void MatchController::OnClockTick() {
   ++state_.ElapsedSeconds;
   UpdateClock();
 }
@@ -150,19 +150,19 @@ void MatchController::UpdateClock() {
 }
 
 void MatchController::EndByTimeUp() {
-  ports_.timMain.SetEnabled(false);
+  ports_.simulationTimer.SetEnabled(false);
   ports_.messages.Show("Time Up\r\n" + std::to_string(state_.PlayerScore) + " - " +
                        std::to_string(state_.OpponentScore));
-  ports_.timMain.SetEnabled(false);
-  ports_.timTimeCounter.SetEnabled(false);
+  ports_.simulationTimer.SetEnabled(false);
+  ports_.clockTimer.SetEnabled(false);
   ports_.shell.SetRinkInput(false);
   ResetFaceOff(model_, ports_.drawing);
   ResetMatch();
   SetTimeRest("0:00");
 }
 
-void MatchController::picRink_MouseDown(std::int16_t /*index*/, std::int16_t button) {
-  if (ports_.timStartCount.IsEnabled()) return;  // no presses during a countdown
+void MatchController::OnButtonPressed(std::int16_t /*index*/, std::int16_t button) {
+  if (ports_.countdownTimer.IsEnabled()) return;  // no presses during a countdown
   if (state_.PlayState == PlayState::Idle) {
     ports_.labels.lblMsgIDLE.SetVisible(false);
     ports_.labels.lblMsgPause.SetVisible(false);
@@ -170,12 +170,12 @@ void MatchController::picRink_MouseDown(std::int16_t /*index*/, std::int16_t but
     return;
   }
   if (button == LeftButton) {
-    if (!ports_.timMain.IsEnabled()) Resume();
+    if (!ports_.simulationTimer.IsEnabled()) Resume();
   } else if (button == RightButton) {
-    if (ports_.timMain.IsEnabled()) PauseSteps();
+    if (ports_.simulationTimer.IsEnabled()) PauseSteps();
   }
 }
 
-void MatchController::picRink_MouseUp(std::int16_t /*index*/, std::int16_t /*button*/) {}
+void MatchController::OnButtonReleased(std::int16_t /*index*/, std::int16_t /*button*/) {}
 
 }  // namespace skorvane

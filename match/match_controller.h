@@ -35,27 +35,27 @@ class MatchController final : public GoalHandler {
   void UpdateClock();
 
   // Timer handlers.
-  void timMain_Timer();
-  void timStartCount_Timer();
-  void timTimeCounter_Timer();
+  void OnSimulationTick();
+  void OnCountdownTick();
+  void OnClockTick();
 
   // Pointer events over picRink element 0, 1 or 2. Only the button is used by
   // a press; a move uses the position in the element's own pixels.
-  void picRink_MouseDown(std::int16_t index, std::int16_t button);
-  void picRink_MouseUp(std::int16_t index, std::int16_t button);
-  void picRink_MouseMove(std::int16_t index, float x, float y);
+  void OnButtonPressed(std::int16_t index, std::int16_t button);
+  void OnButtonReleased(std::int16_t index, std::int16_t button);
+  void OnPointerMoved(std::int16_t index, float x, float y);
 
-  // Called by the tick, from inside timMain_Timer, as the tick's last action.
+  // Called by the tick, from inside OnSimulationTick, as the tick's last action.
   void OnGoal(std::int16_t side) override;
 
   // Window commands.
   void StartUp();  // the rules' part of the main window's load
-  void mnuStart_Click();
-  void mnuRecords_Click();
-  void mnuLevel_Click(std::int16_t index);
-  void mnuContents_Click();
-  void mnuVersion_Click();
-  void lblTimeRest_Click();
+  void StartCommand();
+  void ShowRecords();
+  void ChooseLevel(std::int16_t index);
+  void OpenHelp();
+  void ShowAbout();
+  void OnTimeLeftClicked();
 
  private:
   void WriteScore(Label& label, std::int16_t score);

@@ -14,9 +14,9 @@
 namespace skorvane {
 
 struct MatchPorts {
-  Timer& timMain;         // simulation, SimulationIntervalMs
-  Timer& timStartCount;   // countdown, CountdownIntervalMs
-  Timer& timTimeCounter;  // match clock, ClockIntervalMs
+  Timer& simulationTimer;  // simulation, SimulationIntervalMs
+  Timer& countdownTimer;   // countdown, CountdownIntervalMs
+  Timer& clockTimer;       // match clock, ClockIntervalMs
   MatchLabels labels;
   Shell& shell;
   MessageBoxes& messages;

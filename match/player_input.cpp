@@ -21,7 +21,7 @@ void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y,
   target.Y = Store(Clamp(rinkY, PlayerMinY, PlayerMaxY));
 }
 
-void MatchController::picRink_MouseMove(std::int16_t index, float x, float y) {
+void MatchController::OnPointerMoved(std::int16_t index, float x, float y) {
   TrackPointer(model_.target, index, x, y, ports_.shell);
 }
 

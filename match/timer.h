@@ -17,8 +17,8 @@ class Timer {
 };
 
 // The intervals the shell gives the three match timers.
-inline constexpr int SimulationIntervalMs = 25;   // timMain
-inline constexpr int CountdownIntervalMs = 1000;  // timStartCount
-inline constexpr int ClockIntervalMs = 1000;      // timTimeCounter
+inline constexpr int SimulationIntervalMs = 25;   // simulationTimer
+inline constexpr int CountdownIntervalMs = 1000;  // countdownTimer
+inline constexpr int ClockIntervalMs = 1000;      // clockTimer
 
 }  // namespace skorvane

@@ -13,14 +13,14 @@ void MatchController::StartUp() {
   ResetMatch();
 }
 
-void MatchController::mnuStart_Click() {
+void MatchController::StartCommand() {
   ResetMatch();
   StartMatch();
 }
 
-void MatchController::mnuRecords_Click() { ports_.shell.OpenRecords(); }
+void MatchController::ShowRecords() { ports_.shell.OpenRecords(); }
 
-void MatchController::mnuLevel_Click(std::int16_t index) {
+void MatchController::ChooseLevel(std::int16_t index) {
   if (index < 0 || index >= LevelCount) return;  // the menu has six items
   if (index == state_.Level) return;
   ports_.messages.Show("対戦相手のレベルを変えます。");
@@ -30,17 +30,17 @@ void MatchController::mnuLevel_Click(std::int16_t index) {
   ports_.labels.lblMsgIDLE.Repaint();
 }
 
-void MatchController::mnuContents_Click() {
-  if (ports_.timStartCount.IsEnabled()) return;  // no help during a countdown
-  if (ports_.timMain.IsEnabled()) PauseSteps();
+void MatchController::OpenHelp() {
+  if (ports_.countdownTimer.IsEnabled()) return;  // no help during a countdown
+  if (ports_.simulationTimer.IsEnabled()) PauseSteps();
   ports_.shell.OpenHelp();
 }
 
-void MatchController::mnuVersion_Click() {
-  if (ports_.timMain.IsEnabled()) PauseSteps();
+void MatchController::ShowAbout() {
+  if (ports_.simulationTimer.IsEnabled()) PauseSteps();
   ports_.shell.OpenAbout();
 }
 
-void MatchController::lblTimeRest_Click() { PlacePuckOnOpponent(model_); }
+void MatchController::OnTimeLeftClicked() { PlacePuckOnOpponent(model_); }
 
 }  // namespace skorvane

@@ -61,18 +61,18 @@ GameShell::GameShell(ShellOptions options)
       lblMyScore_(window_->LabelNamed("lblMyScore")),
       lblEnemyScore_(window_->LabelNamed("lblEnemyScore")),
       lblLevel_(window_->LabelNamed("lblLevel")),
-      timMain_(std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer,
-                                         [this] { Match().timMain_Timer(); })),
-      timStartCount_(std::make_unique<QtTimer>(CountdownIntervalMs, Qt::CoarseTimer,
-                                               [this] { Match().timStartCount_Timer(); })),
-      timTimeCounter_(std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer,
-                                                [this] { Match().timTimeCounter_Timer(); })) {
+      simulationTimer_(std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer,
+                                                 [this] { Match().OnSimulationTick(); })),
+      countdownTimer_(std::make_unique<QtTimer>(CountdownIntervalMs, Qt::CoarseTimer,
+                                                [this] { Match().OnCountdownTick(); })),
+      clockTimer_(std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer,
+                                            [this] { Match().OnClockTick(); })) {
   screen_.Attach(window_->picRink0());
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   window_->SetZoom(options_.scale.value_or(storedZoom_));
-  game_ = std::make_unique<Game>(MatchPorts{.timMain = *timMain_,
-                                            .timStartCount = *timStartCount_,
-                                            .timTimeCounter = *timTimeCounter_,
+  game_ = std::make_unique<Game>(MatchPorts{.simulationTimer = *simulationTimer_,
+                                            .countdownTimer = *countdownTimer_,
+                                            .clockTimer = *clockTimer_,
                                             .labels = {.lblMsgIDLE = lblMsgIDLE_,
                                                        .lblMsgPause = lblMsgPause_,
                                                        .lblLB = lblLB_,
@@ -96,16 +96,16 @@ MainWindowCommands GameShell::Commands() {
   return MainWindowCommands{
       .pointer = {.pressed = [this](
                                  std::int16_t index,
-                                 std::int16_t button) { Match().picRink_MouseDown(index, button); },
+                                 std::int16_t button) { Match().OnButtonPressed(index, button); },
                   .moved = [this](std::int16_t index, float x,
-                                  float y) { Match().picRink_MouseMove(index, x, y); }},
-      .timeLabelClicked = [this] { Match().lblTimeRest_Click(); },
-      .start = [this] { Match().mnuStart_Click(); },
-      .records = [this] { Match().mnuRecords_Click(); },
+                                  float y) { Match().OnPointerMoved(index, x, y); }},
+      .timeLabelClicked = [this] { Match().OnTimeLeftClicked(); },
+      .start = [this] { Match().StartCommand(); },
+      .records = [this] { Match().ShowRecords(); },
       .exit = [this] { ExitNow(); },
-      .level = [this](std::int16_t level) { Match().mnuLevel_Click(level); },
-      .contents = [this] { Match().mnuContents_Click(); },
-      .version = [this] { Match().mnuVersion_Click(); },
+      .level = [this](std::int16_t level) { Match().ChooseLevel(level); },
+      .contents = [this] { Match().OpenHelp(); },
+      .version = [this] { Match().ShowAbout(); },
       .zoomChosen = [this](int zoom) { RememberZoom(zoom); },
   };
 }
@@ -161,7 +161,7 @@ void GameShell::RememberZoom(int zoom) {
 }
 
 void GameShell::ExitNow() {
-  for (QtTimer* timer : {timMain_.get(), timStartCount_.get(), timTimeCounter_.get()})
+  for (QtTimer* timer : {simulationTimer_.get(), countdownTimer_.get(), clockTimer_.get()})
     timer->SetEnabled(false);
   if (options_.exitNow) {
     options_.exitNow();

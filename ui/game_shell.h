@@ -73,9 +73,9 @@ class GameShell final : private Shell {
   SettingsFile& Settings() { return settings_; }
   // The zoom the game is shown at, 1 to 3.
   int Zoom() const { return window_->Zoom(); }
-  QtTimer& timMain() { return *timMain_; }
-  QtTimer& timStartCount() { return *timStartCount_; }
-  QtTimer& timTimeCounter() { return *timTimeCounter_; }
+  QtTimer& simulationTimer() { return *simulationTimer_; }
+  QtTimer& countdownTimer() { return *countdownTimer_; }
+  QtTimer& clockTimer() { return *clockTimer_; }
 
   // The window's parts, by the names the game gives them.
   RinkView& picRink0() { return window_->picRink0(); }
@@ -119,7 +119,7 @@ class GameShell final : private Shell {
   // The labels the match writes, over the window's own.
   QtLabel lblMsgIDLE_, lblMsgPause_, lblLB_, lblStartCount_, lblTimeRest_, lblMyScore_,
       lblEnemyScore_, lblLevel_;
-  std::unique_ptr<QtTimer> timMain_, timStartCount_, timTimeCounter_;
+  std::unique_ptr<QtTimer> simulationTimer_, countdownTimer_, clockTimer_;
   std::unique_ptr<Game> game_;
 };
 

@@ -20,7 +20,7 @@ namespace skorvane::ui {
 // What the window's input and commands do.
 struct MainWindowCommands {
   PointerHandlers pointer;                  // presses and moves over picRink 0 and 2
-  std::function<void()> timeLabelClicked;   // lblTimeRest_Click
+  std::function<void()> timeLabelClicked;   // OnTimeLeftClicked
   std::function<void()> start;              // Game > Start (F2)
   std::function<void()> records;            // Game > Records
   std::function<void()> exit;               // Game > Exit, and closing the window

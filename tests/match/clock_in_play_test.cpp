@@ -43,7 +43,7 @@ class CountdownGoalTest : public ClockInPlayTest,
 // tick after OK. Only then does the clock start.
 TEST_P(CountdownGoalTest, TheClockStartsOnlyAtAServeAfterTheGoalsMessageHasClosed) {
   const CountdownGoalCase& c = GetParam();
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   rig.labels.startCount.texts.clear();
   rig.labels.timeRest.texts.clear();
   rig.scheduler.Advance(c.goalTickAt - SimulationIntervalMs);
@@ -56,7 +56,7 @@ TEST_P(CountdownGoalTest, TheClockStartsOnlyAtAServeAfterTheGoalsMessageHasClose
   EXPECT_EQ(rig.Phase(), "Countdown");
   EXPECT_EQ(rig.model.puck.VX, 0);  // not served behind the message
   EXPECT_EQ(rig.model.puck.VY, 0);
-  EXPECT_EQ(rig.timTimeCounter.Calls(), 0);
+  EXPECT_EQ(rig.clockTimer.Calls(), 0);
 
   rig.scheduler.Advance(c.serveAt - 1 - rig.scheduler.Now());
   EXPECT_EQ(rig.Phase(), "Countdown");
@@ -99,12 +99,12 @@ TEST_F(ClockInPlayTest, ASeventhGoalInACountdownWithTheNameEntryLeftOpenEndsTheM
   rig.log.clear();
   rig.boxes.shown.clear();
   rig.labels.timeRest.texts.clear();
-  const int clockCallsBefore = rig.timTimeCounter.Calls();
+  const int clockCallsBefore = rig.clockTimer.Calls();
   bool clockOnInNameEntry = true;
   std::string digitInNameEntry;
   rig.shell.onNameEntry = [&] {
     rig.scheduler.Advance(400000);  // the player walks away for over six minutes
-    clockOnInNameEntry = rig.timTimeCounter.IsEnabled();
+    clockOnInNameEntry = rig.clockTimer.IsEnabled();
     digitInNameEntry = rig.labels.startCount.text;  // the serve would clear it
     const std::int16_t level = rig.match.State().Level;
     rig.records.SetText(level, rig.records.Text(level) + " Ann");
@@ -116,7 +116,7 @@ TEST_F(ClockInPlayTest, ASeventhGoalInACountdownWithTheNameEntryLeftOpenEndsTheM
   EXPECT_EQ(rig.boxes.shown, (Strings{"You Get it!", "You defeated Level 0!"}));
   EXPECT_FALSE(clockOnInNameEntry);
   EXPECT_EQ(digitInNameEntry, "0");
-  EXPECT_EQ(rig.timTimeCounter.Calls(), clockCallsBefore);
+  EXPECT_EQ(rig.clockTimer.Calls(), clockCallsBefore);
   EXPECT_EQ(rig.records.texts[0], "7-0  2:57 Ann");
   EXPECT_EQ(rig.LogOf({"reset image"}), Strings{"reset image"});  // one match reset
   EXPECT_EQ(rig.labels.timeRest.texts, Strings{"3:00"});
@@ -133,10 +133,10 @@ TEST_F(ClockInPlayTest, EveryClockTickFallsInPlayWhenThePuckIsPutOnTheOpponentIn
   bool boxOpen = false;
   int ticksOutOfPlay = 0;
   int ticks = 0;
-  rig.timTimeCounter.SetHandler([&] {
+  rig.clockTimer.SetHandler([&] {
     ++ticks;
-    if (boxOpen || rig.timStartCount.IsEnabled()) ++ticksOutOfPlay;
-    rig.match.timTimeCounter_Timer();
+    if (boxOpen || rig.countdownTimer.IsEnabled()) ++ticksOutOfPlay;
+    rig.match.OnClockTick();
   });
   rig.boxes.onOpen = [&](std::string_view) {
     boxOpen = true;
@@ -148,11 +148,11 @@ TEST_F(ClockInPlayTest, EveryClockTickFallsInPlayWhenThePuckIsPutOnTheOpponentIn
     rig.scheduler.Advance(300000);
     boxOpen = false;
   };
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   for (int second = 0; second < 600; ++second) {
-    if (rig.Phase() == "Idle") rig.match.picRink_MouseDown(VisibleRink, LeftButton);
-    if (rig.timStartCount.IsEnabled() && rig.State().CountdownStep == 2) {
-      rig.match.lblTimeRest_Click();
+    if (rig.Phase() == "Idle") rig.match.OnButtonPressed(VisibleRink, LeftButton);
+    if (rig.countdownTimer.IsEnabled() && rig.State().CountdownStep == 2) {
+      rig.match.OnTimeLeftClicked();
     }
     rig.scheduler.Advance(1000);
   }

@@ -24,7 +24,7 @@ class GoalTest : public ::testing::Test {
     rig.scheduler.Advance(SimulationIntervalMs);
   }
   void ChooseLevel(std::int16_t level) {
-    rig.match.mnuLevel_Click(level);
+    rig.match.ChooseLevel(level);
     rig.boxes.shown.clear();
     rig.log.clear();
   }
@@ -69,9 +69,9 @@ TEST_F(GoalTest, WhileAGoalMessageIsOpenThePlayStandsStill) {
   ScoreByTick(GoalForOpponent);
   EXPECT_EQ(rig.boxes.shown, Strings{"You lost!"});
   EXPECT_EQ(rig.labels.enemyScore.text, "1");
-  EXPECT_EQ(rig.timMain.Dropped(), 120);  // the simulation's calls while its handler waited
-  EXPECT_EQ(rig.timTimeCounter.Calls(), 0);
-  EXPECT_EQ(rig.timStartCount.Calls(), 5);  // the new countdown starts only after OK
+  EXPECT_EQ(rig.simulationTimer.Dropped(), 120);  // the simulation's calls while its handler waited
+  EXPECT_EQ(rig.clockTimer.Calls(), 0);
+  EXPECT_EQ(rig.countdownTimer.Calls(), 5);  // the new countdown starts only after OK
   rig.scheduler.Advance(1000);
   EXPECT_EQ(rig.labels.startCount.text, "3");
 }
@@ -244,7 +244,7 @@ TEST_F(GoalTest, TheOpponentsSeventhGoalIsADefeatAndLeavesTheRecordAlone) {
 }
 
 TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   rig.scheduler.Advance(2000);
   ASSERT_EQ(rig.labels.startCount.text, "2");
 
@@ -263,7 +263,7 @@ TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
 }
 
 TEST_F(GoalTest, TheCountdownRunsOnWhileTheMessageOfAGoalInItIsOpen) {
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   rig.scheduler.Advance(1000);
   rig.boxes.dwell.holdMs = 2000;
   ScoreByTick(GoalForOpponent);

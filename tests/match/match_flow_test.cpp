@@ -36,7 +36,7 @@ TEST_F(MatchFlowTest, StartUpLeavesAnIdleMatchWithThreeMinutesAndGreenZeros) {
 }
 
 TEST_F(MatchFlowTest, CountdownShowsABlankSecondThenThreeToZeroAndServesUpLeftAtFiveSeconds) {
-  rig.match.picRink_MouseDown(SidePanel, LeftButton);
+  rig.match.OnButtonPressed(SidePanel, LeftButton);
   EXPECT_EQ(rig.Phase(), "Countdown");
   EXPECT_EQ(rig.NoticeMismatch("Countdown"), "");
   EXPECT_TRUE(rig.shell.rinkInput);
@@ -67,9 +67,9 @@ TEST_F(MatchFlowTest, CountdownShowsABlankSecondThenThreeToZeroAndServesUpLeftAt
 TEST_F(MatchFlowTest, TheSimulationRunsDuringTheCountdownAndDrawsThePuckUntilTheClockRuns) {
   // The puck rests on the centre spot during the countdown and is parked
   // after the serve, so each tick draws it once itself.
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   rig.scheduler.Advance(5000);
-  EXPECT_EQ(rig.timMain.Calls(), 200);
+  EXPECT_EQ(rig.simulationTimer.Calls(), 200);
   EXPECT_EQ(rig.drawing.puckDraws, 200 + 200);  // and once more while the clock is off
   rig.ParkPuck();
   rig.scheduler.Advance(1000);
@@ -81,7 +81,7 @@ class PressInIdleTest : public MatchFlowTest, public ::testing::WithParamInterfa
 TEST_P(PressInIdleTest, AnyButtonOverTheRinkOrPanelStartsTheCountdown) {
   for (const std::int16_t element : {VisibleRink, SidePanel}) {
     MatchRig fresh;
-    fresh.match.picRink_MouseDown(element, GetParam());
+    fresh.match.OnButtonPressed(element, GetParam());
     EXPECT_EQ(fresh.Phase(), "Countdown") << "element " << element;
     EXPECT_EQ(fresh.NoticeMismatch("Countdown"), "");
   }
@@ -96,11 +96,11 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PressInIdleTest,
                          });
 
 TEST_F(MatchFlowTest, PressesDuringTheCountdownAreIgnored) {
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   rig.scheduler.Advance(2000);
   for (const std::int16_t button : {LeftButton, RightButton, MiddleButton}) {
-    rig.match.picRink_MouseDown(VisibleRink, button);
-    rig.match.picRink_MouseUp(VisibleRink, button);
+    rig.match.OnButtonPressed(VisibleRink, button);
+    rig.match.OnButtonReleased(VisibleRink, button);
     EXPECT_EQ(rig.Phase(), "Countdown") << "button " << button;
     EXPECT_EQ(rig.State().CountdownStep, 2);
   }
@@ -114,13 +114,13 @@ TEST_F(MatchFlowTest, PauseDiscardsTheSecondUnderWayAndTheClockResumesAFullSecon
   rig.scheduler.Advance(1500);
   EXPECT_EQ(rig.labels.timeRest.text, "2:59");
 
-  rig.match.picRink_MouseDown(VisibleRink, RightButton);
+  rig.match.OnButtonPressed(VisibleRink, RightButton);
   EXPECT_EQ(rig.Phase(), "Paused");
   EXPECT_EQ(rig.NoticeMismatch("Paused"), "");
   rig.scheduler.Advance(10'000);
   EXPECT_EQ(rig.State().ElapsedSeconds, 1);
 
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   EXPECT_EQ(rig.Phase(), "Play");
   EXPECT_EQ(rig.NoticeMismatch("Play"), "");
   rig.scheduler.Advance(999);
@@ -146,7 +146,7 @@ TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStays
   bool simulationOffWhileOpen = false;
   std::string scoresWhileOpen;
   rig.boxes.onOpen = [&](std::string_view) {
-    simulationOffWhileOpen = !rig.timMain.IsEnabled();
+    simulationOffWhileOpen = !rig.simulationTimer.IsEnabled();
     scoresWhileOpen = rig.labels.myScore.text + "-" + rig.labels.enemyScore.text;
   };
   rig.scheduler.Advance(999);
@@ -174,7 +174,7 @@ TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStays
 }
 
 TEST_F(MatchFlowTest, AResetDuringTheCountdownLeavesTheCountToGoOnFromItsStep) {
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   rig.scheduler.Advance(2000);
   ASSERT_EQ(rig.labels.startCount.text, "2");
 
@@ -243,10 +243,10 @@ TEST_F(MatchFlowTest, AWholeMatchPlaysOutInVirtualTime) {
     if (text == "You Get it!") ++playerGoals;
     if (text == "You lost!") ++opponentGoals;
   };
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   const bool over = rig.scheduler.AdvanceUntil(
       [&] {
-        rig.match.picRink_MouseMove(VisibleRink, rig.model.puck.X, 365);
+        rig.match.OnPointerMoved(VisibleRink, rig.model.puck.X, 365);
         return rig.Phase() == "Idle";
       },
       60 * 60'000, SimulationIntervalMs);
@@ -257,7 +257,7 @@ TEST_F(MatchFlowTest, AWholeMatchPlaysOutInVirtualTime) {
     EXPECT_EQ(last,
               "Time Up\r\n" + std::to_string(playerGoals) + " - " + std::to_string(opponentGoals));
     EXPECT_EQ(rig.labels.timeRest.text, "0:00");
-    EXPECT_EQ(rig.timTimeCounter.Calls(), 181);
+    EXPECT_EQ(rig.clockTimer.Calls(), 181);
   } else {
     EXPECT_TRUE(playerGoals == 7 || opponentGoals == 7) << last;
   }

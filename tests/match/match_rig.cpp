@@ -3,12 +3,12 @@
 namespace skorvane::testing {
 
 MatchRig::MatchRig()
-    : timMain(scheduler.AddTimer("timMain", SimulationIntervalMs)),
-      timStartCount(scheduler.AddTimer("timStartCount", CountdownIntervalMs)),
-      timTimeCounter(scheduler.AddTimer("timTimeCounter", ClockIntervalMs)),
-      game(MatchPorts{.timMain = timMain,
-                      .timStartCount = timStartCount,
-                      .timTimeCounter = timTimeCounter,
+    : simulationTimer(scheduler.AddTimer("simulationTimer", SimulationIntervalMs)),
+      countdownTimer(scheduler.AddTimer("countdownTimer", CountdownIntervalMs)),
+      clockTimer(scheduler.AddTimer("clockTimer", ClockIntervalMs)),
+      game(MatchPorts{.simulationTimer = simulationTimer,
+                      .countdownTimer = countdownTimer,
+                      .clockTimer = clockTimer,
                       .labels = labels.Refs(),
                       .shell = shell,
                       .messages = boxes,
@@ -18,9 +18,9 @@ MatchRig::MatchRig()
                       .records = records}),
       match(game.Match()),
       model(game.Model()) {
-  timMain.SetHandler([this] { match.timMain_Timer(); });
-  timStartCount.SetHandler([this] { match.timStartCount_Timer(); });
-  timTimeCounter.SetHandler([this] { match.timTimeCounter_Timer(); });
+  simulationTimer.SetHandler([this] { match.OnSimulationTick(); });
+  countdownTimer.SetHandler([this] { match.OnCountdownTick(); });
+  clockTimer.SetHandler([this] { match.OnClockTick(); });
   boxes.dwell.scheduler = &scheduler;
   shell.aboutDwell.scheduler = &scheduler;
   shell.recordsDwell.scheduler = &scheduler;
@@ -35,18 +35,18 @@ MatchRig::MatchRig()
 }
 
 std::string MatchRig::Phase() const {
-  const bool sim = timMain.IsEnabled();
-  const bool count = timStartCount.IsEnabled();
-  const bool clock = timTimeCounter.IsEnabled();
+  const bool sim = simulationTimer.IsEnabled();
+  const bool count = countdownTimer.IsEnabled();
+  const bool clock = clockTimer.IsEnabled();
   const PlayState play = State().PlayState;
   if (play == PlayState::Idle && !sim && !count && !clock) return "Idle";
   if (play == PlayState::Running && sim && count && !clock) return "Countdown";
   if (play == PlayState::Running && sim && !count && clock) return "Play";
   if (play == PlayState::Paused && !sim && !count && !clock) return "Paused";
   std::string text = "PlayState " + std::to_string(static_cast<int>(play));
-  if (sim) text += " +timMain";
-  if (count) text += " +timStartCount";
-  if (clock) text += " +timTimeCounter";
+  if (sim) text += " +simulationTimer";
+  if (count) text += " +countdownTimer";
+  if (clock) text += " +clockTimer";
   return text;
 }
 
@@ -97,20 +97,20 @@ std::vector<std::string> MatchRig::LogOf(const std::vector<std::string>& prefixe
 }
 
 void MatchRig::StartAndServe() {
-  match.picRink_MouseDown(VisibleRink, LeftButton);
+  match.OnButtonPressed(VisibleRink, LeftButton);
   scheduler.Advance(5 * CountdownIntervalMs);
 }
 
 void MatchRig::ParkPuck() {
   model.puck = Puck{12, 388, 0, 0};
-  match.picRink_MouseMove(0, 200, 300);  // the player's mallet well away from it
+  match.OnPointerMoved(0, 200, 300);  // the player's mallet well away from it
 }
 
 void MatchRig::AimAtGoal(std::int16_t side) {
   if (side == GoalForPlayer) {
     model.puck = Puck{150, 12, 0, -1000};
   } else {
-    match.picRink_MouseMove(0, 210, 300);
+    match.OnPointerMoved(0, 210, 300);
     model.mallets[PlayerMallet].X = 210;  // already standing at the target
     model.mallets[PlayerMallet].Y = 300;
     model.mallets[PlayerMallet].SubX = 210;

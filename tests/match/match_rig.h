@@ -45,9 +45,9 @@ class MatchRig {
 
   ShellLog log;
   VirtualScheduler scheduler;
-  VirtualTimer& timMain;
-  VirtualTimer& timStartCount;
-  VirtualTimer& timTimeCounter;
+  VirtualTimer& simulationTimer;
+  VirtualTimer& countdownTimer;
+  VirtualTimer& clockTimer;
   HeadlessLabels labels{true};
   HeadlessShell shell{&log};
   HeadlessMessageBoxes boxes{&log};

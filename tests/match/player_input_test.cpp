@@ -74,17 +74,17 @@ TEST(PointerOverBackBufferTest, IsIgnored) {
 
 TEST(PointerOverPanelTest, ReadsTheBoxesAtEachEvent) {
   MatchRig rig;
-  rig.match.picRink_MouseMove(SidePanel, 140, 316);
+  rig.match.OnPointerMoved(SidePanel, 140, 316);
   EXPECT_EQ(rig.model.target.X, 100);
   rig.shell.origins[VisibleRink] = BoxOrigin{60, 16};
-  rig.match.picRink_MouseMove(SidePanel, 140, 316);
+  rig.match.OnPointerMoved(SidePanel, 140, 316);
   EXPECT_EQ(rig.model.target.X, 80);
 }
 
 TEST(PlayerMalletTest, WithoutPointerMovementTheFirstTickPutsTheMalletAtTheOrigin) {
   MatchRig rig;
   EXPECT_EQ(rig.model.mallets[PlayerMallet].Y, 360);  // the reset place until the first tick
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   rig.scheduler.Advance(SimulationIntervalMs);
   EXPECT_EQ(rig.model.mallets[PlayerMallet].X, 0);
   EXPECT_EQ(rig.model.mallets[PlayerMallet].Y, 0);
@@ -95,12 +95,12 @@ TEST(PlayerMalletTest, MovingWhilePausedTakesEffectAtTheFirstTickAfterResuming) 
   rig.StartAndServe();
   rig.ParkPuck();
   rig.scheduler.Advance(100);
-  rig.match.picRink_MouseDown(VisibleRink, RightButton);
-  rig.match.picRink_MouseMove(VisibleRink, 60, 330);
+  rig.match.OnButtonPressed(VisibleRink, RightButton);
+  rig.match.OnPointerMoved(VisibleRink, 60, 330);
   rig.scheduler.Advance(1000);
   EXPECT_EQ(rig.model.mallets[PlayerMallet].X, 200);
 
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   rig.scheduler.Advance(SimulationIntervalMs);
   EXPECT_EQ(rig.model.mallets[PlayerMallet].X, 60);
   EXPECT_EQ(rig.model.mallets[PlayerMallet].Y, 330);
@@ -108,8 +108,8 @@ TEST(PlayerMalletTest, MovingWhilePausedTakesEffectAtTheFirstTickAfterResuming) 
 
 TEST(PlayerMalletTest, TheTargetSurvivesAMatchReset) {
   MatchRig rig;
-  rig.match.picRink_MouseMove(VisibleRink, 70, 310);
-  rig.match.mnuStart_Click();
+  rig.match.OnPointerMoved(VisibleRink, 70, 310);
+  rig.match.StartCommand();
   EXPECT_EQ(rig.model.target.X, 70);
   EXPECT_EQ(rig.model.target.Y, 310);
 }

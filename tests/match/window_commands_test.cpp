@@ -17,14 +17,14 @@ using Strings = std::vector<std::string>;
 // so no goal can interfere.
 void EnterPhase(MatchRig& rig, const std::string& phase) {
   if (phase == "Idle") return;
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   if (phase == "Countdown") {
     rig.scheduler.Advance(2000);
   } else {
     rig.scheduler.Advance(5000);
     rig.ParkPuck();
     rig.scheduler.Advance(1500);
-    if (phase == "Paused") rig.match.picRink_MouseDown(VisibleRink, RightButton);
+    if (phase == "Paused") rig.match.OnButtonPressed(VisibleRink, RightButton);
   }
   ASSERT_EQ(rig.Phase(), phase);
   rig.log.clear();
@@ -35,21 +35,19 @@ struct Command {
   std::function<void(MatchController&)> run;
 };
 
-const Command Start{"Start", [](MatchController& m) { m.mnuStart_Click(); }};
-const Command Records{"Records", [](MatchController& m) { m.mnuRecords_Click(); }};
-const Command OtherLevel{"OtherLevel", [](MatchController& m) { m.mnuLevel_Click(4); }};
-const Command SameLevel{"SameLevel", [](MatchController& m) { m.mnuLevel_Click(0); }};
-const Command Help{"Help", [](MatchController& m) { m.mnuContents_Click(); }};
-const Command About{"About", [](MatchController& m) { m.mnuVersion_Click(); }};
-const Command TimeRest{"TimeRestClick", [](MatchController& m) { m.lblTimeRest_Click(); }};
-const Command Left{"Left",
-                   [](MatchController& m) { m.picRink_MouseDown(VisibleRink, LeftButton); }};
-const Command Right{"Right",
-                    [](MatchController& m) { m.picRink_MouseDown(SidePanel, RightButton); }};
+const Command Start{"Start", [](MatchController& m) { m.StartCommand(); }};
+const Command Records{"Records", [](MatchController& m) { m.ShowRecords(); }};
+const Command OtherLevel{"OtherLevel", [](MatchController& m) { m.ChooseLevel(4); }};
+const Command SameLevel{"SameLevel", [](MatchController& m) { m.ChooseLevel(0); }};
+const Command Help{"Help", [](MatchController& m) { m.OpenHelp(); }};
+const Command About{"About", [](MatchController& m) { m.ShowAbout(); }};
+const Command TimeRest{"TimeRestClick", [](MatchController& m) { m.OnTimeLeftClicked(); }};
+const Command Left{"Left", [](MatchController& m) { m.OnButtonPressed(VisibleRink, LeftButton); }};
+const Command Right{"Right", [](MatchController& m) { m.OnButtonPressed(SidePanel, RightButton); }};
 const Command Middle{"Middle",
-                     [](MatchController& m) { m.picRink_MouseDown(VisibleRink, MiddleButton); }};
+                     [](MatchController& m) { m.OnButtonPressed(VisibleRink, MiddleButton); }};
 const Command Release{"Release",
-                      [](MatchController& m) { m.picRink_MouseUp(VisibleRink, LeftButton); }};
+                      [](MatchController& m) { m.OnButtonReleased(VisibleRink, LeftButton); }};
 
 struct TransitionCase {
   const char* from;
@@ -59,7 +57,7 @@ struct TransitionCase {
 };
 
 const std::string LevelBox = "box 対戦相手のレベルを変えます。";
-const char* const PausedCountdown = "PlayState 2 +timStartCount";
+const char* const PausedCountdown = "PlayState 2 +countdownTimer";
 
 void PrintTo(const TransitionCase& c, std::ostream* os) {
   *os << c.command.name << " from " << c.from;
@@ -131,20 +129,20 @@ TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNotice
   rig.shell.onAbout = [&] { pauseShownWhenOpened = rig.labels.msgPause.visible; };
   rig.shell.aboutDwell.holdMs = 5000;
 
-  rig.match.mnuVersion_Click();
+  rig.match.ShowAbout();
 
   EXPECT_TRUE(pauseShownWhenOpened);
   EXPECT_EQ(rig.Phase(),
-            "PlayState 2 +timMain +timTimeCounter");  // served and playing, still Paused
+            "PlayState 2 +simulationTimer +clockTimer");  // served and playing, still Paused
   EXPECT_TRUE(rig.labels.msgPause.visible);
   EXPECT_TRUE(rig.labels.lb.visible);
   EXPECT_FALSE(rig.labels.startCount.visible);
   EXPECT_EQ(rig.labels.timeRest.text, "2:58");
   EXPECT_EQ(rig.model.puck.VY == 0, false);
 
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);  // the simulation runs: no resume
-  EXPECT_EQ(rig.Phase(), "PlayState 2 +timMain +timTimeCounter");
-  rig.match.picRink_MouseDown(VisibleRink, RightButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);  // the simulation runs: no resume
+  EXPECT_EQ(rig.Phase(), "PlayState 2 +simulationTimer +clockTimer");
+  rig.match.OnButtonPressed(VisibleRink, RightButton);
   EXPECT_EQ(rig.Phase(), "Paused");
   EXPECT_EQ(rig.NoticeMismatch("Paused"), "");
 }
@@ -153,7 +151,7 @@ TEST_F(CommandTest, StartDuringACountdownShowingTwoGoesOnWithOne) {
   EnterPhase(rig, "Countdown");
   ASSERT_EQ(rig.labels.startCount.text, "2");
   rig.model.puck.X = 30;
-  rig.match.mnuStart_Click();
+  rig.match.StartCommand();
   EXPECT_EQ(rig.model.puck.X, 120);  // the reset placed it back
   EXPECT_EQ(rig.LogOf({"reset image", "redraw"}), (Strings{"reset image", "redraw"}));
   rig.scheduler.Advance(1000);
@@ -162,7 +160,7 @@ TEST_F(CommandTest, StartDuringACountdownShowingTwoGoesOnWithOne) {
 
 TEST_F(CommandTest, ALevelChangeDuringTheCountdownLeavesTheDigitBesideTheIdlePrompt) {
   EnterPhase(rig, "Countdown");
-  rig.match.mnuLevel_Click(4);
+  rig.match.ChooseLevel(4);
   EXPECT_EQ(rig.State().Level, 4);
   EXPECT_EQ(rig.labels.level.text, "Level 4");
   EXPECT_EQ(rig.labels.msgIdle.repaints, 1);
@@ -170,7 +168,7 @@ TEST_F(CommandTest, ALevelChangeDuringTheCountdownLeavesTheDigitBesideTheIdlePro
   EXPECT_TRUE(rig.labels.startCount.visible);
   EXPECT_EQ(rig.labels.startCount.text, "2");
 
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   rig.scheduler.Advance(1000);
   EXPECT_EQ(rig.labels.startCount.text, "1");
 }
@@ -180,10 +178,10 @@ TEST_F(CommandTest, TheMatchGoesOnWhileTheLevelMessageIsOpenThenIsAbandoned) {
   rig.match.OnGoal(GoalForPlayer);
   rig.scheduler.Advance(5000);
   rig.ParkPuck();
-  const int clockCalls = rig.timTimeCounter.Calls();
+  const int clockCalls = rig.clockTimer.Calls();
   rig.boxes.dwell.holdMs = 2000;
-  rig.match.mnuLevel_Click(5);
-  EXPECT_EQ(rig.timTimeCounter.Calls(), clockCalls + 2);  // it ran on behind the message
+  rig.match.ChooseLevel(5);
+  EXPECT_EQ(rig.clockTimer.Calls(), clockCalls + 2);  // it ran on behind the message
   EXPECT_EQ(rig.Phase(), "Idle");
   EXPECT_EQ(rig.labels.myScore.text, "0");
   EXPECT_EQ(rig.labels.timeRest.text, "3:00");
@@ -193,7 +191,7 @@ TEST_F(CommandTest, TheRecordsWindowLeavesAMatchRunningBehindIt) {
   EnterPhase(rig, "Play");
   rig.shell.recordsDwell.holdMs = 3000;
   const std::int16_t before = rig.State().ElapsedSeconds;
-  rig.match.mnuRecords_Click();
+  rig.match.ShowRecords();
   EXPECT_EQ(rig.State().ElapsedSeconds, before + 3);
   EXPECT_EQ(rig.Phase(), "Play");
 }
@@ -201,21 +199,21 @@ TEST_F(CommandTest, TheRecordsWindowLeavesAMatchRunningBehindIt) {
 TEST_F(CommandTest, TheTimeLabelClickPutsThePuckOnTheOpponentAtRestAndNothingElse) {
   rig.model.mallets[OpponentMallet].X = 90;
   rig.model.mallets[OpponentMallet].Y = 55;
-  rig.match.lblTimeRest_Click();
+  rig.match.OnTimeLeftClicked();
   EXPECT_EQ(rig.model.puck.X, 90);
   EXPECT_EQ(rig.model.puck.Y, 55);
   EXPECT_EQ(rig.model.puck.VX, 0);
   EXPECT_EQ(rig.model.puck.VY, 0);
   EXPECT_TRUE(rig.log.empty());
 
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);  // StartMatch leaves the puck there
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);  // StartMatch leaves the puck there
   EXPECT_EQ(rig.model.puck.X, 90);
   EXPECT_EQ(rig.model.puck.Y, 55);
 }
 
 TEST_F(CommandTest, ALevelOutsideTheMenuIsIgnored) {
   for (const std::int16_t level : {std::int16_t{-1}, std::int16_t{6}}) {
-    rig.match.mnuLevel_Click(level);
+    rig.match.ChooseLevel(level);
     EXPECT_EQ(rig.State().Level, 0);
   }
   EXPECT_TRUE(rig.log.empty());

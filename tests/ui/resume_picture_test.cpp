@@ -42,14 +42,14 @@ class NoRecords final : public RecordBook {
 class PictureRig {
  public:
   explicit PictureRig(std::uint64_t seed)
-      : timMain(scheduler.AddTimer("timMain", SimulationIntervalMs)),
-        timStartCount(scheduler.AddTimer("timStartCount", CountdownIntervalMs)),
-        timTimeCounter(scheduler.AddTimer("timTimeCounter", ClockIntervalMs)),
+      : simulationTimer(scheduler.AddTimer("simulationTimer", SimulationIntervalMs)),
+        countdownTimer(scheduler.AddTimer("countdownTimer", CountdownIntervalMs)),
+        clockTimer(scheduler.AddTimer("clockTimer", ClockIntervalMs)),
         renderer(Sheet()),
         random(seed),
-        game(MatchPorts{.timMain = timMain,
-                        .timStartCount = timStartCount,
-                        .timTimeCounter = timTimeCounter,
+        game(MatchPorts{.simulationTimer = simulationTimer,
+                        .countdownTimer = countdownTimer,
+                        .clockTimer = clockTimer,
                         .labels = labels.Refs(),
                         .shell = shell,
                         .messages = boxes,
@@ -58,9 +58,9 @@ class PictureRig {
                         .random = random,
                         .records = records}),
         match(game.Match()) {
-    timMain.SetHandler([this] { match.timMain_Timer(); });
-    timStartCount.SetHandler([this] { match.timStartCount_Timer(); });
-    timTimeCounter.SetHandler([this] { match.timTimeCounter_Timer(); });
+    simulationTimer.SetHandler([this] { match.OnSimulationTick(); });
+    countdownTimer.SetHandler([this] { match.OnCountdownTick(); });
+    clockTimer.SetHandler([this] { match.OnClockTick(); });
     match.StartUp();
   }
 
@@ -104,9 +104,9 @@ class PictureRig {
   static int Corner(float v, int r) { return static_cast<int>(std::nearbyint(v - r)); }
 
   VirtualScheduler scheduler;
-  VirtualTimer& timMain;
-  VirtualTimer& timStartCount;
-  VirtualTimer& timTimeCounter;
+  VirtualTimer& simulationTimer;
+  VirtualTimer& countdownTimer;
+  VirtualTimer& clockTimer;
   HeadlessLabels labels;
   HeadlessShell shell;
   HeadlessMessageBoxes boxes;
@@ -133,23 +133,23 @@ class ResumePictureTest : public ::testing::TestWithParam<ResumeCase> {};
 TEST_P(ResumePictureTest, ThreeTicksAfterEachResumeTheRinkIsACleanRedrawOfTheModel) {
   const ResumeCase& c = GetParam();
   PictureRig rig(c.seed);
-  rig.match.mnuLevel_Click(c.level);
-  rig.match.picRink_MouseMove(VisibleRink, 120, 330);
-  rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+  rig.match.ChooseLevel(c.level);
+  rig.match.OnPointerMoved(VisibleRink, 120, 330);
+  rig.match.OnButtonPressed(VisibleRink, LeftButton);
   rig.scheduler.Advance(5 * CountdownIntervalMs);
   int checked = 0;
   for (int pause = 0; pause < 40; ++pause) {
     // The player's hand wanders across its half.
-    rig.match.picRink_MouseMove(VisibleRink, static_cast<float>(40 + (pause * 37) % 160),
-                                static_cast<float>(260 + (pause * 23) % 110));
+    rig.match.OnPointerMoved(VisibleRink, static_cast<float>(40 + (pause * 37) % 160),
+                             static_cast<float>(260 + (pause * 23) % 110));
     rig.Ticks(7 + pause % 5);
     if (rig.match.State().PlayState == PlayState::Idle) {
-      rig.match.picRink_MouseDown(VisibleRink, LeftButton);  // the match ended: a new one
+      rig.match.OnButtonPressed(VisibleRink, LeftButton);  // the match ended: a new one
       continue;
     }
-    if (!rig.timMain.IsEnabled()) continue;
-    rig.match.picRink_MouseDown(VisibleRink, RightButton);
-    rig.match.picRink_MouseDown(VisibleRink, LeftButton);
+    if (!rig.simulationTimer.IsEnabled()) continue;
+    rig.match.OnButtonPressed(VisibleRink, RightButton);
+    rig.match.OnButtonPressed(VisibleRink, LeftButton);
     rig.Ticks(3);
     SCOPED_TRACE("pause " + std::to_string(pause));
     ASSERT_EQ(rig.FirstStrayPixel(), "");
@@ -170,13 +170,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, ResumePictureTest,
 // pointer moves, the quarter mallet in the rink's top-left corner is gone.
 TEST(StartPictureTest, F2BeforeThePointerMovedLeavesNoQuarterMalletInTheCorner) {
   PictureRig rig(21);
-  rig.match.mnuStart_Click();
+  rig.match.StartCommand();
   rig.Ticks(10);
   EXPECT_EQ(Pixel(rig.renderer.VisibleRink(), 0, 0),
             Pixel(Sheet(), sheet::PlayerMalletSprite.x + 15, sheet::PlayerMalletSprite.y + 15));
-  rig.match.mnuStart_Click();
+  rig.match.StartCommand();
   rig.Ticks(10);
-  rig.match.picRink_MouseMove(VisibleRink, 120, 330);
+  rig.match.OnPointerMoved(VisibleRink, 120, 330);
   rig.Ticks(3);
   EXPECT_EQ(rig.FirstStrayPixel(), "");
   EXPECT_EQ(Pixel(rig.renderer.VisibleRink(), 0, 0), Pixel(Sheet(), 0, 0));

@@ -6,15 +6,15 @@ namespace skorvane::headless {
 
 HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint64_t playerSeed,
                            std::string playerName)
-    : timMain_(scheduler_.AddTimer("timMain", SimulationIntervalMs)),
-      timStartCount_(scheduler_.AddTimer("timStartCount", CountdownIntervalMs)),
-      timTimeCounter_(scheduler_.AddTimer("timTimeCounter", ClockIntervalMs)),
+    : simulationTimer_(scheduler_.AddTimer("simulationTimer", SimulationIntervalMs)),
+      countdownTimer_(scheduler_.AddTimer("countdownTimer", CountdownIntervalMs)),
+      clockTimer_(scheduler_.AddTimer("clockTimer", ClockIntervalMs)),
       random_(gameSeed),
       book_(std::string(ProgramFolder), files_),
       playerName_(std::move(playerName)),
-      game_(MatchPorts{.timMain = timMain_,
-                       .timStartCount = timStartCount_,
-                       .timTimeCounter = timTimeCounter_,
+      game_(MatchPorts{.simulationTimer = simulationTimer_,
+                       .countdownTimer = countdownTimer_,
+                       .clockTimer = clockTimer_,
                        .labels = labels_.Refs(),
                        .shell = shell_,
                        .messages = boxes_,
@@ -24,9 +24,9 @@ HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint6
                        .records = book_,
                        .watcher = this}),
       player_(style, playerSeed) {
-  timMain_.SetHandler([this] { OnTimMain(); });
-  timStartCount_.SetHandler([this] { game_.Match().timStartCount_Timer(); });
-  timTimeCounter_.SetHandler([this] { game_.Match().timTimeCounter_Timer(); });
+  simulationTimer_.SetHandler([this] { OnTimMain(); });
+  countdownTimer_.SetHandler([this] { game_.Match().OnCountdownTick(); });
+  clockTimer_.SetHandler([this] { game_.Match().OnClockTick(); });
   boxes_.onOpen = [this](std::string_view text) { OnMessage(text); };
   // The name entry types the player's name and presses OK.
   shell_.onNameEntry = [this] { book_.AddName(game_.Match().State().Level, playerName_); };
@@ -35,13 +35,13 @@ HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint6
   player_.TakePlace(game_.Match());
 }
 
-void HeadlessGame::SetLevel(std::int16_t level) { game_.Match().mnuLevel_Click(level); }
+void HeadlessGame::SetLevel(std::int16_t level) { game_.Match().ChooseLevel(level); }
 
 void HeadlessGame::OnTimMain() {
   player_.Act(game_.Model(), game_.Match());
   random_.Mark();
   if (observer_ != nullptr) observer_->BeforeTick(*this);
-  game_.Match().timMain_Timer();
+  game_.Match().OnSimulationTick();
   if (observer_ != nullptr) observer_->AfterTick(*this);
 }
 
@@ -76,8 +76,8 @@ MatchOutcome HeadlessGame::PlayMatch(TickObserver* observer) {
   current_ = MatchOutcome{};
   ended_ = false;
   const std::int64_t startMs = scheduler_.Now();
-  const std::int64_t startTicks = timMain_.Calls();
-  if (match.State().PlayState == PlayState::Idle) match.picRink_MouseDown(VisibleRink, LeftButton);
+  const std::int64_t startTicks = simulationTimer_.Calls();
+  if (match.State().PlayState == PlayState::Idle) match.OnButtonPressed(VisibleRink, LeftButton);
   while (!ended_ || match.State().PlayState != PlayState::Idle) {
     if (scheduler_.Now() - startMs >= MatchLimitMs) break;
     scheduler_.Advance(SimulationIntervalMs);
@@ -93,7 +93,7 @@ MatchOutcome HeadlessGame::PlayMatch(TickObserver* observer) {
     current_.ClockSeconds = state.ElapsedSeconds;
     match.ResetMatch();  // so that the next match starts from Idle
   }
-  current_.Ticks = timMain_.Calls() - startTicks;
+  current_.Ticks = simulationTimer_.Calls() - startTicks;
   current_.VirtualMs = scheduler_.Now() - startMs;
   observer_ = nullptr;
   return current_;

@@ -78,7 +78,7 @@ class HeadlessGame final : private MatchWatcher {
   RecordingRandom& Random() { return random_; }
   ScriptedPlayer& Player() { return player_; }
   VirtualScheduler& Scheduler() { return scheduler_; }
-  std::int64_t TicksSoFar() const { return timMain_.Calls(); }
+  std::int64_t TicksSoFar() const { return simulationTimer_.Calls(); }
   const std::string& PlayerName() const { return playerName_; }
 
   // The folder the records file is kept in (in memory).
@@ -90,9 +90,9 @@ class HeadlessGame final : private MatchWatcher {
   void GoalHandedOver(std::int16_t side) override;
 
   VirtualScheduler scheduler_;
-  VirtualTimer& timMain_;
-  VirtualTimer& timStartCount_;
-  VirtualTimer& timTimeCounter_;
+  VirtualTimer& simulationTimer_;
+  VirtualTimer& countdownTimer_;
+  VirtualTimer& clockTimer_;
   HeadlessLabels labels_;
   HeadlessShell shell_;
   HeadlessMessageBoxes boxes_;

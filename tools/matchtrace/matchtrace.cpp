@@ -89,9 +89,9 @@ class Runner final : private MatchWatcher {
         draws_(events_),
         book_(std::string(RecordsFolderPath), files_),
         records_(book_, [this] { Note("save"); }),
-        game_(MatchPorts{.timMain = tick_,
-                         .timStartCount = countdown_,
-                         .timTimeCounter = clock_,
+        game_(MatchPorts{.simulationTimer = tick_,
+                         .countdownTimer = countdown_,
+                         .clockTimer = clock_,
                          .labels = labels_.Refs(),
                          .shell = shell_,
                          .messages = boxes_,
@@ -103,12 +103,12 @@ class Runner final : private MatchWatcher {
     tick_.SetHandler([this] { OnTick(); });
     countdown_.SetHandler([this] {
       Print("call countdown");
-      Match().timStartCount_Timer();
+      Match().OnCountdownTick();
       Observe();
     });
     clock_.SetHandler([this] {
       Print("call clock");
-      Match().timTimeCounter_Timer();
+      Match().OnClockTick();
       Observe();
     });
     boxes_.onOpen = [this](std::string_view text) {
@@ -267,35 +267,35 @@ class Runner final : private MatchWatcher {
     const auto value = static_cast<std::int16_t>(line.value);
     switch (line.command) {
       case Command::Move:
-        match.picRink_MouseMove(value, line.x, line.y);
+        match.OnPointerMoved(value, line.x, line.y);
         break;
       case Command::Press:
         Print("in press " + std::to_string(value));
-        match.picRink_MouseDown(VisibleRink, value);
+        match.OnButtonPressed(VisibleRink, value);
         break;
       case Command::Start:
         Print("in start");
-        match.mnuStart_Click();
+        match.StartCommand();
         break;
       case Command::Level:
         Print("in level " + std::to_string(value));
-        match.mnuLevel_Click(value);
+        match.ChooseLevel(value);
         break;
       case Command::Help:
         Print("in help");
-        match.mnuContents_Click();
+        match.OpenHelp();
         break;
       case Command::About:
         Print("in about");
-        match.mnuVersion_Click();
+        match.ShowAbout();
         break;
       case Command::Records:
         Print("in records");
-        match.mnuRecords_Click();
+        match.ShowRecords();
         break;
       case Command::TimeClick:
         Print("in timeclick");
-        match.lblTimeRest_Click();
+        match.OnTimeLeftClicked();
         break;
       default:
         return;
@@ -307,7 +307,7 @@ class Runner final : private MatchWatcher {
     ++ticks_;
     events_.Clear();
     tickPrinted_ = false;
-    Match().timMain_Timer();
+    Match().OnSimulationTick();
     if (!tickPrinted_) PrintTick();
     Observe();
   }

@@ -229,18 +229,18 @@ class Checker final : public headless::TickObserver {
     if (!chaosOn_) return;
     MatchController& match = game.Match();
     if (match.State().PlayState == PlayState::Paused) {
-      if (--pausedSteps_ <= 0) match.picRink_MouseDown(VisibleRink, LeftButton);  // resume
+      if (--pausedSteps_ <= 0) match.OnButtonPressed(VisibleRink, LeftButton);  // resume
       return;
     }
     const std::uint64_t roll = chaos_() % 40000;
     if (roll < 10 && pauses_ < 4) {
       ++pauses_;
       pausedSteps_ = 1 + static_cast<int>(chaos_() % 120);
-      match.picRink_MouseDown(VisibleRink, RightButton);  // ignored during a countdown
+      match.OnButtonPressed(VisibleRink, RightButton);  // ignored during a countdown
     } else if (roll < 12) {
-      match.lblTimeRest_Click();
+      match.OnTimeLeftClicked();
     } else if (roll < 14) {
-      match.picRink_MouseDown(SidePanel, MiddleButton);
+      match.OnButtonPressed(SidePanel, MiddleButton);
     }
   }
 

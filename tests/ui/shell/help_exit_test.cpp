@@ -61,13 +61,13 @@ class HelpExitTest : public ::testing::Test {
 };
 
 TEST_F(HelpExitTest, HelpDuringPlayPausesAndOpensThePageAsAFileUrl) {
-  window_.Match().mnuStart_Click();
-  for (int i = 0; i < 5; ++i) window_.Match().timStartCount_Timer();  // served: play
-  ASSERT_TRUE(window_.timMain().IsEnabled());
+  window_.Match().StartCommand();
+  for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();  // served: play
+  ASSERT_TRUE(window_.simulationTimer().IsEnabled());
   Help();
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Paused);
-  EXPECT_FALSE(window_.timMain().IsEnabled());
-  EXPECT_FALSE(window_.timTimeCounter().IsEnabled());
+  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
+  EXPECT_FALSE(window_.clockTimer().IsEnabled());
   EXPECT_TRUE(window_.LabelNamed("lblMsgPause").isVisible());
   ASSERT_EQ(shell_.Opened().size(), 1u);
   EXPECT_TRUE(shell_.Opened()[0].isLocalFile());
@@ -79,12 +79,12 @@ TEST_F(HelpExitTest, HelpDuringPlayPausesAndOpensThePageAsAFileUrl) {
 }
 
 TEST_F(HelpExitTest, HelpDuringACountdownDoesNothing) {
-  window_.Match().mnuStart_Click();
+  window_.Match().StartCommand();
   Help();
   EXPECT_TRUE(shell_.Opened().empty());
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.timMain().IsEnabled());
-  EXPECT_TRUE(window_.timStartCount().IsEnabled());
+  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
+  EXPECT_TRUE(window_.countdownTimer().IsEnabled());
   EXPECT_FALSE(window_.LabelNamed("lblMsgPause").isVisible());
 }
 
@@ -96,10 +96,11 @@ TEST_F(HelpExitTest, HelpWhileIdleOnlyOpensThePage) {
 }
 
 TEST_F(HelpExitTest, TheExitCommandEndsTheProgramFromPlay) {
-  window_.Match().mnuStart_Click();
+  window_.Match().StartCommand();
   window_.ActionNamed("frmExit").trigger();
   EXPECT_EQ(shell_.Exits(), 1);
-  for (QtTimer* timer : {&window_.timMain(), &window_.timStartCount(), &window_.timTimeCounter()}) {
+  for (QtTimer* timer :
+       {&window_.simulationTimer(), &window_.countdownTimer(), &window_.clockTimer()}) {
     EXPECT_FALSE(timer->IsEnabled());
   }
 }

@@ -41,9 +41,9 @@ class MainWindowInputTest : public ::testing::Test {
   // From the countdown to play: the five countdown ticks, then a puck at rest
   // so that no goal comes while the test looks.
   void PlayAfterCountdown() {
-    window_.Match().mnuStart_Click();
-    for (int i = 0; i < 5; ++i) window_.Match().timStartCount_Timer();
-    ASSERT_FALSE(window_.timStartCount().IsEnabled());
+    window_.Match().StartCommand();
+    for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
+    ASSERT_FALSE(window_.countdownTimer().IsEnabled());
     window_.GameState().Model().puck.VX = 0;
     window_.GameState().Model().puck.VY = 0;
   }
@@ -74,7 +74,7 @@ const MoveCase Moves[] = {
 TEST_F(MainWindowInputTest,
        MovesOverPanelAndRinkBecomeTheClampedTargetWhetherTheRinkTakesInputOrNot) {
   for (bool rinkTakesInput : {false, true}) {
-    if (rinkTakesInput) window_.Match().mnuStart_Click();
+    if (rinkTakesInput) window_.Match().StartCommand();
     ASSERT_EQ(window_.picRink0().TakesInput(), rinkTakesInput);
     for (const MoveCase& c : Moves) {
       SCOPED_TRACE(std::string(c.where) + (rinkTakesInput ? ", rink enabled" : ", rink disabled"));
@@ -107,8 +107,8 @@ TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMat
                                          : OnLabel(c.where);
     Press(at, c.button);
     EXPECT_EQ(State().PlayState, PlayState::Running);
-    EXPECT_TRUE(window_.timMain().IsEnabled());
-    EXPECT_TRUE(window_.timStartCount().IsEnabled());
+    EXPECT_TRUE(window_.simulationTimer().IsEnabled());
+    EXPECT_TRUE(window_.countdownTimer().IsEnabled());
     EXPECT_FALSE(window_.LabelNamed("lblMsgIDLE").isVisible());
     EXPECT_TRUE(window_.LabelNamed("lblStartCount").isVisible());
     EXPECT_TRUE(window_.picRink0().TakesInput());
@@ -119,21 +119,21 @@ TEST_F(MainWindowInputTest, AReleaseAloneChangesNothing) {
   QTest::mouseRelease(Handle(), Qt::LeftButton, {}, OnRink({120, 300}));
   QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnPanel({10, 10}));
   EXPECT_EQ(State().PlayState, PlayState::Idle);
-  EXPECT_FALSE(window_.timMain().IsEnabled());
+  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
   EXPECT_TRUE(window_.LabelNamed("lblMsgIDLE").isVisible());
 
   PlayAfterCountdown();
   QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnRink({120, 300}));
   EXPECT_EQ(State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.timMain().IsEnabled());
+  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
 }
 
 TEST_F(MainWindowInputTest, PressesDuringTheCountdownAreIgnored) {
-  window_.Match().mnuStart_Click();
+  window_.Match().StartCommand();
   Press(OnRink({120, 300}), Qt::RightButton);
   Press(OnLabel("lblStartCount"), Qt::LeftButton);
   EXPECT_EQ(State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.timMain().IsEnabled());
+  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
   EXPECT_FALSE(window_.LabelNamed("lblMsgPause").isVisible());
 }
 
@@ -144,8 +144,8 @@ TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePause
 
   Press(OnRink({120, 300}), Qt::RightButton);
   EXPECT_EQ(State().PlayState, PlayState::Paused);
-  EXPECT_FALSE(window_.timMain().IsEnabled());
-  EXPECT_FALSE(window_.timTimeCounter().IsEnabled());
+  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
+  EXPECT_FALSE(window_.clockTimer().IsEnabled());
   EXPECT_TRUE(window_.LabelNamed("lblMsgPause").isVisible());
   EXPECT_TRUE(window_.LabelNamed("lblLB").isVisible());
   EXPECT_TRUE(window_.LabelNamed("lblRB").isVisible());
@@ -155,8 +155,8 @@ TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePause
 
   Press(OnLabel("lblMsgPause"), Qt::LeftButton);
   EXPECT_EQ(State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.timMain().IsEnabled());
-  EXPECT_TRUE(window_.timTimeCounter().IsEnabled());
+  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
+  EXPECT_TRUE(window_.clockTimer().IsEnabled());
   EXPECT_FALSE(window_.LabelNamed("lblMsgPause").isVisible());
   EXPECT_FALSE(window_.LabelNamed("lblLB").isVisible());
 }
@@ -172,7 +172,7 @@ TEST_F(MainWindowInputTest,
   EXPECT_EQ(Model().puck.VX, 0.0f);
   EXPECT_EQ(Model().puck.VY, 0.0f);
   EXPECT_EQ(State().PlayState, PlayState::Idle);
-  EXPECT_FALSE(window_.timMain().IsEnabled());
+  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
 }
 
 // Overlay labels over a rink that has drawing on it since the last reset.
@@ -207,7 +207,7 @@ TEST_F(OverlayRepaintTest, HidingOrShowingAnOverlayRepaintsTheRinkUnderItFromThe
 TEST_F(OverlayRepaintTest, RetextingTheCountdownRepaintsTheRinkUnderIt) {
   const QRect count = DrawUnder("lblStartCount");
   ASSERT_FALSE(ShowsRetained(count));
-  window_.Match().timStartCount_Timer();  // "3"
+  window_.Match().OnCountdownTick();  // "3"
   EXPECT_EQ(window_.LabelNamed("lblStartCount").text(), QStringLiteral("3"));
   EXPECT_TRUE(ShowsRetained(count));
 }

@@ -256,7 +256,8 @@ TEST_F(MainWindowLookTest, StartsIdleWithTheVersionCaptionAndTheRestTimeCaptionW
   EXPECT_EQ(window_.Window().windowTitle(), QStringLiteral("Skorvane! Ver.1.99d"));
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
   EXPECT_TRUE(window_.LabelNamed("Label1").wordWrap());
-  for (QtTimer* timer : {&window_.timMain(), &window_.timStartCount(), &window_.timTimeCounter()}) {
+  for (QtTimer* timer :
+       {&window_.simulationTimer(), &window_.countdownTimer(), &window_.clockTimer()}) {
     EXPECT_FALSE(timer->IsEnabled());
   }
   EXPECT_FALSE(window_.picRink0().TakesInput());
@@ -358,7 +359,7 @@ TEST_F(MainWindowLookTest, F2StartsACountdownAndF1OpensTheHelpPage) {
 
   QTest::keyClick(&window_.Window(), Qt::Key_F2);
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.timStartCount().IsEnabled());
+  EXPECT_TRUE(window_.countdownTimer().IsEnabled());
   EXPECT_TRUE(window_.LabelNamed("lblStartCount").isVisible());
   window_.Match().ResetMatch();
 }

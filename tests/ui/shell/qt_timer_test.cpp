@@ -220,20 +220,20 @@ TEST(QtTimerTest, TheMainWindowsTimersAreOffWithTheirIntervals) {
     QtTimer& timer;
     int ms;
     Qt::TimerType type;
-  } const timers[] = {{window.timMain(), 25, Qt::PreciseTimer},
-                      {window.timStartCount(), 1000, Qt::CoarseTimer},
-                      {window.timTimeCounter(), 1000, Qt::CoarseTimer}};
+  } const timers[] = {{window.simulationTimer(), 25, Qt::PreciseTimer},
+                      {window.countdownTimer(), 1000, Qt::CoarseTimer},
+                      {window.clockTimer(), 1000, Qt::CoarseTimer}};
   for (const auto& t : timers) {
     EXPECT_EQ(t.timer.IntervalMs(), t.ms);
     EXPECT_FALSE(t.timer.IsEnabled());
   }
-  EXPECT_EQ(window.timMain().Type(), Qt::PreciseTimer);
+  EXPECT_EQ(window.simulationTimer().Type(), Qt::PreciseTimer);
 }
 
 TEST(QtTimerTest, TheSimulationTimerTicksTheMatchInTheEventLoop) {
   ShellHarness shell;
   GameShell& window = shell.Open();
-  window.Match().mnuStart_Click();
+  window.Match().StartCommand();
   // The player's mallet takes the target at the next tick of the 25 ms timer.
   window.GameState().Model().target = PlayerTarget{60, 350};
   EXPECT_TRUE(

@@ -345,7 +345,7 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
     ModalScript script;
     script.ThenOk();
     window.Match().OnGoal(GoalForPlayer);
-    window.timStartCount().SetEnabled(false);  // no countdown runs on behind the next goal
+    window.countdownTimer().SetEnabled(false);  // no countdown runs on behind the next goal
     ASSERT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("You Get it!")});
   }
   EXPECT_EQ(window.LabelNamed("lblMyScore").text(), QStringLiteral("6"));

@@ -27,7 +27,7 @@ class WindowCommandsTest : public ::testing::Test {
   bool Shown(const char* label) { return window_.LabelNamed(label).isVisible(); }
   const MatchState& State() { return window_.Match().State(); }
   void Serve() {
-    for (int i = 0; i < 5; ++i) window_.Match().timStartCount_Timer();
+    for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
     window_.GameState().Model().puck.VX = 0;  // no goal while the test looks
     window_.GameState().Model().puck.VY = 0;
   }
@@ -37,60 +37,60 @@ class WindowCommandsTest : public ::testing::Test {
 };
 
 TEST_F(WindowCommandsTest, RecordsDuringPlayLeavesTheMatchRunningBehindItsWindow) {
-  window_.Match().mnuStart_Click();
+  window_.Match().StartCommand();
   Serve();
   bool runningBehind = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    runningBehind = State().PlayState == PlayState::Running && window_.timMain().IsEnabled() &&
-                    window_.timTimeCounter().IsEnabled();
+    runningBehind = State().PlayState == PlayState::Running &&
+                    window_.simulationTimer().IsEnabled() && window_.clockTimer().IsEnabled();
     dynamic_cast<RecordsWindow&>(modal).cmdClose().click();
   });
   Trigger("mnuRecords");
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("frmRecords")});
   EXPECT_TRUE(runningBehind);
-  EXPECT_TRUE(window_.timMain().IsEnabled());
+  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
 }
 
 TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingItDoesNotResume) {
-  window_.Match().mnuStart_Click();
+  window_.Match().StartCommand();
   Serve();
   bool pausedBehind = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    pausedBehind = State().PlayState == PlayState::Paused && !window_.timMain().IsEnabled() &&
-                   Shown("lblMsgPause");
+    pausedBehind = State().PlayState == PlayState::Paused &&
+                   !window_.simulationTimer().IsEnabled() && Shown("lblMsgPause");
     dynamic_cast<VersionWindow&>(modal).Command1().click();
   });
   Trigger("mnuVersion");
   EXPECT_TRUE(pausedBehind);
   EXPECT_EQ(State().PlayState, PlayState::Paused);
-  EXPECT_FALSE(window_.timMain().IsEnabled());
+  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
 }
 
 TEST_F(WindowCommandsTest, AboutDuringACountdownShowsThePauseNoticeWhileTheCountdownRunsOn) {
-  window_.Match().mnuStart_Click();
+  window_.Match().StartCommand();
   bool countdownOn = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    countdownOn = window_.timStartCount().IsEnabled();
+    countdownOn = window_.countdownTimer().IsEnabled();
     ModalScript::ClickOk(modal);
   });
   Trigger("mnuVersion");
   EXPECT_TRUE(countdownOn);
-  EXPECT_TRUE(window_.timStartCount().IsEnabled());
+  EXPECT_TRUE(window_.countdownTimer().IsEnabled());
   EXPECT_EQ(State().PlayState, PlayState::Paused);
   EXPECT_TRUE(Shown("lblMsgPause"));
   EXPECT_TRUE(Shown("lblStartCount"));
   // The serve turns play on behind the notice.
-  for (int i = 0; i < 5; ++i) window_.Match().timStartCount_Timer();
-  EXPECT_TRUE(window_.timMain().IsEnabled());
-  EXPECT_TRUE(window_.timTimeCounter().IsEnabled());
+  for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
+  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
+  EXPECT_TRUE(window_.clockTimer().IsEnabled());
   EXPECT_TRUE(Shown("lblMsgPause"));
 }
 
 TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenAbandonsTheMatch) {
-  window_.Match().mnuStart_Click();
+  window_.Match().StartCommand();
   Serve();
   {
     ModalScript script;
@@ -101,7 +101,7 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
   bool stillRunningBehind = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    stillRunningBehind = window_.timMain().IsEnabled();
+    stillRunningBehind = window_.simulationTimer().IsEnabled();
     ModalScript::ClickOk(modal);
   });
   Trigger("mnuLevel4");
@@ -111,11 +111,11 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
   EXPECT_EQ(window_.LabelNamed("lblLevel").text(), QStringLiteral("Level 4"));
   EXPECT_EQ(State().PlayState, PlayState::Idle);
   EXPECT_TRUE(Shown("lblMsgIDLE"));
-  EXPECT_FALSE(window_.timMain().IsEnabled());
+  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
 }
 
 TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZero) {
-  window_.Match().mnuStart_Click();
+  window_.Match().StartCommand();
   Serve();
   {
     ModalScript goal;
@@ -123,16 +123,16 @@ TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZe
     window_.Match().OnGoal(GoalForOpponent);
   }
   Serve();
-  for (int tick = 0; tick < 180; ++tick) window_.Match().timTimeCounter_Timer();
+  for (int tick = 0; tick < 180; ++tick) window_.Match().OnClockTick();
   EXPECT_EQ(window_.LabelNamed("lblTimeRest").text(), QStringLiteral("0:00"));
 
   bool simulationOffBehind = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    simulationOffBehind = !window_.timMain().IsEnabled();
+    simulationOffBehind = !window_.simulationTimer().IsEnabled();
     ModalScript::ClickOk(modal);
   });
-  window_.Match().timTimeCounter_Timer();
+  window_.Match().OnClockTick();
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("Time Up\n0 - 1")});
   EXPECT_TRUE(simulationOffBehind);
   EXPECT_EQ(State().PlayState, PlayState::Idle);

@@ -135,7 +135,7 @@ TEST_P(ZoomedWindowTest, TheWholeWindowIsNTimesItsSize) {
 TEST_P(ZoomedWindowTest, TheRinkIsDrawnWithEachPixelAnNByNSquare) {
   const int n = Zoom();
   // Something on the rink beside the empty sheet: the mallets and the puck.
-  window_.Match().mnuStart_Click();
+  window_.Match().StartCommand();
   const QImage& rink = window_.Renderer().VisibleRink();
   const QImage shown = window_.picRink0().grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), QSize(240 * n, 400 * n));
@@ -166,7 +166,7 @@ TEST_P(ZoomedWindowTest, APointerAnywhereInAPixelsSquareIsOnThatPixelAsAt1x) {
       {false, {302, 218}, {n - 1, n - 1}, 225, 225.5f},  // over the remaining time
   };
   for (bool rinkTakesInput : {false, true}) {
-    if (rinkTakesInput) window_.Match().mnuStart_Click();
+    if (rinkTakesInput) window_.Match().StartCommand();
     for (const Move& m : moves) {
       SCOPED_TRACE(::testing::Message() << (m.overRink ? "rink " : "panel ") << m.pixel.x() << ","
                                         << m.pixel.y() << (rinkTakesInput ? " enabled" : ""));
@@ -182,7 +182,7 @@ TEST_P(ZoomedWindowTest, APointerAnywhereInAPixelsSquareIsOnThatPixelAsAt1x) {
 TEST_P(ZoomedWindowTest, AnOverlayMessageRepaintsTheRinkSquaresBeneathIt) {
   const int n = Zoom();
   // The idle message hidden by a start: the rink beneath it shows again.
-  window_.Match().mnuStart_Click();
+  window_.Match().StartCommand();
   const QLabel& idle = window_.LabelNamed("lblMsgIDLE");
   ASSERT_FALSE(idle.isVisible());
   const QImage shown = window_.picRink0().grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -255,8 +255,8 @@ TEST_F(ZoomKeysTest, TheViewMenuComesAfterTheGamesMenusWithItsKeys) {
 }
 
 TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
-  window_.Match().mnuStart_Click();
-  ASSERT_TRUE(window_.timStartCount().IsEnabled());
+  window_.Match().StartCommand();
+  ASSERT_TRUE(window_.countdownTimer().IsEnabled());
   const QSize normal = window_.Window().size();
 
   Key(Qt::Key_Plus);
@@ -277,7 +277,7 @@ TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
 
   // The match went on through all of it.
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.timStartCount().IsEnabled());
+  EXPECT_TRUE(window_.countdownTimer().IsEnabled());
   EXPECT_TRUE(window_.LabelNamed("lblStartCount").isVisible());
 }
 
@@ -399,9 +399,9 @@ TEST_P(ZoomedDialogsTest, AMessageBoxTakesTheZoomedFont) {
     points = box.font().pointSizeF();
     ModalScript::ClickOk(box);
   });
-  window_.Match().lblTimeRest_Click();
+  window_.Match().OnTimeLeftClicked();
   // The level message: any box the game shows.
-  window_.Match().mnuLevel_Click(2);
+  window_.Match().ChooseLevel(2);
   EXPECT_TRUE(script.Done());
   EXPECT_DOUBLE_EQ(points, QApplication::font("QMessageBox").pointSizeF() * n);
 }
