@@ -26,11 +26,11 @@ void MatchController::AnnounceGoal(std::int16_t side) {
   if (side == GoalForPlayer) {
     ports_.messages.Show("You Get it!");
     ++state_.PlayerScore;
-    WriteScore(ports_.labels.lblMyScore, state_.PlayerScore);
+    WriteScore(ports_.labels.playerScore, state_.PlayerScore);
   } else {
     ports_.messages.Show("You lost!");
     ++state_.OpponentScore;
-    WriteScore(ports_.labels.lblEnemyScore, state_.OpponentScore);
+    WriteScore(ports_.labels.opponentScore, state_.OpponentScore);
   }
 
   if (state_.PlayerScore >= WinningGoals) {
@@ -46,7 +46,7 @@ void MatchController::AnnounceGoal(std::int16_t side) {
   ResetFaceOff(model_, ports_.drawing);
   ports_.drawing.RedrawRink(model_);
   ports_.countdownTimer.SetEnabled(true);
-  ports_.labels.lblStartCount.SetVisible(true);
+  ports_.labels.countdownDigit.SetVisible(true);
 }
 
 void MatchController::EndWithWin() {
@@ -56,7 +56,7 @@ void MatchController::EndWithWin() {
   // The clock stopped at the goal, so the label holds the time left then. It
   // is the clock's own text ("m:ss", no spaces); the records' rules trim what
   // they are given anyway.
-  const std::string& timeLeft = timeRestText_;
+  const std::string& timeLeft = timeLeftText_;
   RecordBook& records = ports_.records;
   const bool newRecord =
       records.Text(level).starts_with("NO") ||

@@ -28,14 +28,14 @@ class Label {
 
 // The labels of the main window the match reaches.
 struct MatchLabels {
-  Label& lblMsgIDLE;     // idle prompt over the rink
-  Label& lblMsgPause;    // pause notice over the rink
-  Label& lblLB;          // resume hint on the side panel
-  Label& lblStartCount;  // countdown digit over the rink
-  Label& lblTimeRest;    // remaining time, m:ss
-  Label& lblMyScore;     // player's goals
-  Label& lblEnemyScore;  // opponent's goals
-  Label& lblLevel;       // "Level n"
+  Label& idlePrompt;      // idle prompt over the rink
+  Label& pauseNotice;     // pause notice over the rink
+  Label& resumeHint;      // resume hint on the side panel
+  Label& countdownDigit;  // countdown digit over the rink
+  Label& timeLeft;        // remaining time, m:ss
+  Label& playerScore;     // player's goals
+  Label& opponentScore;   // opponent's goals
+  Label& levelName;       // "Level n"
 };
 
 }  // namespace skorvane

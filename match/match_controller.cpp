@@ -38,9 +38,9 @@ void MatchController::WriteScore(Label& label, std::int16_t score) {
   label.SetColour(score >= MagentaFromGoals ? ScoreMagenta : ScoreGreen);
 }
 
-void MatchController::SetTimeRest(std::string text) {
-  ports_.labels.lblTimeRest.SetText(text);
-  timeRestText_ = std::move(text);
+void MatchController::SetTimeLeft(std::string text) {
+  ports_.labels.timeLeft.SetText(text);
+  timeLeftText_ = std::move(text);
 }
 
 void MatchController::ResetMatch() {
@@ -57,21 +57,21 @@ void MatchController::ResetMatch() {
   UpdateClock();
 
   state_.OpponentScore = 0;
-  WriteScore(ports_.labels.lblEnemyScore, 0);
+  WriteScore(ports_.labels.opponentScore, 0);
   state_.PlayerScore = 0;
-  WriteScore(ports_.labels.lblMyScore, 0);
+  WriteScore(ports_.labels.playerScore, 0);
 
   state_.PlayState = PlayState::Idle;
-  ports_.labels.lblMsgIDLE.SetVisible(true);
-  ports_.labels.lblMsgPause.SetVisible(false);
-  ports_.labels.lblLB.SetVisible(false);
+  ports_.labels.idlePrompt.SetVisible(true);
+  ports_.labels.pauseNotice.SetVisible(false);
+  ports_.labels.resumeHint.SetVisible(false);
 }
 
 void MatchController::StartMatch() {
   state_.PlayState = PlayState::Running;
-  ports_.labels.lblMsgIDLE.SetVisible(false);
-  ports_.labels.lblMsgPause.SetVisible(false);
-  ports_.labels.lblStartCount.SetVisible(true);
+  ports_.labels.idlePrompt.SetVisible(false);
+  ports_.labels.pauseNotice.SetVisible(false);
+  ports_.labels.countdownDigit.SetVisible(true);
   ports_.simulationTimer.SetEnabled(true);
   ports_.countdownTimer.SetEnabled(true);
   ports_.shell.SetRinkInput(true);
@@ -82,24 +82,24 @@ void MatchController::PauseSteps() {
   ports_.simulationTimer.SetEnabled(false);
   ports_.clockTimer.SetEnabled(false);
   state_.PlayState = PlayState::Paused;
-  ports_.labels.lblMsgIDLE.SetVisible(false);
-  ports_.labels.lblMsgPause.SetVisible(true);
-  ports_.labels.lblLB.SetVisible(true);
+  ports_.labels.idlePrompt.SetVisible(false);
+  ports_.labels.pauseNotice.SetVisible(true);
+  ports_.labels.resumeHint.SetVisible(true);
 }
 
 void MatchController::Resume() {
   ports_.simulationTimer.SetEnabled(true);
   ports_.clockTimer.SetEnabled(true);
   ports_.drawing.RedrawRink(model_);
-  ports_.labels.lblMsgIDLE.SetVisible(false);
-  ports_.labels.lblMsgPause.SetVisible(false);
-  ports_.labels.lblLB.SetVisible(false);
+  ports_.labels.idlePrompt.SetVisible(false);
+  ports_.labels.pauseNotice.SetVisible(false);
+  ports_.labels.resumeHint.SetVisible(false);
   state_.PlayState = PlayState::Running;
 }
 
 void MatchController::OnCountdownTick() {
   if (state_.CountdownStep <= 3) {
-    ports_.labels.lblStartCount.SetText(std::to_string(3 - state_.CountdownStep));
+    ports_.labels.countdownDigit.SetText(std::to_string(3 - state_.CountdownStep));
     ++state_.CountdownStep;
     return;
   }
@@ -111,8 +111,8 @@ void MatchController::OnCountdownTick() {
 }
 
 void MatchController::ServePuck() {
-  ports_.labels.lblStartCount.SetVisible(false);
-  ports_.labels.lblStartCount.SetText("");
+  ports_.labels.countdownDigit.SetVisible(false);
+  ports_.labels.countdownDigit.SetText("");
   state_.CountdownStep = 0;
   ports_.simulationTimer.SetEnabled(true);
   if (state_.LastScorer == GoalForOpponent) {
@@ -143,7 +143,7 @@ void MatchController::OnClockTick() {
 void MatchController::UpdateClock() {
   const int remaining = state_.MatchSeconds - state_.ElapsedSeconds;
   if (remaining >= 0) {
-    SetTimeRest(ClockText(remaining));
+    SetTimeLeft(ClockText(remaining));
     return;
   }
   EndByTimeUp();
@@ -158,14 +158,14 @@ void MatchController::EndByTimeUp() {
   ports_.shell.SetRinkInput(false);
   ResetFaceOff(model_, ports_.drawing);
   ResetMatch();
-  SetTimeRest("0:00");
+  SetTimeLeft("0:00");
 }
 
 void MatchController::OnButtonPressed(std::int16_t /*index*/, std::int16_t button) {
   if (ports_.countdownTimer.IsEnabled()) return;  // no presses during a countdown
   if (state_.PlayState == PlayState::Idle) {
-    ports_.labels.lblMsgIDLE.SetVisible(false);
-    ports_.labels.lblMsgPause.SetVisible(false);
+    ports_.labels.idlePrompt.SetVisible(false);
+    ports_.labels.pauseNotice.SetVisible(false);
     StartMatch();
     return;
   }

@@ -59,7 +59,7 @@ class MatchController final : public GoalHandler {
 
  private:
   void WriteScore(Label& label, std::int16_t score);
-  void SetTimeRest(std::string text);
+  void SetTimeLeft(std::string text);
   void Resume();
   void ServePuck();
   void EndByTimeUp();
@@ -71,7 +71,7 @@ class MatchController final : public GoalHandler {
   MatchPorts ports_;
   TickHooks hooks_;
   MatchState state_;
-  std::string timeRestText_;  // what lblTimeRest shows, read back for a record
+  std::string timeLeftText_;  // what timeLeft shows, read back for a record
   // True while a goal's messages and windows are open. A countdown that
   // reaches its serve then holds it until they have closed, so the puck is
   // never served, nor the clock started, behind them.

@@ -8,7 +8,7 @@ namespace skorvane {
 
 void MatchController::StartUp() {
   ports_.shell.SetCaption(WindowTitle);
-  ports_.labels.lblLevel.SetText("Level 0");
+  ports_.labels.levelName.SetText("Level 0");
   state_.Level = 0;
   ResetMatch();
 }
@@ -25,9 +25,9 @@ void MatchController::ChooseLevel(std::int16_t index) {
   if (index == state_.Level) return;
   ports_.messages.Show("対戦相手のレベルを変えます。");
   state_.Level = index;
-  ports_.labels.lblLevel.SetText("Level " + std::to_string(index));
+  ports_.labels.levelName.SetText("Level " + std::to_string(index));
   ResetMatch();
-  ports_.labels.lblMsgIDLE.Repaint();
+  ports_.labels.idlePrompt.Repaint();
 }
 
 void MatchController::OpenHelp() {

@@ -117,8 +117,8 @@ class GameShell final : private Shell {
   std::unique_ptr<MainWindow> window_;
   QtMessageBoxes messages_;
   // The labels the match writes, over the window's own.
-  QtLabel lblMsgIDLE_, lblMsgPause_, lblLB_, lblStartCount_, lblTimeRest_, lblMyScore_,
-      lblEnemyScore_, lblLevel_;
+  QtLabel idlePrompt_, pauseNotice_, resumeHint_, countdownDigit_, timeLeft_, playerScore_,
+      opponentScore_, levelName_;
   std::unique_ptr<QtTimer> simulationTimer_, countdownTimer_, clockTimer_;
   std::unique_ptr<Game> game_;
 };

@@ -188,35 +188,35 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
 
   // Overlay messages on the rink.
   const Qt::Alignment centre = Qt::AlignCenter;
-  QLabel& pause = label(rink_, {"lblMsgPause", QRect(4, 112, 237, 41), 24, true, Magenta, false,
+  QLabel& pause = label(rink_, {"pauseNotice", QRect(4, 112, 237, 41), 24, true, Magenta, false,
                                 centre, "PAUSE. !!"});
-  label(rink_, {"lblMsgIDLE", QRect(0, 120, 241, 37), 18, true, Magenta, false, centre,
+  label(rink_, {"idlePrompt", QRect(0, 120, 241, 37), 18, true, Magenta, false, centre,
                 "Left Crick && Start!"});
   QLabel& count = label(
-      rink_, {"lblStartCount", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
+      rink_, {"countdownDigit", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
   pause.hide();
   count.hide();
 
   // The side panel.
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-  label(panel_, {"lblEnemyScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
+  label(panel_, {"opponentScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
   QLabel& restCaption = label(
       panel_, {"Label1", QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre, "Rest Time"});
   restCaption.setWordWrap(true);
   auto* time = new ClickableLabel(
       panel_, [this] { commands_.timeLabelClicked(); },
       [this](QPointF at) { panel_->PointerMovedAt(at); });
-  const LabelLook timeLook{"lblTimeRest", QRect(280, 208, 45, 21), 13.5, true, Green, true, right,
+  const LabelLook timeLook{"timeLeft", QRect(280, 208, 45, 21), 13.5, true, Green, true, right,
                            "0:00"};
   Keep(Styled(*time, timeLook), timeLook.at, timeLook.points, timeLook.bold);
-  label(panel_, {"lblMyScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
-  label(panel_, {"lblLevel", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Label3"});
-  QLabel& resumeHint = label(panel_, {"lblLB", QRect(2, 2, 125, 13), 8.25, true, Pink, false, left,
-                                      "Left Button : Resume"});
+  label(panel_, {"playerScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
+  label(panel_, {"levelName", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Label3"});
+  QLabel& resumeHint = label(panel_, {"resumeHint", QRect(2, 2, 125, 13), 8.25, true, Pink, false,
+                                      left, "Left Button : Resume"});
   resumeHint.hide();
-  label(panel_,
-        {"lblRB", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right, "Right Button : Pause."});
+  label(panel_, {"pauseHint", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right,
+                 "Right Button : Pause."});
 }
 
 void MainWindow::BuildMenus() {

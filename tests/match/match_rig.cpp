@@ -58,22 +58,22 @@ std::string MatchRig::NoticeMismatch(const std::string& phase) const {
   };
   std::vector<Expect> expected;
   if (phase == "Idle") {
-    expected = {{&labels.msgIdle, "lblMsgIDLE", true},
-                {&labels.msgPause, "lblMsgPause", false},
-                {&labels.lb, "lblLB", false}};
+    expected = {{&labels.msgIdle, "idlePrompt", true},
+                {&labels.msgPause, "pauseNotice", false},
+                {&labels.lb, "resumeHint", false}};
   } else if (phase == "Countdown") {
-    expected = {{&labels.msgIdle, "lblMsgIDLE", false},
-                {&labels.msgPause, "lblMsgPause", false},
-                {&labels.startCount, "lblStartCount", true}};
+    expected = {{&labels.msgIdle, "idlePrompt", false},
+                {&labels.msgPause, "pauseNotice", false},
+                {&labels.startCount, "countdownDigit", true}};
   } else if (phase == "Play") {
-    expected = {{&labels.msgIdle, "lblMsgIDLE", false},
-                {&labels.msgPause, "lblMsgPause", false},
-                {&labels.lb, "lblLB", false},
-                {&labels.startCount, "lblStartCount", false}};
+    expected = {{&labels.msgIdle, "idlePrompt", false},
+                {&labels.msgPause, "pauseNotice", false},
+                {&labels.lb, "resumeHint", false},
+                {&labels.startCount, "countdownDigit", false}};
   } else if (phase == "Paused") {
-    expected = {{&labels.msgIdle, "lblMsgIDLE", false},
-                {&labels.msgPause, "lblMsgPause", true},
-                {&labels.lb, "lblLB", true}};
+    expected = {{&labels.msgIdle, "idlePrompt", false},
+                {&labels.msgPause, "pauseNotice", true},
+                {&labels.lb, "resumeHint", true}};
   }
   std::string mismatch;
   for (const Expect& e : expected) {

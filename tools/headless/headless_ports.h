@@ -53,14 +53,14 @@ struct HeadlessLabels {
   }
   HeadlessLabel msgIdle, msgPause, lb, startCount, timeRest, myScore, enemyScore, level;
   MatchLabels Refs() {
-    return MatchLabels{.lblMsgIDLE = msgIdle,
-                       .lblMsgPause = msgPause,
-                       .lblLB = lb,
-                       .lblStartCount = startCount,
-                       .lblTimeRest = timeRest,
-                       .lblMyScore = myScore,
-                       .lblEnemyScore = enemyScore,
-                       .lblLevel = level};
+    return MatchLabels{.idlePrompt = msgIdle,
+                       .pauseNotice = msgPause,
+                       .resumeHint = lb,
+                       .countdownDigit = startCount,
+                       .timeLeft = timeRest,
+                       .playerScore = myScore,
+                       .opponentScore = enemyScore,
+                       .levelName = level};
   }
 };
 

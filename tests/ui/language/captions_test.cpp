@@ -178,7 +178,7 @@ TEST_F(WindowCaptionsTest, TheLevelCommandAsksInTheLanguage) {
   EXPECT_EQ(script.Seen(),
             std::vector<QString>{Expected(u"対戦相手のレベルを変えます。",
                                           u"The opponent's level will be changed.")});
-  EXPECT_EQ(window_.LabelNamed("lblLevel").text(), QStringLiteral("Level 3"));
+  EXPECT_EQ(window_.LabelNamed("levelName").text(), QStringLiteral("Level 3"));
 }
 
 TEST_F(WindowCaptionsTest, TheHelpCommandOpensThePageOfTheLanguage) {

@@ -68,7 +68,7 @@ TEST_F(HelpExitTest, HelpDuringPlayPausesAndOpensThePageAsAFileUrl) {
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Paused);
   EXPECT_FALSE(window_.simulationTimer().IsEnabled());
   EXPECT_FALSE(window_.clockTimer().IsEnabled());
-  EXPECT_TRUE(window_.LabelNamed("lblMsgPause").isVisible());
+  EXPECT_TRUE(window_.LabelNamed("pauseNotice").isVisible());
   ASSERT_EQ(shell_.Opened().size(), 1u);
   EXPECT_TRUE(shell_.Opened()[0].isLocalFile());
   EXPECT_EQ(shell_.Opened()[0], ExpectedPage());
@@ -85,14 +85,14 @@ TEST_F(HelpExitTest, HelpDuringACountdownDoesNothing) {
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
   EXPECT_TRUE(window_.simulationTimer().IsEnabled());
   EXPECT_TRUE(window_.countdownTimer().IsEnabled());
-  EXPECT_FALSE(window_.LabelNamed("lblMsgPause").isVisible());
+  EXPECT_FALSE(window_.LabelNamed("pauseNotice").isVisible());
 }
 
 TEST_F(HelpExitTest, HelpWhileIdleOnlyOpensThePage) {
   Help();
   EXPECT_EQ(shell_.Opened().size(), 1u);
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
-  EXPECT_TRUE(window_.LabelNamed("lblMsgIDLE").isVisible());
+  EXPECT_TRUE(window_.LabelNamed("idlePrompt").isVisible());
 }
 
 TEST_F(HelpExitTest, TheExitCommandEndsTheProgramFromPlay) {

@@ -92,10 +92,13 @@ struct PressCase {
 
 TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMatch) {
   const PressCase cases[] = {
-      {"rink", Qt::LeftButton},           {"rink", Qt::RightButton},
-      {"rink", Qt::MiddleButton},         {"lblMsgIDLE", Qt::LeftButton},
-      {"lblStartCount", Qt::RightButton}, {"panel", Qt::LeftButton},
-      {"lblMyScore", Qt::LeftButton},
+      {"rink", Qt::LeftButton},
+      {"rink", Qt::RightButton},
+      {"rink", Qt::MiddleButton},
+      {"idlePrompt", Qt::LeftButton},
+      {"countdownDigit", Qt::RightButton},
+      {"panel", Qt::LeftButton},
+      {"playerScore", Qt::LeftButton},
   };
   for (const PressCase& c : cases) {
     SCOPED_TRACE(std::string(c.where) + " button " + std::to_string(c.button));
@@ -109,8 +112,8 @@ TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMat
     EXPECT_EQ(State().PlayState, PlayState::Running);
     EXPECT_TRUE(window_.simulationTimer().IsEnabled());
     EXPECT_TRUE(window_.countdownTimer().IsEnabled());
-    EXPECT_FALSE(window_.LabelNamed("lblMsgIDLE").isVisible());
-    EXPECT_TRUE(window_.LabelNamed("lblStartCount").isVisible());
+    EXPECT_FALSE(window_.LabelNamed("idlePrompt").isVisible());
+    EXPECT_TRUE(window_.LabelNamed("countdownDigit").isVisible());
     EXPECT_TRUE(window_.picRink0().TakesInput());
   }
 }
@@ -120,7 +123,7 @@ TEST_F(MainWindowInputTest, AReleaseAloneChangesNothing) {
   QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnPanel({10, 10}));
   EXPECT_EQ(State().PlayState, PlayState::Idle);
   EXPECT_FALSE(window_.simulationTimer().IsEnabled());
-  EXPECT_TRUE(window_.LabelNamed("lblMsgIDLE").isVisible());
+  EXPECT_TRUE(window_.LabelNamed("idlePrompt").isVisible());
 
   PlayAfterCountdown();
   QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnRink({120, 300}));
@@ -131,10 +134,10 @@ TEST_F(MainWindowInputTest, AReleaseAloneChangesNothing) {
 TEST_F(MainWindowInputTest, PressesDuringTheCountdownAreIgnored) {
   window_.Match().StartCommand();
   Press(OnRink({120, 300}), Qt::RightButton);
-  Press(OnLabel("lblStartCount"), Qt::LeftButton);
+  Press(OnLabel("countdownDigit"), Qt::LeftButton);
   EXPECT_EQ(State().PlayState, PlayState::Running);
   EXPECT_TRUE(window_.simulationTimer().IsEnabled());
-  EXPECT_FALSE(window_.LabelNamed("lblMsgPause").isVisible());
+  EXPECT_FALSE(window_.LabelNamed("pauseNotice").isVisible());
 }
 
 TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePauseNoticeResumes) {
@@ -146,24 +149,24 @@ TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePause
   EXPECT_EQ(State().PlayState, PlayState::Paused);
   EXPECT_FALSE(window_.simulationTimer().IsEnabled());
   EXPECT_FALSE(window_.clockTimer().IsEnabled());
-  EXPECT_TRUE(window_.LabelNamed("lblMsgPause").isVisible());
-  EXPECT_TRUE(window_.LabelNamed("lblLB").isVisible());
-  EXPECT_TRUE(window_.LabelNamed("lblRB").isVisible());
+  EXPECT_TRUE(window_.LabelNamed("pauseNotice").isVisible());
+  EXPECT_TRUE(window_.LabelNamed("resumeHint").isVisible());
+  EXPECT_TRUE(window_.LabelNamed("pauseHint").isVisible());
 
-  Press(OnLabel("lblMsgPause"), Qt::RightButton);  // paused: the right button does nothing
+  Press(OnLabel("pauseNotice"), Qt::RightButton);  // paused: the right button does nothing
   EXPECT_EQ(State().PlayState, PlayState::Paused);
 
-  Press(OnLabel("lblMsgPause"), Qt::LeftButton);
+  Press(OnLabel("pauseNotice"), Qt::LeftButton);
   EXPECT_EQ(State().PlayState, PlayState::Running);
   EXPECT_TRUE(window_.simulationTimer().IsEnabled());
   EXPECT_TRUE(window_.clockTimer().IsEnabled());
-  EXPECT_FALSE(window_.LabelNamed("lblMsgPause").isVisible());
-  EXPECT_FALSE(window_.LabelNamed("lblLB").isVisible());
+  EXPECT_FALSE(window_.LabelNamed("pauseNotice").isVisible());
+  EXPECT_FALSE(window_.LabelNamed("resumeHint").isVisible());
 }
 
 TEST_F(MainWindowInputTest,
        ClickOnTheRemainingTimeLabelPutsThePuckOnTheOpponentsMalletAndStartsNothing) {
-  QLabel& time = window_.LabelNamed("lblTimeRest");
+  QLabel& time = window_.LabelNamed("timeLeft");
   QTest::mouseClick(Handle(), Qt::LeftButton, {},
                     time.mapTo(&window_.Window(), time.rect().center()));
   const Mallet& opponent = Model().mallets[OpponentMallet];
@@ -193,27 +196,27 @@ class OverlayRepaintTest : public MainWindowInputTest {
 };
 
 TEST_F(OverlayRepaintTest, HidingOrShowingAnOverlayRepaintsTheRinkUnderItFromTheRetainedImage) {
-  const QRect idle = DrawUnder("lblMsgIDLE");
+  const QRect idle = DrawUnder("idlePrompt");
   ASSERT_FALSE(ShowsRetained(idle));
   window_.Match().PauseSteps();  // hides the idle message, shows the pause notice
   EXPECT_TRUE(ShowsRetained(idle));
 
-  const QRect pause = DrawUnder("lblMsgPause");
+  const QRect pause = DrawUnder("pauseNotice");
   ASSERT_FALSE(ShowsRetained(pause));
   window_.Match().ResetMatch();  // hides the pause notice
   EXPECT_TRUE(ShowsRetained(pause));
 }
 
 TEST_F(OverlayRepaintTest, RetextingTheCountdownRepaintsTheRinkUnderIt) {
-  const QRect count = DrawUnder("lblStartCount");
+  const QRect count = DrawUnder("countdownDigit");
   ASSERT_FALSE(ShowsRetained(count));
   window_.Match().OnCountdownTick();  // "3"
-  EXPECT_EQ(window_.LabelNamed("lblStartCount").text(), QStringLiteral("3"));
+  EXPECT_EQ(window_.LabelNamed("countdownDigit").text(), QStringLiteral("3"));
   EXPECT_TRUE(ShowsRetained(count));
 }
 
 TEST_F(OverlayRepaintTest, TheRinkWidgetPaintsTheVisibleRink) {
-  DrawUnder("lblStartCount");
+  DrawUnder("countdownDigit");
   const QImage shown = window_.picRink0().grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), QSize(240, 400));
   // Away from the labels' text the widget shows the rink image itself.

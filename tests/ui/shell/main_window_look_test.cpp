@@ -116,7 +116,7 @@ struct LabelCase {
 };
 
 const LabelCase Labels[] = {
-    {"lblMsgPause",
+    {"pauseNotice",
      true,
      {4, 112, 237, 41},
      24,
@@ -126,7 +126,7 @@ const LabelCase Labels[] = {
      Qt::AlignHCenter,
      "PAUSE. !!",
      false},
-    {"lblMsgIDLE",
+    {"idlePrompt",
      true,
      {0, 120, 241, 37},
      18,
@@ -136,7 +136,7 @@ const LabelCase Labels[] = {
      Qt::AlignHCenter,
      "Left Crick & Start!",
      true},
-    {"lblStartCount",
+    {"countdownDigit",
      true,
      {52, 150, 117, 89},
      60,
@@ -146,7 +146,7 @@ const LabelCase Labels[] = {
      Qt::AlignHCenter,
      "",
      false},
-    {"lblEnemyScore", false, {284, 12, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
+    {"opponentScore", false, {284, 12, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
     {"Label1",
      false,
      {284, 182, 41, 29},
@@ -157,18 +157,9 @@ const LabelCase Labels[] = {
      Qt::AlignHCenter,
      "Rest Time",
      true},
-    {"lblTimeRest",
-     false,
-     {280, 208, 45, 21},
-     13.5,
-     true,
-     Green,
-     true,
-     Qt::AlignRight,
-     "3:00",
-     true},
-    {"lblMyScore", false, {284, 376, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
-    {"lblLevel",
+    {"timeLeft", false, {280, 208, 45, 21}, 13.5, true, Green, true, Qt::AlignRight, "3:00", true},
+    {"playerScore", false, {284, 376, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
+    {"levelName",
      false,
      {112, 0, 97, 17},
      9.75,
@@ -178,7 +169,7 @@ const LabelCase Labels[] = {
      Qt::AlignHCenter,
      "Level 0",
      true},
-    {"lblLB",
+    {"resumeHint",
      false,
      {2, 2, 125, 13},
      8.25,
@@ -188,7 +179,7 @@ const LabelCase Labels[] = {
      Qt::AlignLeft,
      "Left Button : Resume",
      false},
-    {"lblRB",
+    {"pauseHint",
      false,
      {206, 0, 117, 13},
      8.25,
@@ -229,14 +220,14 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
     // The longest text each shows: the pause notice and the resume hint as
     // they read when shown, a countdown digit, a two-digit clock minute.
     QString text = QString::fromUtf8(c.shownText);
-    if (QString::fromLatin1(c.name) == QStringLiteral("lblStartCount")) text = QStringLiteral("0");
-    if (QString::fromLatin1(c.name) == QStringLiteral("lblTimeRest")) text = QStringLiteral("0:00");
+    if (QString::fromLatin1(c.name) == QStringLiteral("countdownDigit")) text = QStringLiteral("0");
+    if (QString::fromLatin1(c.name) == QStringLiteral("timeLeft")) text = QStringLiteral("0:00");
     const QRect needed =
         QFontMetrics(label.font())
             .boundingRect(QRect(QPoint(0, 0), label.size()),
                           int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0), text);
     EXPECT_LE(needed.width(), label.width());
-    if (QString::fromLatin1(c.name) == QStringLiteral("lblStartCount")) {
+    if (QString::fromLatin1(c.name) == QStringLiteral("countdownDigit")) {
       // The 60-point line is a little taller than the label; the digits
       // themselves, which have no descent, fit.
       EXPECT_LE(QFontMetrics(label.font()).tightBoundingRect(QStringLiteral("0123")).height(),
@@ -360,7 +351,7 @@ TEST_F(MainWindowLookTest, F2StartsACountdownAndF1OpensTheHelpPage) {
   QTest::keyClick(&window_.Window(), Qt::Key_F2);
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
   EXPECT_TRUE(window_.countdownTimer().IsEnabled());
-  EXPECT_TRUE(window_.LabelNamed("lblStartCount").isVisible());
+  EXPECT_TRUE(window_.LabelNamed("countdownDigit").isVisible());
   window_.Match().ResetMatch();
 }
 

@@ -348,8 +348,8 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
     window.countdownTimer().SetEnabled(false);  // no countdown runs on behind the next goal
     ASSERT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("You Get it!")});
   }
-  EXPECT_EQ(window.LabelNamed("lblMyScore").text(), QStringLiteral("6"));
-  EXPECT_EQ(window.LabelNamed("lblMyScore").palette().color(QPalette::WindowText), Magenta);
+  EXPECT_EQ(window.LabelNamed("playerScore").text(), QStringLiteral("6"));
+  EXPECT_EQ(window.LabelNamed("playerScore").palette().color(QPalette::WindowText), Magenta);
 
   QStringList listed;
   auto script = std::make_unique<ModalScript>();
@@ -386,11 +386,11 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
 
   // Back to idle, the scores green again.
   EXPECT_EQ(window.Match().State().PlayState, PlayState::Idle);
-  for (const char* score : {"lblMyScore", "lblEnemyScore"}) {
+  for (const char* score : {"playerScore", "opponentScore"}) {
     EXPECT_EQ(window.LabelNamed(score).text(), QStringLiteral("0"));
     EXPECT_EQ(window.LabelNamed(score).palette().color(QPalette::WindowText), Green);
   }
-  EXPECT_TRUE(window.LabelNamed("lblMsgIDLE").isVisible());
+  EXPECT_TRUE(window.LabelNamed("idlePrompt").isVisible());
 
   // The game started again on the same folder finds the record.
   GameShell& restarted = shell.Open();

@@ -59,7 +59,7 @@ TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingIt
   ModalScript script;
   script.Then([&](QWidget& modal) {
     pausedBehind = State().PlayState == PlayState::Paused &&
-                   !window_.simulationTimer().IsEnabled() && Shown("lblMsgPause");
+                   !window_.simulationTimer().IsEnabled() && Shown("pauseNotice");
     dynamic_cast<VersionWindow&>(modal).Command1().click();
   });
   Trigger("mnuVersion");
@@ -80,13 +80,13 @@ TEST_F(WindowCommandsTest, AboutDuringACountdownShowsThePauseNoticeWhileTheCount
   EXPECT_TRUE(countdownOn);
   EXPECT_TRUE(window_.countdownTimer().IsEnabled());
   EXPECT_EQ(State().PlayState, PlayState::Paused);
-  EXPECT_TRUE(Shown("lblMsgPause"));
-  EXPECT_TRUE(Shown("lblStartCount"));
+  EXPECT_TRUE(Shown("pauseNotice"));
+  EXPECT_TRUE(Shown("countdownDigit"));
   // The serve turns play on behind the notice.
   for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
   EXPECT_TRUE(window_.simulationTimer().IsEnabled());
   EXPECT_TRUE(window_.clockTimer().IsEnabled());
-  EXPECT_TRUE(Shown("lblMsgPause"));
+  EXPECT_TRUE(Shown("pauseNotice"));
 }
 
 TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenAbandonsTheMatch) {
@@ -108,9 +108,9 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("対戦相手のレベルを変えます。")});
   EXPECT_TRUE(stillRunningBehind);
   EXPECT_EQ(State().Level, 4);
-  EXPECT_EQ(window_.LabelNamed("lblLevel").text(), QStringLiteral("Level 4"));
+  EXPECT_EQ(window_.LabelNamed("levelName").text(), QStringLiteral("Level 4"));
   EXPECT_EQ(State().PlayState, PlayState::Idle);
-  EXPECT_TRUE(Shown("lblMsgIDLE"));
+  EXPECT_TRUE(Shown("idlePrompt"));
   EXPECT_FALSE(window_.simulationTimer().IsEnabled());
 }
 
@@ -124,7 +124,7 @@ TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZe
   }
   Serve();
   for (int tick = 0; tick < 180; ++tick) window_.Match().OnClockTick();
-  EXPECT_EQ(window_.LabelNamed("lblTimeRest").text(), QStringLiteral("0:00"));
+  EXPECT_EQ(window_.LabelNamed("timeLeft").text(), QStringLiteral("0:00"));
 
   bool simulationOffBehind = false;
   ModalScript script;
@@ -136,9 +136,9 @@ TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZe
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("Time Up\n0 - 1")});
   EXPECT_TRUE(simulationOffBehind);
   EXPECT_EQ(State().PlayState, PlayState::Idle);
-  EXPECT_EQ(window_.LabelNamed("lblTimeRest").text(), QStringLiteral("0:00"));
-  EXPECT_EQ(window_.LabelNamed("lblEnemyScore").text(), QStringLiteral("0"));
-  EXPECT_TRUE(Shown("lblMsgIDLE"));
+  EXPECT_EQ(window_.LabelNamed("timeLeft").text(), QStringLiteral("0:00"));
+  EXPECT_EQ(window_.LabelNamed("opponentScore").text(), QStringLiteral("0"));
+  EXPECT_TRUE(Shown("idlePrompt"));
 }
 
 }  // namespace

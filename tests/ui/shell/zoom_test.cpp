@@ -90,11 +90,11 @@ struct LabelPlace {
 };
 
 const LabelPlace Labels[] = {
-    {"lblMsgPause", {4, 112, 237, 41}, 24},    {"lblMsgIDLE", {0, 120, 241, 37}, 18},
-    {"lblStartCount", {52, 150, 117, 89}, 60}, {"lblEnemyScore", {284, 12, 37, 41}, 24},
-    {"Label1", {284, 182, 41, 29}, 8.25},      {"lblTimeRest", {280, 208, 45, 21}, 13.5},
-    {"lblMyScore", {284, 376, 37, 41}, 24},    {"lblLevel", {112, 0, 97, 17}, 9.75},
-    {"lblLB", {2, 2, 125, 13}, 8.25},          {"lblRB", {206, 0, 117, 13}, 8.25},
+    {"pauseNotice", {4, 112, 237, 41}, 24},     {"idlePrompt", {0, 120, 241, 37}, 18},
+    {"countdownDigit", {52, 150, 117, 89}, 60}, {"opponentScore", {284, 12, 37, 41}, 24},
+    {"Label1", {284, 182, 41, 29}, 8.25},       {"timeLeft", {280, 208, 45, 21}, 13.5},
+    {"playerScore", {284, 376, 37, 41}, 24},    {"levelName", {112, 0, 97, 17}, 9.75},
+    {"resumeHint", {2, 2, 125, 13}, 8.25},      {"pauseHint", {206, 0, 117, 13}, 8.25},
 };
 
 class ZoomedWindowTest : public ::testing::TestWithParam<int> {
@@ -183,7 +183,7 @@ TEST_P(ZoomedWindowTest, AnOverlayMessageRepaintsTheRinkSquaresBeneathIt) {
   const int n = Zoom();
   // The idle message hidden by a start: the rink beneath it shows again.
   window_.Match().StartCommand();
-  const QLabel& idle = window_.LabelNamed("lblMsgIDLE");
+  const QLabel& idle = window_.LabelNamed("idlePrompt");
   ASSERT_FALSE(idle.isVisible());
   const QImage shown = window_.picRink0().grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QImage want = window_.Renderer()
@@ -278,7 +278,7 @@ TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
   // The match went on through all of it.
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
   EXPECT_TRUE(window_.countdownTimer().IsEnabled());
-  EXPECT_TRUE(window_.LabelNamed("lblStartCount").isVisible());
+  EXPECT_TRUE(window_.LabelNamed("countdownDigit").isVisible());
 }
 
 TEST_F(ZoomKeysTest, ASizeItemShowsThatSize) {
