@@ -39,8 +39,8 @@ class MatchController final : public GoalHandler {
   void OnCountdownTick();
   void OnClockTick();
 
-  // Pointer events over picRink element 0, 1 or 2. Only the button is used by
-  // a press; a move uses the position in the element's own pixels.
+  // Pointer events over the visible rink, the back buffer or the side panel. Only the button is
+  // used by a press; a move uses the position in the element's own pixels.
   void OnButtonPressed(std::int16_t index, std::int16_t button);
   void OnButtonReleased(std::int16_t index, std::int16_t button);
   void OnPointerMoved(std::int16_t index, float x, float y);

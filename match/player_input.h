@@ -20,7 +20,7 @@ inline constexpr std::int16_t LeftButton = 1;
 inline constexpr std::int16_t RightButton = 2;
 inline constexpr std::int16_t MiddleButton = 4;
 
-// A pointer position (x, y) in the pixels of picRink `element`. Element 0 is
+// A pointer position (x, y) in the pixels of the surface `element`. Element 0 is
 // taken as is, element 2 is first moved into rink pixels by the boxes' current
 // offset; both are then held inside the player's half. Element 1 is ignored.
 void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y, const Shell& shell);

@@ -36,7 +36,7 @@ class Shell {
   // behind it.
   virtual void SetRinkInput(bool on) = 0;
 
-  // The current left and top of picRink `element` (a Surface) in the window.
+  // The current left and top of the surface `element` in the window.
   virtual BoxOrigin Origin(std::int16_t element) const = 0;
 };
 

@@ -9,7 +9,7 @@
 
 namespace skorvane {
 
-// The surfaces of the rink, the picRink control array, by index: the drawing
+// The surfaces of the rink, by index: the drawing
 // names the first two, the pointer's events come from the first and the last.
 enum Surface : std::int16_t { VisibleRink = 0, BackBuffer = 1, SidePanel = 2 };
 

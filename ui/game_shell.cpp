@@ -67,7 +67,7 @@ GameShell::GameShell(ShellOptions options)
                                                 [this] { Match().OnCountdownTick(); })),
       clockTimer_(std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer,
                                             [this] { Match().OnClockTick(); })) {
-  screen_.Attach(window_->picRink0());
+  screen_.Attach(window_->Rink());
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   window_->SetZoom(options_.scale.value_or(storedZoom_));
   game_ = std::make_unique<Game>(MatchPorts{.simulationTimer = *simulationTimer_,

@@ -78,8 +78,8 @@ class GameShell final : private Shell {
   QtTimer& clockTimer() { return *clockTimer_; }
 
   // The window's parts, by the names the game gives them.
-  RinkView& picRink0() { return window_->picRink0(); }
-  SidePanel& picRink2() { return window_->picRink2(); }
+  RinkView& Rink() { return window_->Rink(); }
+  SidePanel& Panel() { return window_->Panel(); }
   QLabel& LabelNamed(const char* name) { return window_->LabelNamed(name); }
   QAction& ActionNamed(const char* name) { return window_->ActionNamed(name); }
 
@@ -90,7 +90,7 @@ class GameShell final : private Shell {
   void OpenRecords() override;
   void OpenAbout() override;
   void OpenHelp() override { help_.Open(); }
-  void SetRinkInput(bool on) override { window_->picRink0().SetTakesInput(on); }
+  void SetRinkInput(bool on) override { window_->Rink().SetTakesInput(on); }
   BoxOrigin Origin(std::int16_t element) const override;
 
   MainWindowCommands Commands();

@@ -174,12 +174,12 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   setCentralWidget(client_);
 
   panel_ = new SidePanel(commands_.pointer, client_);
-  panel_->setObjectName(QStringLiteral("picRink2"));
+  panel_->setObjectName(QStringLiteral("sidePanel"));
   panel_->setGeometry(0, 0, 333, 447);
   placed_.push_back({panel_, panel_->geometry(), 0, false});
 
   rink_ = new RinkView(visibleRink, commands_.pointer, panel_);
-  rink_->setObjectName(QStringLiteral("picRink0"));
+  rink_->setObjectName(QStringLiteral("visibleRink"));
   rink_->setGeometry(QRect(RinkOrigin, QSize(240, 400)));
   placed_.push_back({rink_, rink_->geometry(), 0, false});
   const auto label = [this](QWidget* parent, const LabelLook& look) -> QLabel& {
@@ -229,18 +229,18 @@ void MainWindow::BuildMenus() {
   };
 
   QMenu* game = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "ゲーム(&G)"));
-  game->setObjectName(QStringLiteral("mnuGame"));
-  add(game, "mnuStart", QCoreApplication::translate("MainWindow", "スタート(&S)"), [this] {
+  game->setObjectName(QStringLiteral("gameMenu"));
+  add(game, "startAction", QCoreApplication::translate("MainWindow", "スタート(&S)"), [this] {
     commands_.start();
   })->setShortcut(QKeySequence(Qt::Key_F2));
-  add(game, "mnuRecords", QCoreApplication::translate("MainWindow", "成績(&R)"),
+  add(game, "recordsAction", QCoreApplication::translate("MainWindow", "成績(&R)"),
       [this] { commands_.records(); });
-  game->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-  add(game, "frmExit", QCoreApplication::translate("MainWindow", "終了(&X)"),
+  game->addSeparator()->setObjectName(QStringLiteral("gameSeparator"));
+  add(game, "exitAction", QCoreApplication::translate("MainWindow", "終了(&X)"),
       [this] { commands_.exit(); });
 
   QMenu* levels = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "レベル(&L)"));
-  levels->setObjectName(QStringLiteral("mnuLevelSelect"));
+  levels->setObjectName(QStringLiteral("levelMenu"));
   static const char* const captions[] = {
       QT_TRANSLATE_NOOP("MainWindow", "Level 0 (練習用)"),
       QT_TRANSLATE_NOOP("MainWindow", "Level 1 (攻撃的な奴)"),
@@ -249,18 +249,18 @@ void MainWindow::BuildMenus() {
       QT_TRANSLATE_NOOP("MainWindow", "Level 4 (機敏だがそそっかしい)"),
       QT_TRANSLATE_NOOP("MainWindow", "Level 5 (勝てるものなら･･･)")};
   for (std::int16_t i = 0; i < 6; ++i) {
-    const std::string name = "mnuLevel" + std::to_string(i);
+    const std::string name = "levelAction" + std::to_string(i);
     add(levels, name.c_str(), QCoreApplication::translate("MainWindow", captions[i]),
         [this, i] { commands_.level(i); });
   }
 
   QMenu* help = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "ヘルプ(&H)"));
-  help->setObjectName(QStringLiteral("mnuHelp"));
-  add(help, "mnuContents", QCoreApplication::translate("MainWindow", "ヘルプを開く"), [this] {
+  help->setObjectName(QStringLiteral("helpMenu"));
+  add(help, "helpAction", QCoreApplication::translate("MainWindow", "ヘルプを開く"), [this] {
     commands_.contents();
   })->setShortcut(QKeySequence(Qt::Key_F1));
-  help->addSeparator()->setObjectName(QStringLiteral("mnuSep10"));
-  add(help, "mnuVersion", QCoreApplication::translate("MainWindow", "バージョン情報(&V)"),
+  help->addSeparator()->setObjectName(QStringLiteral("helpSeparator"));
+  add(help, "aboutAction", QCoreApplication::translate("MainWindow", "バージョン情報(&V)"),
       [this] { commands_.version(); });
 }
 
@@ -269,18 +269,18 @@ void MainWindow::BuildMenus() {
 // and out, and the three sizes, the one shown checked.
 void MainWindow::BuildViewMenu() {
   QMenu* view = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "表示(&V)"));
-  view->setObjectName(QStringLiteral("mnuView"));
+  view->setObjectName(QStringLiteral("viewMenu"));
   zoomIn_ = view->addAction(QCoreApplication::translate("MainWindow", "拡大(&I)"));
-  zoomIn_->setObjectName(QStringLiteral("mnuZoomIn"));
+  zoomIn_->setObjectName(QStringLiteral("zoomInAction"));
   // Ctrl+Plus, also without the Shift that a plus needs on many keyboards.
   zoomIn_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   connect(zoomIn_, &QAction::triggered, this, [this] { ChooseZoom(ZoomedIn(zoom_)); });
   zoomOut_ = view->addAction(QCoreApplication::translate("MainWindow", "縮小(&O)"));
-  zoomOut_->setObjectName(QStringLiteral("mnuZoomOut"));
+  zoomOut_->setObjectName(QStringLiteral("zoomOutAction"));
   zoomOut_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
   connect(zoomOut_, &QAction::triggered, this, [this] { ChooseZoom(ZoomedOut(zoom_)); });
-  view->addSeparator()->setObjectName(QStringLiteral("mnuSepView"));
+  view->addSeparator()->setObjectName(QStringLiteral("viewSeparator"));
   auto* sizes = new QActionGroup(view);
   sizes->setExclusive(true);
   static const char* const captions[] = {QT_TRANSLATE_NOOP("MainWindow", "1×(&1)"),
@@ -288,7 +288,7 @@ void MainWindow::BuildViewMenu() {
                                          QT_TRANSLATE_NOOP("MainWindow", "3×(&3)")};
   for (int zoom = SmallestZoom; zoom <= LargestZoom; ++zoom) {
     QAction* size = view->addAction(QCoreApplication::translate("MainWindow", captions[zoom - 1]));
-    size->setObjectName(QStringLiteral("mnuZoom%1").arg(zoom));
+    size->setObjectName(QStringLiteral("zoomAction%1").arg(zoom));
     size->setCheckable(true);
     size->setActionGroup(sizes);
     connect(size, &QAction::triggered, this, [this, zoom] { ChooseZoom(zoom); });

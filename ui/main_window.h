@@ -19,7 +19,7 @@ namespace skorvane::ui {
 
 // What the window's input and commands do.
 struct MainWindowCommands {
-  PointerHandlers pointer;                  // presses and moves over picRink 0 and 2
+  PointerHandlers pointer;                  // presses and moves over the rink and the panel
   std::function<void()> timeLabelClicked;   // OnTimeLeftClicked
   std::function<void()> start;              // Game > Start (F2)
   std::function<void()> records;            // Game > Records
@@ -35,11 +35,11 @@ class MainWindow final : public QMainWindow {
   // `visibleRink` is the surface the rink view paints; it must outlive the window.
   MainWindow(const QImage& visibleRink, MainWindowCommands commands);
 
-  RinkView& picRink0() { return *rink_; }
-  SidePanel& picRink2() { return *panel_; }
+  RinkView& Rink() { return *rink_; }
+  SidePanel& Panel() { return *panel_; }
   QLabel& LabelNamed(const char* name);
   QAction& ActionNamed(const char* name);
-  // The top-left corner of picRink `element` (a Surface) in the client area.
+  // The top-left corner of the surface `element` in the client area.
   QPoint SurfaceOrigin(std::int16_t element) const;
   // The window's one size when it is not maximised: the client area under
   // the menu bar.

@@ -10,7 +10,7 @@ namespace skorvane::ui {
 NameEntryWindow::NameEntryWindow(QWidget& owner, std::function<void(const std::string&)> accepted,
                                  int zoom)
     : QDialog(&owner), accepted_(std::move(accepted)) {
-  setObjectName(QStringLiteral("frmInputBox"));
+  setObjectName(QStringLiteral("nameEntry"));
   MakeFixedTitlelessDialog(*this, 309, 88);
   SetColours(*this, palette().color(QPalette::WindowText), QColor(192, 192, 192));
 
@@ -20,14 +20,14 @@ NameEntryWindow::NameEntryWindow(QWidget& owner, std::function<void(const std::s
   prompt->setFont(ArialFont(15.75));
 
   ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setObjectName(QStringLiteral("cmdOK"));
+  ok_->setObjectName(QStringLiteral("okButton"));
   ok_->setGeometry(234, 2, 75, 35);
   ok_->setFont(ArialFont(18));
   ok_->setDefault(true);
-  connect(ok_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });
 
   name_ = new QLineEdit(this);
-  name_->setObjectName(QStringLiteral("txtName"));
+  name_->setObjectName(QStringLiteral("nameField"));
   name_->setGeometry(4, 38, 303, 47);
   name_->setFont(ArialFont(24, true));
   SetColours(*name_, QColor(0, 255, 0), QColor(0, 0, 0));
@@ -39,7 +39,7 @@ NameEntryWindow::NameEntryWindow(QWidget& owner, std::function<void(const std::s
   name_->setFocus();
 }
 
-void NameEntryWindow::cmdOK_Click() {
+void NameEntryWindow::OnOk() {
   if (accepted_) accepted_(name_->text().toStdString());
   accept();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// frmInputBox: asks for the player's name after a new record. No title bar and
+// NameEntryWindow: asks for the player's name after a new record. No title bar and
 // no close box: OK (or Enter) is the way out.
 
 #include <QDialog>
@@ -16,14 +16,14 @@ class NameEntryWindow final : public QDialog {
   NameEntryWindow(QWidget& owner, std::function<void(const std::string& name)> accepted,
                   int zoom = 1);
 
-  QLineEdit& txtName() { return *name_; }
-  QPushButton& cmdOK() { return *ok_; }
+  QLineEdit& NameField() { return *name_; }
+  QPushButton& OkButton() { return *ok_; }
 
  protected:
   void reject() override;  // Escape does not skip the name
 
  private:
-  void cmdOK_Click();
+  void OnOk();
 
   QLineEdit* name_;
   QPushButton* ok_;

@@ -13,7 +13,7 @@ namespace skorvane::ui {
 
 OpeningWindow::OpeningWindow(std::function<void()> closed, int zoom)
     : onClosed_(std::move(closed)), zoom_(zoom) {
-  setObjectName(QStringLiteral("frmOpening"));
+  setObjectName(QStringLiteral("splash"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
   InitUiResources();

@@ -1,5 +1,5 @@
 #pragma once
-// frmOpening: the splash shown while the game starts. It closes by its sixth
+// OpeningWindow: the splash shown while the game starts. It closes by its sixth
 // one-second tick or at once on a click, and then shows the main window.
 
 #include <QTimer>

@@ -83,7 +83,7 @@ QString RecordLine(int level, const std::string& record) {
 }
 
 RecordsWindow::RecordsWindow(const Records& records, QWidget& owner, int zoom) : QDialog(&owner) {
-  setObjectName(QStringLiteral("frmRecords"));
+  setObjectName(QStringLiteral("recordsWindow"));
   MakeFixedTitlelessDialog(*this, 307, 202);
 
   auto* title = new QLabel(QStringLiteral("Records"), this);
@@ -93,7 +93,7 @@ RecordsWindow::RecordsWindow(const Records& records, QWidget& owner, int zoom) :
   SetColours(*title, palette().color(QPalette::WindowText), QColor(192, 192, 192));
 
   list_ = new QListWidget(this);
-  list_->setObjectName(QStringLiteral("lstRecords"));
+  list_->setObjectName(QStringLiteral("recordsList"));
   list_->setGeometry(0, 38, 309, 164);
   list_->setFont(ArialFont(18));
   SetColours(*list_, QColor(0, 255, 0), QColor(0, 0, 0));
@@ -101,7 +101,7 @@ RecordsWindow::RecordsWindow(const Records& records, QWidget& owner, int zoom) :
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
 
   close_ = new QPushButton(QStringLiteral("OK"), this);
-  close_->setObjectName(QStringLiteral("cmdClose"));
+  close_->setObjectName(QStringLiteral("closeButton"));
   close_->setGeometry(246, 0, 61, 35);
   close_->setFont(ArialFont(18));
   close_->setDefault(true);

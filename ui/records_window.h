@@ -1,5 +1,5 @@
 #pragma once
-// frmRecords: the six records, one line a level, with an OK button. No title
+// RecordsWindow: the six records, one line a level, with an OK button. No title
 // bar; centred over the main window.
 
 #include <QDialog>
@@ -15,8 +15,8 @@ class RecordsWindow final : public QDialog {
   // Fills the list from `records` as the window loads, centred over `owner`.
   RecordsWindow(const Records& records, QWidget& owner, int zoom = 1);
 
-  QListWidget& lstRecords() { return *list_; }
-  QPushButton& cmdClose() { return *close_; }
+  QListWidget& List() { return *list_; }
+  QPushButton& CloseButton() { return *close_; }
 
  private:
   QListWidget* list_;

@@ -1,5 +1,5 @@
 #pragma once
-// The two visible members of the picRink control array: the side panel
+// The two surfaces of the rink the player sees: the side panel
 // (element 2), which fills the window's client area, and the visible rink
 // (element 0) on it. They share one set of pointer handlers, which receive the
 // element's index and positions in that element's own pixels.
@@ -11,7 +11,7 @@
 
 namespace skorvane::ui {
 
-// Pointer events of a picRink member, buttons as the match names them
+// Pointer events of a rink surface, buttons as the match names them
 // (LeftButton, RightButton, MiddleButton).
 struct PointerHandlers {
   std::function<void(std::int16_t index, std::int16_t button)> pressed;
@@ -21,7 +21,7 @@ struct PointerHandlers {
 // The button code of a Qt button, or 0 for one the game does not know.
 std::int16_t ButtonCode(Qt::MouseButton button);
 
-// A picRink member: forwards presses and moves; releases do nothing. Shown
+// A rink surface: forwards presses and moves; releases do nothing. Shown
 // at a zoom, it reports moves in its own unzoomed pixels.
 class PointerSurface : public QWidget {
  public:
@@ -44,13 +44,13 @@ class PointerSurface : public QWidget {
   int zoom_ = 1;
 };
 
-// picRink(2): the navy side panel, keeping its own image.
+// The side panel: navy, keeping its own image.
 class SidePanel final : public PointerSurface {
  public:
   SidePanel(PointerHandlers& handlers, QWidget* parent);
 };
 
-// picRink(0): paints the visible rink surface, scaled pixel for pixel at a
+// The visible rink: paints the rink surface, scaled pixel for pixel at a
 // zoom and on a high-density screen. While it does not take input, pointer
 // events over it reach the side panel beneath.
 class RinkView final : public PointerSurface {

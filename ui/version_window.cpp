@@ -57,7 +57,7 @@ QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoom)
     : QDialog(owner), frameCounter_(frameCounter), zoom_(zoom) {
-  setObjectName(QStringLiteral("frmVersion"));
+  setObjectName(QStringLiteral("aboutWindow"));
   setWindowTitle(QCoreApplication::translate("VersionWindow", "バージョン情報"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
@@ -71,9 +71,9 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoo
   emblem_ = QImage(QString::fromLatin1(EmblemPath)).convertToFormat(QImage::Format_RGB32);
   strip_ = QImage(QString::fromLatin1(OwlStripPath)).convertToFormat(QImage::Format_RGB32);
 
-  picZubo_ = new EmblemPicture(this, [this] { picZubo_Click(); });
-  picZubo_->setObjectName(QStringLiteral("picZubo"));
-  picZubo_->setGeometry(0, 0, 40, 40);
+  emblemLabel_ = new EmblemPicture(this, [this] { OnEmblemClicked(); });
+  emblemLabel_->setObjectName(QStringLiteral("emblem"));
+  emblemLabel_->setGeometry(0, 0, 40, 40);
 
   TextLabel(this, "Label3", QString::fromUtf8(texts::ProductLine), QRect(42, -1, 191, 23), 8.25,
             false, QColor(255, 224, 192));
@@ -106,7 +106,7 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoo
       QString::fromUtf8(VersionText.data(), static_cast<qsizetype>(VersionText.size())));
 }
 
-void VersionWindow::picZubo_Click() {
+void VersionWindow::OnEmblemClicked() {
   if (!timer_.isActive()) timer_.start();
 }
 
@@ -122,10 +122,10 @@ void VersionWindow::Timer1_Timer() {
 }
 
 void VersionWindow::ShowEmblem() {
-  picZubo_->setPixmap(QPixmap::fromImage(zoom_ == 1 ? emblem_
-                                                    : emblem_.scaled(Zoomed(emblem_.size(), zoom_),
-                                                                     Qt::IgnoreAspectRatio,
-                                                                     Qt::FastTransformation)));
+  emblemLabel_->setPixmap(QPixmap::fromImage(
+      zoom_ == 1 ? emblem_
+                 : emblem_.scaled(Zoomed(emblem_.size(), zoom_), Qt::IgnoreAspectRatio,
+                                  Qt::FastTransformation)));
 }
 
 }  // namespace skorvane::ui

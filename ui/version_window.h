@@ -1,5 +1,5 @@
 #pragma once
-// frmVersion, the About window: title, version, the product line and the
+// VersionWindow, the About window: title, version, the product line and the
 // attribution, and an owl emblem that blinks when clicked.
 
 #include <QDialog>
@@ -22,7 +22,7 @@ class VersionWindow final : public QDialog {
   QLabel& Label1() { return *version_; }
   QPushButton& Command1() { return *ok_; }
   // A click on the emblem: starts the animation unless it runs.
-  void picZubo_Click();
+  void OnEmblemClicked();
 
  private:
   void Timer1_Timer();
@@ -32,7 +32,7 @@ class VersionWindow final : public QDialog {
   std::int16_t& frameCounter_;
   QImage emblem_;
   QImage strip_;
-  QLabel* picZubo_;
+  QLabel* emblemLabel_;
   QLabel* version_;
   QPushButton* ok_;
   QTimer timer_;

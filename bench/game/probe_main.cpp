@@ -10,7 +10,7 @@
 // long as the player took to answer it, else 0.
 //
 // Input latency: each pointer move as the main window receives it, and each
-// repaint of the rink (picRink0) that covers the player's mallet, stamped when
+// repaint of the rink (Rink) that covers the player's mallet, stamped when
 // the window's repaint holding it has been handed to the X server:
 //   move <ns> <global x> <global y> <live>
 //   frame <painted ns> <shown ns> <mallet x> <mallet y> <inside an update>
@@ -187,7 +187,7 @@ class ProbeWatcher final : public QObject {
         }
         break;
       case QEvent::Paint:
-        if (watched == &main_.picRink0()) RinkPainting(*static_cast<QPaintEvent*>(event));
+        if (watched == &main_.Rink()) RinkPainting(*static_cast<QPaintEvent*>(event));
         break;
       case QEvent::UpdateRequest:
         if (updates_ == 0 && (watched == &main_ || watched == main_.windowHandle())) {
@@ -212,7 +212,7 @@ class ProbeWatcher final : public QObject {
     // The rink's image already holds what the last tick drew; the paint
     // region is in the rink widget's pixels, the mallet in the rink's.
     const skorvane::Mallet& mallet = game_.GameState().Model().mallets[skorvane::PlayerMallet];
-    const double zoom = RinkZoom(main_.picRink0());
+    const double zoom = RinkZoom(main_.Rink());
     const QPoint centre(static_cast<int>(mallet.X * zoom), static_cast<int>(mallet.Y * zoom));
     if (paint.region().contains(centre))
       latency_.Painted(NowNs(), mallet.X, mallet.Y, updates_ > 0);
@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
   };
   start.beforeExit = [&] {
     ticks.Print();
-    const QWidget& rink = game->picRink0();
+    const QWidget& rink = game->Rink();
     latency.Print(RinkZoom(rink), rink.devicePixelRatioF(), rink.mapToGlobal(QPoint(0, 0)));
   };
   return RunGame(start);

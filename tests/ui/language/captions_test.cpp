@@ -82,48 +82,48 @@ struct MenuCase {
 const std::vector<MenuCase>& Menus() {
   const QKeySequence none;
   static const std::vector<MenuCase> menus = {
-      {"mnuGame",
+      {"gameMenu",
        u"ゲーム(&G)",
        u"&Game",
        QKeySequence(Qt::ALT | Qt::Key_G),
-       {{"mnuStart", u"スタート(&S)", u"&Start", QKeySequence(Qt::ALT | Qt::Key_S),
+       {{"startAction", u"スタート(&S)", u"&Start", QKeySequence(Qt::ALT | Qt::Key_S),
          QKeySequence(Qt::Key_F2)},
-        {"mnuRecords", u"成績(&R)", u"&Records", QKeySequence(Qt::ALT | Qt::Key_R), none},
+        {"recordsAction", u"成績(&R)", u"&Records", QKeySequence(Qt::ALT | Qt::Key_R), none},
         {"-", u"", u"", none, none},
-        {"frmExit", u"終了(&X)", u"E&xit", QKeySequence(Qt::ALT | Qt::Key_X), none}}},
-      {"mnuLevelSelect",
+        {"exitAction", u"終了(&X)", u"E&xit", QKeySequence(Qt::ALT | Qt::Key_X), none}}},
+      {"levelMenu",
        u"レベル(&L)",
        u"&Level",
        QKeySequence(Qt::ALT | Qt::Key_L),
-       {{"mnuLevel0", u"Level 0 (練習用)", u"Level 0 (for practice)", none, none},
-        {"mnuLevel1", u"Level 1 (攻撃的な奴)", u"Level 1 (the aggressive one)", none, none},
-        {"mnuLevel2", u"Level 2 (バランス型)", u"Level 2 (the balanced type)", none, none},
-        {"mnuLevel3", u"Level 3 (防御が得意)", u"Level 3 (good at defence)", none, none},
-        {"mnuLevel4", u"Level 4 (機敏だがそそっかしい)", u"Level 4 (quick but careless)", none,
+       {{"levelAction0", u"Level 0 (練習用)", u"Level 0 (for practice)", none, none},
+        {"levelAction1", u"Level 1 (攻撃的な奴)", u"Level 1 (the aggressive one)", none, none},
+        {"levelAction2", u"Level 2 (バランス型)", u"Level 2 (the balanced type)", none, none},
+        {"levelAction3", u"Level 3 (防御が得意)", u"Level 3 (good at defence)", none, none},
+        {"levelAction4", u"Level 4 (機敏だがそそっかしい)", u"Level 4 (quick but careless)", none,
          none},
-        {"mnuLevel5", u"Level 5 (勝てるものなら\uFF65\uFF65\uFF65)",
+        {"levelAction5", u"Level 5 (勝てるものなら\uFF65\uFF65\uFF65)",
          u"Level 5 (beat it if you can\u2026)", none, none}}},
-      {"mnuHelp",
+      {"helpMenu",
        u"ヘルプ(&H)",
        u"&Help",
        QKeySequence(Qt::ALT | Qt::Key_H),
-       {{"mnuContents", u"ヘルプを開く", u"Open help", none, QKeySequence(Qt::Key_F1)},
+       {{"helpAction", u"ヘルプを開く", u"Open help", none, QKeySequence(Qt::Key_F1)},
         {"-", u"", u"", none, none},
-        {"mnuVersion", u"バージョン情報(&V)", u"About Skor&vane!",
+        {"aboutAction", u"バージョン情報(&V)", u"About Skor&vane!",
          QKeySequence(Qt::ALT | Qt::Key_V), none}}},
-      {"mnuView",
+      {"viewMenu",
        u"表示(&V)",
        u"&View",
        QKeySequence(Qt::ALT | Qt::Key_V),
-       {{"mnuZoomIn", u"拡大(&I)", u"Zoom &In", QKeySequence(Qt::ALT | Qt::Key_I),
+       {{"zoomInAction", u"拡大(&I)", u"Zoom &In", QKeySequence(Qt::ALT | Qt::Key_I),
          QKeySequence(Qt::CTRL | Qt::Key_Plus)},
-        {"mnuZoomOut", u"縮小(&O)", u"Zoom &Out", QKeySequence(Qt::ALT | Qt::Key_O),
+        {"zoomOutAction", u"縮小(&O)", u"Zoom &Out", QKeySequence(Qt::ALT | Qt::Key_O),
          QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {"-", u"", u"", none, none},
-        {"mnuZoom1", u"1×(&1)", u"&1×", QKeySequence(Qt::ALT | Qt::Key_1),
+        {"zoomAction1", u"1×(&1)", u"&1×", QKeySequence(Qt::ALT | Qt::Key_1),
          QKeySequence(Qt::CTRL | Qt::Key_0)},
-        {"mnuZoom2", u"2×(&2)", u"&2×", QKeySequence(Qt::ALT | Qt::Key_2), none},
-        {"mnuZoom3", u"3×(&3)", u"&3×", QKeySequence(Qt::ALT | Qt::Key_3), none}}},
+        {"zoomAction2", u"2×(&2)", u"&2×", QKeySequence(Qt::ALT | Qt::Key_2), none},
+        {"zoomAction3", u"3×(&3)", u"&3×", QKeySequence(Qt::ALT | Qt::Key_3), none}}},
   };
   return menus;
 }
@@ -174,7 +174,7 @@ TEST_F(WindowCaptionsTest, EveryMenuAndItemHasItsCaptionAccessKeyAndShortcutInTh
 TEST_F(WindowCaptionsTest, TheLevelCommandAsksInTheLanguage) {
   ModalScript script;
   script.ThenOk();
-  window_.Window().ActionNamed("mnuLevel3").trigger();
+  window_.Window().ActionNamed("levelAction3").trigger();
   EXPECT_EQ(script.Seen(),
             std::vector<QString>{Expected(u"対戦相手のレベルを変えます。",
                                           u"The opponent's level will be changed.")});
@@ -187,7 +187,7 @@ TEST_F(WindowCaptionsTest, TheHelpCommandOpensThePageOfTheLanguage) {
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<!DOCTYPE html>\n");
   }
-  window_.Window().ActionNamed("mnuContents").trigger();
+  window_.Window().ActionNamed("helpAction").trigger();
   ASSERT_EQ(shell_.Opened().size(), 1u);
   const QString expected = QDir(shell_.Folder())
                                .absoluteFilePath(QString::fromLatin1(

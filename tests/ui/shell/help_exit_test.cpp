@@ -54,7 +54,7 @@ class HelpExitTest : public ::testing::Test {
   QUrl ExpectedPage() const {
     return QUrl::fromLocalFile(HelpPagePath(QDir::currentPath(), shell_.Folder()));
   }
-  void Help() { window_.ActionNamed("mnuContents").trigger(); }
+  void Help() { window_.ActionNamed("helpAction").trigger(); }
 
   ShellHarness shell_;
   GameShell& window_;
@@ -97,7 +97,7 @@ TEST_F(HelpExitTest, HelpWhileIdleOnlyOpensThePage) {
 
 TEST_F(HelpExitTest, TheExitCommandEndsTheProgramFromPlay) {
   window_.Match().StartCommand();
-  window_.ActionNamed("frmExit").trigger();
+  window_.ActionNamed("exitAction").trigger();
   EXPECT_EQ(shell_.Exits(), 1);
   for (QtTimer* timer :
        {&window_.simulationTimer(), &window_.countdownTimer(), &window_.clockTimer()}) {

@@ -25,8 +25,8 @@ class MainWindowInputTest : public ::testing::Test {
   ~MainWindowInputTest() override { window_.Match().ResetMatch(); }
 
   QWindow* Handle() { return window_.Window().windowHandle(); }
-  QPoint OnPanel(QPoint at) { return window_.picRink2().mapTo(&window_.Window(), at); }
-  QPoint OnRink(QPoint at) { return window_.picRink0().mapTo(&window_.Window(), at); }
+  QPoint OnPanel(QPoint at) { return window_.Panel().mapTo(&window_.Window(), at); }
+  QPoint OnRink(QPoint at) { return window_.Rink().mapTo(&window_.Window(), at); }
   QPoint OnLabel(const char* name) {
     QLabel& label = window_.LabelNamed(name);
     return label.mapTo(&window_.Window(), label.rect().center());
@@ -75,7 +75,7 @@ TEST_F(MainWindowInputTest,
        MovesOverPanelAndRinkBecomeTheClampedTargetWhetherTheRinkTakesInputOrNot) {
   for (bool rinkTakesInput : {false, true}) {
     if (rinkTakesInput) window_.Match().StartCommand();
-    ASSERT_EQ(window_.picRink0().TakesInput(), rinkTakesInput);
+    ASSERT_EQ(window_.Rink().TakesInput(), rinkTakesInput);
     for (const MoveCase& c : Moves) {
       SCOPED_TRACE(std::string(c.where) + (rinkTakesInput ? ", rink enabled" : ", rink disabled"));
       QTest::mouseMove(Handle(), c.overRink ? OnRink(c.at) : OnPanel(c.at));
@@ -103,7 +103,7 @@ TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMat
   for (const PressCase& c : cases) {
     SCOPED_TRACE(std::string(c.where) + " button " + std::to_string(c.button));
     window_.Match().ResetMatch();
-    ASSERT_FALSE(window_.picRink0().TakesInput());
+    ASSERT_FALSE(window_.Rink().TakesInput());
     const std::string where = c.where;
     const QPoint at = where == "rink"    ? OnRink({120, 300})
                       : where == "panel" ? OnPanel({10, 10})
@@ -114,7 +114,7 @@ TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMat
     EXPECT_TRUE(window_.countdownTimer().IsEnabled());
     EXPECT_FALSE(window_.LabelNamed("idlePrompt").isVisible());
     EXPECT_TRUE(window_.LabelNamed("countdownDigit").isVisible());
-    EXPECT_TRUE(window_.picRink0().TakesInput());
+    EXPECT_TRUE(window_.Rink().TakesInput());
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(OverlayRepaintTest, RetextingTheCountdownRepaintsTheRinkUnderIt) {
 
 TEST_F(OverlayRepaintTest, TheRinkWidgetPaintsTheVisibleRink) {
   DrawUnder("countdownDigit");
-  const QImage shown = window_.picRink0().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = window_.Rink().grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), QSize(240, 400));
   // Away from the labels' text the widget shows the rink image itself.
   for (QPoint at : {QPoint(0, 0), QPoint(239, 399), QPoint(120, 300), QPoint(60, 60)}) {

@@ -39,11 +39,11 @@ TEST_F(MainWindowLookTest, ClientAreaIs333By446UnderTheMenuBarAndCannotBeResized
   EXPECT_EQ(window_.Window().NormalSize(), window_.Window().size());
   EXPECT_EQ(window_.Window().palette().color(QPalette::Window), QColor(0, 0, 255));
 
-  EXPECT_EQ(window_.picRink2().geometry(), QRect(0, 0, 333, 447));
-  EXPECT_EQ(window_.picRink2().palette().color(QPalette::Window), QColor(0, 0, 128));
-  EXPECT_TRUE(window_.picRink2().autoFillBackground());
-  EXPECT_EQ(window_.picRink0().parentWidget(), &window_.picRink2());
-  EXPECT_EQ(window_.picRink0().geometry(), QRect(40, 16, 240, 400));
+  EXPECT_EQ(window_.Panel().geometry(), QRect(0, 0, 333, 447));
+  EXPECT_EQ(window_.Panel().palette().color(QPalette::Window), QColor(0, 0, 128));
+  EXPECT_TRUE(window_.Panel().autoFillBackground());
+  EXPECT_EQ(window_.Rink().parentWidget(), &window_.Panel());
+  EXPECT_EQ(window_.Rink().geometry(), QRect(40, 16, 240, 400));
   EXPECT_EQ(window_.Renderer().VisibleRink().size(), QSize(240, 400));
 }
 
@@ -195,7 +195,7 @@ TEST_F(MainWindowLookTest, EveryLabelHasItsPlaceFontColoursAndStartText) {
   for (const LabelCase& c : Labels) {
     SCOPED_TRACE(c.name);
     QLabel& label = window_.LabelNamed(c.name);
-    QWidget* parent = c.onRink ? static_cast<QWidget*>(&window_.picRink0()) : &window_.picRink2();
+    QWidget* parent = c.onRink ? static_cast<QWidget*>(&window_.Rink()) : &window_.Panel();
     EXPECT_EQ(label.parentWidget(), parent);
     EXPECT_EQ(label.geometry(), c.at);
     EXPECT_EQ(QFontInfo(label.font()).family(), QStringLiteral("Liberation Sans"));
@@ -251,7 +251,7 @@ TEST_F(MainWindowLookTest, StartsIdleWithTheVersionCaptionAndTheRestTimeCaptionW
        {&window_.simulationTimer(), &window_.countdownTimer(), &window_.clockTimer()}) {
     EXPECT_FALSE(timer->IsEnabled());
   }
-  EXPECT_FALSE(window_.picRink0().TakesInput());
+  EXPECT_FALSE(window_.Rink().TakesInput());
 }
 
 struct MenuItemCase {
@@ -269,28 +269,28 @@ struct MenuCase {
 
 const std::vector<MenuCase>& Menus() {
   static const std::vector<MenuCase> menus = {
-      {"mnuGame",
+      {"gameMenu",
        u"ゲーム(&G)",
        QKeySequence(Qt::ALT | Qt::Key_G),
-       {{"mnuStart", u"スタート(&S)", QKeySequence(Qt::Key_F2)},
-        {"mnuRecords", u"成績(&R)", {}},
+       {{"startAction", u"スタート(&S)", QKeySequence(Qt::Key_F2)},
+        {"recordsAction", u"成績(&R)", {}},
         {"-", u"", {}},
-        {"frmExit", u"終了(&X)", {}}}},
-      {"mnuLevelSelect",
+        {"exitAction", u"終了(&X)", {}}}},
+      {"levelMenu",
        u"レベル(&L)",
        QKeySequence(Qt::ALT | Qt::Key_L),
-       {{"mnuLevel0", u"Level 0 (練習用)", {}},
-        {"mnuLevel1", u"Level 1 (攻撃的な奴)", {}},
-        {"mnuLevel2", u"Level 2 (バランス型)", {}},
-        {"mnuLevel3", u"Level 3 (防御が得意)", {}},
-        {"mnuLevel4", u"Level 4 (機敏だがそそっかしい)", {}},
-        {"mnuLevel5", u"Level 5 (勝てるものなら\uFF65\uFF65\uFF65)", {}}}},
-      {"mnuHelp",
+       {{"levelAction0", u"Level 0 (練習用)", {}},
+        {"levelAction1", u"Level 1 (攻撃的な奴)", {}},
+        {"levelAction2", u"Level 2 (バランス型)", {}},
+        {"levelAction3", u"Level 3 (防御が得意)", {}},
+        {"levelAction4", u"Level 4 (機敏だがそそっかしい)", {}},
+        {"levelAction5", u"Level 5 (勝てるものなら\uFF65\uFF65\uFF65)", {}}}},
+      {"helpMenu",
        u"ヘルプ(&H)",
        QKeySequence(Qt::ALT | Qt::Key_H),
-       {{"mnuContents", u"ヘルプを開く", QKeySequence(Qt::Key_F1)},
+       {{"helpAction", u"ヘルプを開く", QKeySequence(Qt::Key_F1)},
         {"-", u"", {}},
-        {"mnuVersion", u"バージョン情報(&V)", {}}}},
+        {"aboutAction", u"バージョン情報(&V)", {}}}},
   };
   return menus;
 }
@@ -299,7 +299,7 @@ TEST_F(MainWindowLookTest, MenuTreeHasTheCaptionsSeparatorsAccessKeysAndShortcut
   const QList<QAction*> bar = window_.Window().menuBar()->actions();
   // The game's three menus first, then the View menu (see zoom_test.cpp).
   ASSERT_EQ(bar.size(), static_cast<qsizetype>(Menus().size()) + 1);
-  EXPECT_EQ(bar.back()->menu()->objectName(), QStringLiteral("mnuView"));
+  EXPECT_EQ(bar.back()->menu()->objectName(), QStringLiteral("viewMenu"));
   for (std::size_t m = 0; m < Menus().size(); ++m) {
     const MenuCase& expected = Menus()[m];
     SCOPED_TRACE(expected.name);
@@ -328,15 +328,15 @@ TEST_F(MainWindowLookTest, MenuTreeHasTheCaptionsSeparatorsAccessKeysAndShortcut
     }
   }
   // The items' own access keys.
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuStart").text()),
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("startAction").text()),
             QKeySequence(Qt::ALT | Qt::Key_S));
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuRecords").text()),
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("recordsAction").text()),
             QKeySequence(Qt::ALT | Qt::Key_R));
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("frmExit").text()),
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("exitAction").text()),
             QKeySequence(Qt::ALT | Qt::Key_X));
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("mnuVersion").text()),
+  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("aboutAction").text()),
             QKeySequence(Qt::ALT | Qt::Key_V));
-  EXPECT_TRUE(window_.ActionNamed("mnuLevel5")
+  EXPECT_TRUE(window_.ActionNamed("levelAction5")
                   .text()
                   .endsWith(QString(3, QChar(0xFF65)) + QStringLiteral(")")));
 }

@@ -75,7 +75,7 @@ TEST_F(RecordsDialogsTest, RecordsWindowListsTheSixLevelsInOrderWithRecordsAsPla
   Records records;
   records[3] = "7-3  1:23 <b>x</b> & co";
   RecordsWindow dialog(records, window_.Window());
-  EXPECT_EQ(Lines(dialog.lstRecords()),
+  EXPECT_EQ(Lines(dialog.List()),
             (QStringList{"Lv0 : NO RECORD", "Lv1 : NO RECORD", "Lv2 : NO RECORD",
                          "Lv3 : 7-3  1:23 <b>x</b> & co", "Lv4 : NO RECORD", "Lv5 : NO RECORD"}));
 }
@@ -90,7 +90,7 @@ TEST(RecordsFromTheFileTest, EmptyValuesAndCrOnlyLinesAreListedAsTheFileHoldsThe
   file.close();
   GameShell& window = shell.Open();
   RecordsWindow dialog(window.RecordsBook().records(), window.Window());
-  EXPECT_EQ(Lines(dialog.lstRecords()),
+  EXPECT_EQ(Lines(dialog.List()),
             (QStringList{"Lv0 : ", "Lv1 : ", "Lv2 : 7-3  1:23 Mac", "Lv3 : NO RECORD",
                          "Lv4 : NO RECORD", "Lv5 : NO RECORD"}));
 }
@@ -149,7 +149,7 @@ TEST_F(RecordsDialogsTest, NamesWithLayoutControlsNeitherReorderNorReshapeTheLis
   records[2] = "7-2  0:10 two\u2028lines";
   records[3] = "7-1  0:05 \u05e9\u05dc\u05d5\u05dd 42";
   RecordsWindow dialog(records, window_.Window());
-  QListWidget& list = dialog.lstRecords();
+  QListWidget& list = dialog.List();
   // The rows with controls as high as a plain one. (The right-to-left row
   // may differ by the font its letters come from.)
   for (int row = 1; row <= 2; ++row) {
@@ -175,7 +175,7 @@ TEST_F(RecordsDialogsTest, NamesWithLayoutControlsNeitherReorderNorReshapeTheLis
 
 TEST_F(RecordsDialogsTest, RecordsWindowHasItsLookAndNoTitleBar) {
   RecordsWindow dialog(Records{}, window_.Window());
-  EXPECT_EQ(dialog.objectName(), QStringLiteral("frmRecords"));
+  EXPECT_EQ(dialog.objectName(), QStringLiteral("recordsWindow"));
   ExpectTitlelessAndFixed(dialog, QSize(307, 202));
 
   auto* title = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
@@ -186,11 +186,11 @@ TEST_F(RecordsDialogsTest, RecordsWindowHasItsLookAndNoTitleBar) {
   EXPECT_TRUE(title->autoFillBackground());
   EXPECT_EQ(title->palette().color(QPalette::Window), Grey);
 
-  EXPECT_EQ(dialog.cmdClose().text(), QStringLiteral("OK"));
-  EXPECT_EQ(dialog.cmdClose().geometry(), QRect(246, 0, 61, 35));
-  ExpectArial(dialog.cmdClose(), 18, false);
+  EXPECT_EQ(dialog.CloseButton().text(), QStringLiteral("OK"));
+  EXPECT_EQ(dialog.CloseButton().geometry(), QRect(246, 0, 61, 35));
+  ExpectArial(dialog.CloseButton(), 18, false);
 
-  QListWidget& list = dialog.lstRecords();
+  QListWidget& list = dialog.List();
   EXPECT_EQ(list.geometry(), QRect(0, 38, 309, 164));
   ExpectArial(list, 18, false);
   EXPECT_EQ(list.palette().color(QPalette::Text), Green);
@@ -209,11 +209,11 @@ TEST_F(RecordsDialogsTest, RecordsCommandOpensTheWindowCentredOverTheMainWindowW
       auto& dialog = dynamic_cast<RecordsWindow&>(modal);
       at = dialog.frameGeometry().topLeft();
       expected = CentredOver(window_.Window(), dialog);
-      lines = Lines(dialog.lstRecords());
-      QTest::mouseClick(&dialog.cmdClose(), Qt::LeftButton);
+      lines = Lines(dialog.List());
+      QTest::mouseClick(&dialog.CloseButton(), Qt::LeftButton);
     });
-    window_.ActionNamed("mnuRecords").trigger();
-    EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("frmRecords")});
+    window_.ActionNamed("recordsAction").trigger();
+    EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("recordsWindow")});
     EXPECT_EQ(at, expected);
     EXPECT_EQ(lines.size(), 6);
   }
@@ -222,7 +222,7 @@ TEST_F(RecordsDialogsTest, RecordsCommandOpensTheWindowCentredOverTheMainWindowW
 TEST_F(RecordsDialogsTest, NameEntryHasItsLookNoTitleBarAndStandsOverTheMainWindow) {
   window_.Window().move(120, 80);
   NameEntryWindow entry(window_.Window(), [](const std::string&) {});
-  EXPECT_EQ(entry.objectName(), QStringLiteral("frmInputBox"));
+  EXPECT_EQ(entry.objectName(), QStringLiteral("nameEntry"));
   ExpectTitlelessAndFixed(entry, QSize(309, 88));
   EXPECT_EQ(entry.palette().color(QPalette::Window), Grey);
   EXPECT_EQ(entry.frameGeometry().topLeft(), CentredOver(window_.Window(), entry));
@@ -234,11 +234,11 @@ TEST_F(RecordsDialogsTest, NameEntryHasItsLookNoTitleBarAndStandsOverTheMainWind
   ExpectArial(*prompt, 15.75, false);
   EXPECT_FALSE(prompt->autoFillBackground());
 
-  EXPECT_EQ(entry.cmdOK().text(), QStringLiteral("OK"));
-  EXPECT_EQ(entry.cmdOK().geometry(), QRect(234, 2, 75, 35));
-  ExpectArial(entry.cmdOK(), 18, false);
+  EXPECT_EQ(entry.OkButton().text(), QStringLiteral("OK"));
+  EXPECT_EQ(entry.OkButton().geometry(), QRect(234, 2, 75, 35));
+  ExpectArial(entry.OkButton(), 18, false);
 
-  QLineEdit& name = entry.txtName();
+  QLineEdit& name = entry.NameField();
   EXPECT_EQ(name.geometry(), QRect(4, 38, 303, 47));
   ExpectArial(name, 24, true);
   EXPECT_EQ(name.palette().color(QPalette::Text), Green);
@@ -253,13 +253,13 @@ TEST_F(RecordsDialogsTest, EnterInTheNameBoxPressesOkExactlyOnce) {
   QWidget* focused = nullptr;
   script.Then([&](QWidget&) {
     focused = entry.focusWidget();
-    QTest::keyClicks(&entry.txtName(), QStringLiteral("Two Words"));
-    QTest::keyClick(&entry.txtName(), Qt::Key_Return);
+    QTest::keyClicks(&entry.NameField(), QStringLiteral("Two Words"));
+    QTest::keyClick(&entry.NameField(), Qt::Key_Return);
   });
   EXPECT_EQ(entry.exec(), QDialog::Accepted);
   EXPECT_EQ(names, std::vector<std::string>{"Two Words"});
-  EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("frmInputBox")});
-  EXPECT_EQ(focused, &entry.txtName());  // typing goes straight into the name box
+  EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("nameEntry")});
+  EXPECT_EQ(focused, &entry.NameField());  // typing goes straight into the name box
 }
 
 TEST_F(RecordsDialogsTest, EscapeDoesNotCloseTheNameEntry) {
@@ -268,12 +268,12 @@ TEST_F(RecordsDialogsTest, EscapeDoesNotCloseTheNameEntry) {
   bool openAfterEscape = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    QTest::keyClick(&entry.txtName(), Qt::Key_Escape);
+    QTest::keyClick(&entry.NameField(), Qt::Key_Escape);
     QTest::keyClick(&modal, Qt::Key_Escape);
     QCoreApplication::processEvents();
     openAfterEscape =
         modal.isVisible() && QApplication::activeModalWidget() == &modal && names.empty();
-    QTest::mouseClick(&entry.cmdOK(), Qt::LeftButton);
+    QTest::mouseClick(&entry.OkButton(), Qt::LeftButton);
   });
   EXPECT_EQ(entry.exec(), QDialog::Accepted);
   EXPECT_TRUE(openAfterEscape);
@@ -305,7 +305,7 @@ TEST(RecordsNotKept, ARunThatKeepsNoRecordsReadsThemWritesNothingAndSaysSo) {
   EXPECT_EQ(window.RecordsBook().Text(2), "7-1  1:00 Old");
   window.RecordsBook().AddName(2, "New");
   EXPECT_EQ(window.RecordsBook().LastSave(), SaveResult::NotKept);
-  window.ActionNamed("mnuZoom2").trigger();  // a zoom chosen is not kept either
+  window.ActionNamed("zoomAction2").trigger();  // a zoom chosen is not kept either
   EXPECT_EQ(window.Zoom(), 2);
   EXPECT_EQ(RecordsFileText(shell.Folder()).toUtf8(), before);
 
@@ -336,7 +336,7 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   if (c.level != 0) {
     ModalScript script;
     script.ThenOk();
-    window.ActionNamed(("mnuLevel" + std::to_string(c.level)).c_str()).trigger();
+    window.ActionNamed(("levelAction" + std::to_string(c.level)).c_str()).trigger();
     ASSERT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("対戦相手のレベルを変えます。")});
   }
   ASSERT_EQ(window.RecordsBook().Text(c.level), "NO RECORD");
@@ -356,13 +356,13 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   script->ThenOk().ThenOk();
   script->Then([&](QWidget& modal) {
     auto& entry = dynamic_cast<NameEntryWindow&>(modal);
-    QTest::keyClicks(&entry.txtName(), QString::fromUtf8(c.name));
-    QTest::keyClick(&entry.txtName(), Qt::Key_Return);
+    QTest::keyClicks(&entry.NameField(), QString::fromUtf8(c.name));
+    QTest::keyClick(&entry.NameField(), Qt::Key_Return);
   });
   script->Then([&](QWidget& modal) {
     auto& records = dynamic_cast<RecordsWindow&>(modal);
-    listed = Lines(records.lstRecords());
-    QTest::mouseClick(&records.cmdClose(), Qt::LeftButton);
+    listed = Lines(records.List());
+    QTest::mouseClick(&records.CloseButton(), Qt::LeftButton);
   });
   window.Match().OnGoal(GoalForPlayer);
 
@@ -370,7 +370,7 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   EXPECT_EQ(script->Seen(),
             (std::vector<QString>{"You Get it!",
                                   QString::fromStdString("You defeated Level " + level + "!"),
-                                  "frmInputBox", "frmRecords"}));
+                                  "nameEntry", "recordsWindow"}));
   script.reset();
   ASSERT_EQ(listed.size(), 6);
   EXPECT_EQ(listed[c.level], QString::fromStdString("Lv" + level + " : " + c.stored));
@@ -398,10 +398,10 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   QStringList relisted;
   ModalScript again;
   again.Then([&](QWidget& modal) {
-    relisted = Lines(dynamic_cast<RecordsWindow&>(modal).lstRecords());
+    relisted = Lines(dynamic_cast<RecordsWindow&>(modal).List());
     ModalScript::ClickOk(modal);
   });
-  restarted.ActionNamed("mnuRecords").trigger();
+  restarted.ActionNamed("recordsAction").trigger();
   ASSERT_EQ(relisted.size(), 6);
   EXPECT_EQ(relisted[c.level], QString::fromStdString("Lv" + level + " : " + c.reloaded));
 }

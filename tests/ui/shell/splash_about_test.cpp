@@ -28,7 +28,7 @@ TEST(SplashTest, StaysForFiveTicksAndClosesAtTheSixthShowingTheMainWindowOnce) {
   int closed = 0;
   OpeningWindow splash([&] { ++closed; });
   splash.show();
-  EXPECT_EQ(splash.objectName(), QStringLiteral("frmOpening"));
+  EXPECT_EQ(splash.objectName(), QStringLiteral("splash"));
   EXPECT_EQ(splash.size(), QSize(235, 140));
   EXPECT_EQ(splash.pos(), CenterFormPosition(ScreenSize(), QSize(235, 140)));
   EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -105,7 +105,7 @@ class AboutTest : public ::testing::Test {
   // Ticks until the timer stops (at most 30); the frame of each tick.
   std::vector<int> RunAnimation(VersionWindow& about) {
     std::vector<int> frames;
-    about.picZubo_Click();
+    about.OnEmblemClicked();
     while (about.Timer1().isActive() && frames.size() < 30) {
       FireTimeout(about.Timer1());
       frames.push_back(FrameShown(about));
@@ -121,7 +121,7 @@ class AboutTest : public ::testing::Test {
 TEST_F(AboutTest, HasItsCaptionSizeColoursAndVersion) {
   std::int16_t counter = 0;
   VersionWindow about(counter, &owner_);
-  EXPECT_EQ(about.objectName(), QStringLiteral("frmVersion"));
+  EXPECT_EQ(about.objectName(), QStringLiteral("aboutWindow"));
   EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
   EXPECT_EQ(about.size(), QSize(248, 40));
   EXPECT_EQ(about.minimumSize(), about.maximumSize());
@@ -253,7 +253,7 @@ TEST_F(AboutTest, AClickOnTheEmblemWhileItRunsChangesNothing) {
   VersionWindow about(counter, &owner_);
   about.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-  QWidget* emblem = about.findChild<QWidget*>(QStringLiteral("picZubo"));
+  QWidget* emblem = about.findChild<QWidget*>(QStringLiteral("emblem"));
   ASSERT_NE(emblem, nullptr);
   QTest::mouseClick(emblem, Qt::LeftButton);
   ASSERT_TRUE(about.Timer1().isActive());
@@ -274,7 +274,7 @@ TEST_F(AboutTest, ClosedMidwayTheNextOpeningContinuesFromTheCounter) {
   std::int16_t counter = 0;
   {
     VersionWindow about(counter, &owner_);
-    about.picZubo_Click();
+    about.OnEmblemClicked();
     for (int i = 0; i < 7; ++i) FireTimeout(about.Timer1());
   }
   VersionWindow reopened(counter, &owner_);
@@ -290,7 +290,7 @@ TEST(AboutThroughTheMainWindowTest, TheAboutCommandKeepsTheOwlsCounterAcrossOpen
   auto blinkTwice = [&](QWidget& modal) {
     auto& about = dynamic_cast<VersionWindow&>(modal);
     ++openings;
-    about.picZubo_Click();
+    about.OnEmblemClicked();
     FireTimeout(about.Timer1());
     FireTimeout(about.Timer1());
     about.Command1().click();
@@ -299,7 +299,7 @@ TEST(AboutThroughTheMainWindowTest, TheAboutCommandKeepsTheOwlsCounterAcrossOpen
   int frame = -2;
   auto oneTick = [&](QWidget& modal) {
     auto& about = dynamic_cast<VersionWindow&>(modal);
-    about.picZubo_Click();
+    about.OnEmblemClicked();
     FireTimeout(about.Timer1());
     InitUiResources();
     const QImage strip =
@@ -309,9 +309,9 @@ TEST(AboutThroughTheMainWindowTest, TheAboutCommandKeepsTheOwlsCounterAcrossOpen
   };
   testing::ModalScript script;
   script.Then(blinkTwice).Then(blinkTwice).Then(oneTick);
-  for (int i = 0; i < 3; ++i) window.ActionNamed("mnuVersion").trigger();
+  for (int i = 0; i < 3; ++i) window.ActionNamed("aboutAction").trigger();
   EXPECT_EQ(openings, 2);
-  EXPECT_EQ(script.Seen(), (std::vector<QString>{"frmVersion", "frmVersion", "frmVersion"}));
+  EXPECT_EQ(script.Seen(), (std::vector<QString>{"aboutWindow", "aboutWindow", "aboutWindow"}));
   EXPECT_EQ(frame, 4);
 }
 

@@ -44,10 +44,10 @@ TEST_F(WindowCommandsTest, RecordsDuringPlayLeavesTheMatchRunningBehindItsWindow
   script.Then([&](QWidget& modal) {
     runningBehind = State().PlayState == PlayState::Running &&
                     window_.simulationTimer().IsEnabled() && window_.clockTimer().IsEnabled();
-    dynamic_cast<RecordsWindow&>(modal).cmdClose().click();
+    dynamic_cast<RecordsWindow&>(modal).CloseButton().click();
   });
-  Trigger("mnuRecords");
-  EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("frmRecords")});
+  Trigger("recordsAction");
+  EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("recordsWindow")});
   EXPECT_TRUE(runningBehind);
   EXPECT_TRUE(window_.simulationTimer().IsEnabled());
 }
@@ -62,7 +62,7 @@ TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingIt
                    !window_.simulationTimer().IsEnabled() && Shown("pauseNotice");
     dynamic_cast<VersionWindow&>(modal).Command1().click();
   });
-  Trigger("mnuVersion");
+  Trigger("aboutAction");
   EXPECT_TRUE(pausedBehind);
   EXPECT_EQ(State().PlayState, PlayState::Paused);
   EXPECT_FALSE(window_.simulationTimer().IsEnabled());
@@ -76,7 +76,7 @@ TEST_F(WindowCommandsTest, AboutDuringACountdownShowsThePauseNoticeWhileTheCount
     countdownOn = window_.countdownTimer().IsEnabled();
     ModalScript::ClickOk(modal);
   });
-  Trigger("mnuVersion");
+  Trigger("aboutAction");
   EXPECT_TRUE(countdownOn);
   EXPECT_TRUE(window_.countdownTimer().IsEnabled());
   EXPECT_EQ(State().PlayState, PlayState::Paused);
@@ -94,7 +94,7 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
   Serve();
   {
     ModalScript script;
-    Trigger("mnuLevel0");
+    Trigger("levelAction0");
     EXPECT_TRUE(script.Seen().empty());
     EXPECT_EQ(State().PlayState, PlayState::Running);
   }
@@ -104,7 +104,7 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
     stillRunningBehind = window_.simulationTimer().IsEnabled();
     ModalScript::ClickOk(modal);
   });
-  Trigger("mnuLevel4");
+  Trigger("levelAction4");
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("対戦相手のレベルを変えます。")});
   EXPECT_TRUE(stillRunningBehind);
   EXPECT_EQ(State().Level, 4);

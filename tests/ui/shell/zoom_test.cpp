@@ -119,8 +119,8 @@ TEST_P(ZoomedWindowTest, TheWholeWindowIsNTimesItsSize) {
   EXPECT_EQ(window_.Window().NormalSize(), window_.Window().size());
   EXPECT_EQ(window_.Window().size(),
             QSize(333 * n, 446 * n + window_.Window().menuBar()->height()));
-  EXPECT_EQ(window_.picRink2().geometry(), QRect(0, 0, 333 * n, 447 * n));
-  EXPECT_EQ(window_.picRink0().geometry(), QRect(40 * n, 16 * n, 240 * n, 400 * n));
+  EXPECT_EQ(window_.Panel().geometry(), QRect(0, 0, 333 * n, 447 * n));
+  EXPECT_EQ(window_.Rink().geometry(), QRect(40 * n, 16 * n, 240 * n, 400 * n));
   for (const LabelPlace& place : Labels) {
     SCOPED_TRACE(place.name);
     const QLabel& label = window_.LabelNamed(place.name);
@@ -137,7 +137,7 @@ TEST_P(ZoomedWindowTest, TheRinkIsDrawnWithEachPixelAnNByNSquare) {
   // Something on the rink beside the empty sheet: the mallets and the puck.
   window_.Match().StartCommand();
   const QImage& rink = window_.Renderer().VisibleRink();
-  const QImage shown = window_.picRink0().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = window_.Rink().grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), QSize(240 * n, 400 * n));
   const QImage want = rink.convertToFormat(QImage::Format_RGB32)
                           .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -170,8 +170,8 @@ TEST_P(ZoomedWindowTest, APointerAnywhereInAPixelsSquareIsOnThatPixelAsAt1x) {
     for (const Move& m : moves) {
       SCOPED_TRACE(::testing::Message() << (m.overRink ? "rink " : "panel ") << m.pixel.x() << ","
                                         << m.pixel.y() << (rinkTakesInput ? " enabled" : ""));
-      QWidget& surface = m.overRink ? static_cast<QWidget&>(window_.picRink0())
-                                    : static_cast<QWidget&>(window_.picRink2());
+      QWidget& surface = m.overRink ? static_cast<QWidget&>(window_.Rink())
+                                    : static_cast<QWidget&>(window_.Panel());
       QTest::mouseMove(Handle(), surface.mapTo(&window_.Window(), m.pixel * n + m.within));
       EXPECT_FLOAT_EQ(Model().target.X, m.targetX);
       EXPECT_FLOAT_EQ(Model().target.Y, m.targetY);
@@ -185,7 +185,7 @@ TEST_P(ZoomedWindowTest, AnOverlayMessageRepaintsTheRinkSquaresBeneathIt) {
   window_.Match().StartCommand();
   const QLabel& idle = window_.LabelNamed("idlePrompt");
   ASSERT_FALSE(idle.isVisible());
-  const QImage shown = window_.picRink0().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = window_.Rink().grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QImage want = window_.Renderer()
                           .VisibleRink()
                           .convertToFormat(QImage::Format_RGB32)
@@ -219,7 +219,7 @@ class ZoomKeysTest : public ::testing::Test {
   }
   std::vector<bool> Checked() {
     std::vector<bool> checked;
-    for (const char* name : {"mnuZoom1", "mnuZoom2", "mnuZoom3"})
+    for (const char* name : {"zoomAction1", "zoomAction2", "zoomAction3"})
       checked.push_back(window_.ActionNamed(name).isChecked());
     return checked;
   }
@@ -233,17 +233,17 @@ TEST_F(ZoomKeysTest, TheViewMenuComesAfterTheGamesMenusWithItsKeys) {
   ASSERT_EQ(bar.size(), 4);
   QMenu* view = bar.back()->menu();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->objectName(), QStringLiteral("mnuView"));
+  EXPECT_EQ(view->objectName(), QStringLiteral("viewMenu"));
   EXPECT_EQ(QKeySequence::mnemonic(view->title()), QKeySequence(Qt::ALT | Qt::Key_V));
   const QList<QAction*> items = view->actions();
   ASSERT_EQ(items.size(), 6);
-  EXPECT_EQ(items[0]->objectName(), QStringLiteral("mnuZoomIn"));
+  EXPECT_EQ(items[0]->objectName(), QStringLiteral("zoomInAction"));
   EXPECT_EQ(items[0]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
                                                         QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
-  EXPECT_EQ(items[1]->objectName(), QStringLiteral("mnuZoomOut"));
+  EXPECT_EQ(items[1]->objectName(), QStringLiteral("zoomOutAction"));
   EXPECT_EQ(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
   EXPECT_TRUE(items[2]->isSeparator());
-  EXPECT_EQ(items[3]->objectName(), QStringLiteral("mnuZoom1"));
+  EXPECT_EQ(items[3]->objectName(), QStringLiteral("zoomAction1"));
   EXPECT_EQ(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
   for (int i = 3; i < 6; ++i) {
     EXPECT_TRUE(items[i]->isCheckable());
@@ -265,7 +265,7 @@ TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
   EXPECT_EQ(Checked(), (std::vector<bool>{false, true, false}));
   Key(Qt::Key_Equal);  // the same key without Shift
   EXPECT_EQ(window_.Zoom(), 3);
-  EXPECT_FALSE(window_.ActionNamed("mnuZoomIn").isEnabled());
+  EXPECT_FALSE(window_.ActionNamed("zoomInAction").isEnabled());
   Key(Qt::Key_Plus);
   EXPECT_EQ(window_.Zoom(), 3);
   Key(Qt::Key_Minus);
@@ -282,12 +282,12 @@ TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
 }
 
 TEST_F(ZoomKeysTest, ASizeItemShowsThatSize) {
-  window_.ActionNamed("mnuZoom3").trigger();
+  window_.ActionNamed("zoomAction3").trigger();
   EXPECT_EQ(window_.Zoom(), 3);
   EXPECT_EQ(Checked(), (std::vector<bool>{false, false, true}));
-  window_.ActionNamed("mnuZoom2").trigger();
+  window_.ActionNamed("zoomAction2").trigger();
   EXPECT_EQ(window_.Zoom(), 2);
-  EXPECT_EQ(window_.picRink0().size(), QSize(480, 800));
+  EXPECT_EQ(window_.Rink().size(), QSize(480, 800));
 }
 
 TEST_F(ZoomKeysTest, TheZoomIsKeptInItsOwnSectionBesideTheRecords) {
@@ -345,16 +345,16 @@ TEST_P(ZoomedDialogsTest, TheRecordsAndNameEntryWindowsGrowWithTheirFonts) {
   Records records;
   RecordsWindow list(records, window_.Window(), n);
   EXPECT_EQ(list.size(), QSize(307 * n, 202 * n));
-  EXPECT_EQ(list.lstRecords().geometry(), QRect(0, 38 * n, 309 * n, 164 * n));
-  EXPECT_DOUBLE_EQ(list.lstRecords().font().pointSizeF(), 18.0 * n);
-  EXPECT_EQ(list.cmdClose().geometry(), QRect(246 * n, 0, 61 * n, 35 * n));
-  EXPECT_DOUBLE_EQ(list.cmdClose().font().pointSizeF(), 18.0 * n);
+  EXPECT_EQ(list.List().geometry(), QRect(0, 38 * n, 309 * n, 164 * n));
+  EXPECT_DOUBLE_EQ(list.List().font().pointSizeF(), 18.0 * n);
+  EXPECT_EQ(list.CloseButton().geometry(), QRect(246 * n, 0, 61 * n, 35 * n));
+  EXPECT_DOUBLE_EQ(list.CloseButton().font().pointSizeF(), 18.0 * n);
 
   NameEntryWindow entry(window_.Window(), {}, n);
   EXPECT_EQ(entry.size(), QSize(309 * n, 88 * n));
-  EXPECT_EQ(entry.txtName().geometry(), QRect(4 * n, 38 * n, 303 * n, 47 * n));
-  EXPECT_DOUBLE_EQ(entry.txtName().font().pointSizeF(), 24.0 * n);
-  EXPECT_TRUE(entry.txtName().font().bold());
+  EXPECT_EQ(entry.NameField().geometry(), QRect(4 * n, 38 * n, 303 * n, 47 * n));
+  EXPECT_DOUBLE_EQ(entry.NameField().font().pointSizeF(), 24.0 * n);
+  EXPECT_TRUE(entry.NameField().font().bold());
 }
 
 TEST_P(ZoomedDialogsTest, TheAboutWindowShowsItsEmblemInNByNSquares) {
@@ -367,14 +367,14 @@ TEST_P(ZoomedDialogsTest, TheAboutWindowShowsItsEmblemInNByNSquares) {
   // The OK button keeps the system's face, at the window's zoom.
   EXPECT_DOUBLE_EQ(about.Command1().font().pointSizeF(),
                    QApplication::font(&about.Command1()).pointSizeF() * n);
-  auto* emblem = about.findChild<QLabel*>(QStringLiteral("picZubo"));
+  auto* emblem = about.findChild<QLabel*>(QStringLiteral("emblem"));
   ASSERT_NE(emblem, nullptr);
   EXPECT_EQ(emblem->geometry(), QRect(0, 0, 40 * n, 40 * n));
   const QImage shown = emblem->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shown,
             about.Emblem().scaled(40 * n, 40 * n, Qt::IgnoreAspectRatio, Qt::FastTransformation));
   // An animation frame is drawn zoomed too.
-  about.picZubo_Click();
+  about.OnEmblemClicked();
   testing::FireTimeout(about.Timer1());
   EXPECT_EQ(emblem->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
             about.Emblem().scaled(40 * n, 40 * n, Qt::IgnoreAspectRatio, Qt::FastTransformation));
