@@ -201,8 +201,8 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
   label(panel_, {"opponentScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
-  QLabel& restCaption = label(
-      panel_, {"Label1", QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre, "Rest Time"});
+  QLabel& restCaption = label(panel_, {"timeLeftCaption", QRect(284, 182, 41, 29), 8.25, true, Pink,
+                                       false, centre, "Rest Time"});
   restCaption.setWordWrap(true);
   auto* time = new ClickableLabel(
       panel_, [this] { commands_.timeLabelClicked(); },
@@ -211,7 +211,7 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
                            "0:00"};
   Keep(Styled(*time, timeLook), timeLook.at, timeLook.points, timeLook.bold);
   label(panel_, {"playerScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
-  label(panel_, {"levelName", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Label3"});
+  label(panel_, {"levelName", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Level 0"});
   QLabel& resumeHint = label(panel_, {"resumeHint", QRect(2, 2, 125, 13), 8.25, true, Pink, false,
                                       left, "Left Button : Resume"});
   resumeHint.hide();

@@ -15,7 +15,7 @@ NameEntryWindow::NameEntryWindow(QWidget& owner, std::function<void(const std::s
   SetColours(*this, palette().color(QPalette::WindowText), QColor(192, 192, 192));
 
   auto* prompt = new QLabel(QStringLiteral("Please input your name."), this);
-  prompt->setObjectName(QStringLiteral("Label1"));
+  prompt->setObjectName(QStringLiteral("prompt"));
   prompt->setGeometry(2, 6, 307, 35);
   prompt->setFont(ArialFont(15.75));
 

@@ -24,7 +24,7 @@ OpeningWindow::OpeningWindow(std::function<void()> closed, int zoom)
     move(CenterFormPosition(screen->size(), size()));
   }
   timer_.setInterval(1000);
-  connect(&timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  connect(&timer_, &QTimer::timeout, this, [this] { OnCloseTimerTick(); });
   timer_.start();
 }
 
@@ -41,7 +41,7 @@ void OpeningWindow::mousePressEvent(QMouseEvent* event) {
   CloseSplash();
 }
 
-void OpeningWindow::Timer1_Timer() {
+void OpeningWindow::OnCloseTimerTick() {
   if (ticks_ >= 5) {
     CloseSplash();
     return;

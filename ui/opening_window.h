@@ -16,14 +16,14 @@ class OpeningWindow final : public QWidget {
   explicit OpeningWindow(std::function<void()> closed, int zoom = 1);
 
   std::int16_t Ticks() const { return ticks_; }
-  QTimer& Timer1() { return timer_; }
+  QTimer& CloseTimer() { return timer_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void Timer1_Timer();
+  void OnCloseTimerTick();
   void CloseSplash();
 
   QImage picture_;

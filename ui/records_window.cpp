@@ -87,7 +87,7 @@ RecordsWindow::RecordsWindow(const Records& records, QWidget& owner, int zoom) :
   MakeFixedTitlelessDialog(*this, 307, 202);
 
   auto* title = new QLabel(QStringLiteral("Records"), this);
-  title->setObjectName(QStringLiteral("Label1"));
+  title->setObjectName(QStringLiteral("title"));
   title->setGeometry(0, 0, 309, 39);
   title->setFont(ArialFont(24));
   SetColours(*title, palette().color(QPalette::WindowText), QColor(192, 192, 192));
@@ -109,7 +109,7 @@ RecordsWindow::RecordsWindow(const Records& records, QWidget& owner, int zoom) :
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
   ZoomDialog(*this, zoom);
-  // Form_Load: centre over the main window, then list the six records.
+  // As it loads: centre over the main window, then list the six records.
   CentreOver(*this, owner);
   list_->clear();
   for (int n = 0; n < RecordLevelCount; ++n) list_->addItem(RecordLine(n, records[n]));

@@ -75,23 +75,23 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoo
   emblemLabel_->setObjectName(QStringLiteral("emblem"));
   emblemLabel_->setGeometry(0, 0, 40, 40);
 
-  TextLabel(this, "Label3", QString::fromUtf8(texts::ProductLine), QRect(42, -1, 191, 23), 8.25,
-            false, QColor(255, 224, 192));
-  TextLabel(this, "Label4", QStringLiteral("Skorvane!"), QRect(48, 11, 93, 17), 12, true,
+  TextLabel(this, "productLine", QString::fromUtf8(texts::ProductLine), QRect(42, -1, 191, 23),
+            8.25, false, QColor(255, 224, 192));
+  TextLabel(this, "productName", QStringLiteral("Skorvane!"), QRect(48, 11, 93, 17), 12, true,
             QColor(255, 128, 0));
-  version_ = TextLabel(this, "Label1", QStringLiteral(" Ver."), QRect(135, 13, 62, 23), 8.25, true,
+  version_ = TextLabel(this, "version", QStringLiteral(" Ver."), QRect(135, 13, 62, 23), 8.25, true,
                        QColor(255, 255, 0));
-  TextLabel(this, "Label2", QString::fromUtf8(texts::Attribution), QRect(45, 27, 179, 21), 8.25,
-            false, QColor(255, 192, 128));
+  TextLabel(this, "attribution", QString::fromUtf8(texts::Attribution), QRect(45, 27, 179, 21),
+            8.25, false, QColor(255, 192, 128));
 
   ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setObjectName(QStringLiteral("Command1"));
+  ok_->setObjectName(QStringLiteral("okButton"));
   ok_->setGeometry(194, 0, 53, 39);
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
   timer_.setInterval(50);
-  connect(&timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  connect(&timer_, &QTimer::timeout, this, [this] { OnAnimationTick(); });
 
   ZoomDialog(*this, zoom_);
   ShowEmblem();
@@ -110,7 +110,7 @@ void VersionWindow::OnEmblemClicked() {
   if (!timer_.isActive()) timer_.start();
 }
 
-void VersionWindow::Timer1_Timer() {
+void VersionWindow::OnAnimationTick() {
   const OwlTick tick = NextOwlFrame(frameCounter_);
   if (tick.stop) timer_.stop();
   // A plain copy of the 32 x 32 frame over the emblem's top-left corner.

@@ -17,15 +17,15 @@ class VersionWindow final : public QDialog {
   // closing the window goes on from there next time.
   VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoom = 1);
 
-  QTimer& Timer1() { return timer_; }
+  QTimer& AnimationTimer() { return timer_; }
   const QImage& Emblem() const { return emblem_; }
-  QLabel& Label1() { return *version_; }
-  QPushButton& Command1() { return *ok_; }
+  QLabel& VersionLabel() { return *version_; }
+  QPushButton& OkButton() { return *ok_; }
   // A click on the emblem: starts the animation unless it runs.
   void OnEmblemClicked();
 
  private:
-  void Timer1_Timer();
+  void OnAnimationTick();
   // The emblem as it stands, each of its pixels a square of the window's zoom.
   void ShowEmblem();
 

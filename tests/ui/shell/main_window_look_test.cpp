@@ -147,7 +147,7 @@ const LabelCase Labels[] = {
      "",
      false},
     {"opponentScore", false, {284, 12, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
-    {"Label1",
+    {"timeLeftCaption",
      false,
      {284, 182, 41, 29},
      8.25,
@@ -236,7 +236,7 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
       EXPECT_LE(needed.height(), label.height());
     }
   }
-  const QLabel& caption = window_.LabelNamed("Label1");
+  const QLabel& caption = window_.LabelNamed("timeLeftCaption");
   const QFontMetrics metrics(caption.font());
   EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("Rest Time")), caption.width());
   EXPECT_GE(metrics.boundingRect(caption.rect(), Qt::TextWordWrap, caption.text()).height(),
@@ -246,7 +246,7 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
 TEST_F(MainWindowLookTest, StartsIdleWithTheVersionCaptionAndTheRestTimeCaptionWrapping) {
   EXPECT_EQ(window_.Window().windowTitle(), QStringLiteral("Skorvane! Ver.1.99d"));
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
-  EXPECT_TRUE(window_.LabelNamed("Label1").wordWrap());
+  EXPECT_TRUE(window_.LabelNamed("timeLeftCaption").wordWrap());
   for (QtTimer* timer :
        {&window_.simulationTimer(), &window_.countdownTimer(), &window_.clockTimer()}) {
     EXPECT_FALSE(timer->IsEnabled());

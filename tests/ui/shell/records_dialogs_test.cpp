@@ -178,7 +178,7 @@ TEST_F(RecordsDialogsTest, RecordsWindowHasItsLookAndNoTitleBar) {
   EXPECT_EQ(dialog.objectName(), QStringLiteral("recordsWindow"));
   ExpectTitlelessAndFixed(dialog, QSize(307, 202));
 
-  auto* title = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
+  auto* title = dialog.findChild<QLabel*>(QStringLiteral("title"));
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), QStringLiteral("Records"));
   EXPECT_EQ(title->geometry(), QRect(0, 0, 309, 39));
@@ -227,7 +227,7 @@ TEST_F(RecordsDialogsTest, NameEntryHasItsLookNoTitleBarAndStandsOverTheMainWind
   EXPECT_EQ(entry.palette().color(QPalette::Window), Grey);
   EXPECT_EQ(entry.frameGeometry().topLeft(), CentredOver(window_.Window(), entry));
 
-  auto* prompt = entry.findChild<QLabel*>(QStringLiteral("Label1"));
+  auto* prompt = entry.findChild<QLabel*>(QStringLiteral("prompt"));
   ASSERT_NE(prompt, nullptr);
   EXPECT_EQ(prompt->text(), QStringLiteral("Please input your name."));
   EXPECT_EQ(prompt->geometry(), QRect(2, 6, 307, 35));

@@ -32,20 +32,20 @@ TEST(SplashTest, StaysForFiveTicksAndClosesAtTheSixthShowingTheMainWindowOnce) {
   EXPECT_EQ(splash.size(), QSize(235, 140));
   EXPECT_EQ(splash.pos(), CenterFormPosition(ScreenSize(), QSize(235, 140)));
   EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-  EXPECT_TRUE(splash.Timer1().isActive());
-  EXPECT_EQ(splash.Timer1().interval(), 1000);
+  EXPECT_TRUE(splash.CloseTimer().isActive());
+  EXPECT_EQ(splash.CloseTimer().interval(), 1000);
 
   for (int tick = 1; tick <= 5; ++tick) {
-    FireTimeout(splash.Timer1());
+    FireTimeout(splash.CloseTimer());
     EXPECT_EQ(splash.Ticks(), tick);
     EXPECT_TRUE(splash.isVisible());
     EXPECT_EQ(closed, 0);
   }
-  FireTimeout(splash.Timer1());
+  FireTimeout(splash.CloseTimer());
   EXPECT_FALSE(splash.isVisible());
   EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(splash.Timer1().isActive());
-  FireTimeout(splash.Timer1());  // a late tick closes nothing twice
+  EXPECT_FALSE(splash.CloseTimer().isActive());
+  FireTimeout(splash.CloseTimer());  // a late tick closes nothing twice
   EXPECT_EQ(closed, 1);
 }
 
@@ -57,7 +57,7 @@ TEST(SplashTest, AClickClosesItAtOnceBeforeAnyTick) {
   QTest::mouseClick(splash.windowHandle(), Qt::LeftButton, {}, QPoint(100, 70));
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(splash.isVisible());
-  EXPECT_FALSE(splash.Timer1().isActive());
+  EXPECT_FALSE(splash.CloseTimer().isActive());
   QTest::mouseClick(&splash, Qt::LeftButton);
   EXPECT_EQ(closed, 1);
 }
@@ -106,8 +106,8 @@ class AboutTest : public ::testing::Test {
   std::vector<int> RunAnimation(VersionWindow& about) {
     std::vector<int> frames;
     about.OnEmblemClicked();
-    while (about.Timer1().isActive() && frames.size() < 30) {
-      FireTimeout(about.Timer1());
+    while (about.AnimationTimer().isActive() && frames.size() < 30) {
+      FireTimeout(about.AnimationTimer());
       frames.push_back(FrameShown(about));
     }
     return frames;
@@ -136,18 +136,18 @@ TEST_F(AboutTest, HasItsCaptionSizeColoursAndVersion) {
   EXPECT_EQ(about.frameGeometry().topLeft(),
             AboutPosition(ScreenSize(), about.frameGeometry().size()));
 
-  EXPECT_EQ(about.Label1().text(), QStringLiteral(" Ver.1.99d"));
-  EXPECT_EQ(about.Label1().geometry(), QRect(135, 13, 62, 23));
-  EXPECT_EQ(QFontInfo(about.Label1().font()).family(), QStringLiteral("Liberation Sans"));
-  EXPECT_EQ(about.Label1().palette().color(QPalette::WindowText), QColor(255, 255, 0));
-  auto* title = about.findChild<QLabel*>(QStringLiteral("Label4"));
+  EXPECT_EQ(about.VersionLabel().text(), QStringLiteral(" Ver.1.99d"));
+  EXPECT_EQ(about.VersionLabel().geometry(), QRect(135, 13, 62, 23));
+  EXPECT_EQ(QFontInfo(about.VersionLabel().font()).family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(about.VersionLabel().palette().color(QPalette::WindowText), QColor(255, 255, 0));
+  auto* title = about.findChild<QLabel*>(QStringLiteral("productName"));
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), QStringLiteral("Skorvane!"));
   EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(255, 128, 0));
-  EXPECT_EQ(about.Command1().text(), QStringLiteral("OK"));
-  EXPECT_EQ(about.Command1().geometry(), QRect(194, 0, 53, 39));
-  EXPECT_EQ(about.Timer1().interval(), 50);
-  EXPECT_FALSE(about.Timer1().isActive());
+  EXPECT_EQ(about.OkButton().text(), QStringLiteral("OK"));
+  EXPECT_EQ(about.OkButton().geometry(), QRect(194, 0, 53, 39));
+  EXPECT_EQ(about.AnimationTimer().interval(), 50);
+  EXPECT_FALSE(about.AnimationTimer().isActive());
   EXPECT_EQ(about.Emblem(), emblem_);
 }
 
@@ -191,7 +191,7 @@ TEST_F(AboutTest, EachTextLineIsWholeInsideItsBoxAndClearOfTheOthers) {
     QRect ink;
   };
   std::vector<Line> lines;
-  for (const char* name : {"Label3", "Label4", "Label1", "Label2"}) {
+  for (const char* name : {"productLine", "productName", "version", "attribution"}) {
     auto* label = about.findChild<QLabel*>(QString::fromLatin1(name));
     ASSERT_NE(label, nullptr) << name;
     const QRect ink = InkOf(*label);
@@ -201,7 +201,7 @@ TEST_F(AboutTest, EachTextLineIsWholeInsideItsBoxAndClearOfTheOthers) {
     lines.push_back({name, ink});
   }
   const QRect emblem(0, 0, 40, 40);
-  const QRect ok = about.Command1().geometry();
+  const QRect ok = about.OkButton().geometry();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_FALSE(lines[i].ink.intersects(emblem)) << lines[i].name << " over the emblem";
     EXPECT_FALSE(lines[i].ink.intersects(ok)) << lines[i].name << " over the OK button";
@@ -256,16 +256,16 @@ TEST_F(AboutTest, AClickOnTheEmblemWhileItRunsChangesNothing) {
   QWidget* emblem = about.findChild<QWidget*>(QStringLiteral("emblem"));
   ASSERT_NE(emblem, nullptr);
   QTest::mouseClick(emblem, Qt::LeftButton);
-  ASSERT_TRUE(about.Timer1().isActive());
+  ASSERT_TRUE(about.AnimationTimer().isActive());
   std::vector<int> frames;
   for (int i = 0; i < 3; ++i) {
-    FireTimeout(about.Timer1());
+    FireTimeout(about.AnimationTimer());
     frames.push_back(FrameShown(about));
   }
   QTest::mouseClick(emblem, Qt::LeftButton);
-  EXPECT_TRUE(about.Timer1().isActive());
+  EXPECT_TRUE(about.AnimationTimer().isActive());
   EXPECT_EQ(counter, 3);
-  FireTimeout(about.Timer1());
+  FireTimeout(about.AnimationTimer());
   frames.push_back(FrameShown(about));
   EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3}));
 }
@@ -275,10 +275,10 @@ TEST_F(AboutTest, ClosedMidwayTheNextOpeningContinuesFromTheCounter) {
   {
     VersionWindow about(counter, &owner_);
     about.OnEmblemClicked();
-    for (int i = 0; i < 7; ++i) FireTimeout(about.Timer1());
+    for (int i = 0; i < 7; ++i) FireTimeout(about.AnimationTimer());
   }
   VersionWindow reopened(counter, &owner_);
-  EXPECT_FALSE(reopened.Timer1().isActive());
+  EXPECT_FALSE(reopened.AnimationTimer().isActive());
   std::vector<int> frames = RunAnimation(reopened);
   EXPECT_EQ(frames, (std::vector<int>{2, 1, 0, 0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0}));
 }
@@ -291,21 +291,21 @@ TEST(AboutThroughTheMainWindowTest, TheAboutCommandKeepsTheOwlsCounterAcrossOpen
     auto& about = dynamic_cast<VersionWindow&>(modal);
     ++openings;
     about.OnEmblemClicked();
-    FireTimeout(about.Timer1());
-    FireTimeout(about.Timer1());
-    about.Command1().click();
+    FireTimeout(about.AnimationTimer());
+    FireTimeout(about.AnimationTimer());
+    about.OkButton().click();
   };
   // Four ticks in the first two openings: the third goes on from the fifth frame.
   int frame = -2;
   auto oneTick = [&](QWidget& modal) {
     auto& about = dynamic_cast<VersionWindow&>(modal);
     about.OnEmblemClicked();
-    FireTimeout(about.Timer1());
+    FireTimeout(about.AnimationTimer());
     InitUiResources();
     const QImage strip =
         QImage(QString::fromLatin1(OwlStripPath)).convertToFormat(QImage::Format_RGB32);
     frame = about.Emblem().copy(0, 0, 32, 32) == strip.copy(32 * 4, 0, 32, 32) ? 4 : -1;
-    about.Command1().click();
+    about.OkButton().click();
   };
   testing::ModalScript script;
   script.Then(blinkTwice).Then(blinkTwice).Then(oneTick);

@@ -60,7 +60,7 @@ TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingIt
   script.Then([&](QWidget& modal) {
     pausedBehind = State().PlayState == PlayState::Paused &&
                    !window_.simulationTimer().IsEnabled() && Shown("pauseNotice");
-    dynamic_cast<VersionWindow&>(modal).Command1().click();
+    dynamic_cast<VersionWindow&>(modal).OkButton().click();
   });
   Trigger("aboutAction");
   EXPECT_TRUE(pausedBehind);

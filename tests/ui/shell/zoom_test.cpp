@@ -90,11 +90,11 @@ struct LabelPlace {
 };
 
 const LabelPlace Labels[] = {
-    {"pauseNotice", {4, 112, 237, 41}, 24},     {"idlePrompt", {0, 120, 241, 37}, 18},
-    {"countdownDigit", {52, 150, 117, 89}, 60}, {"opponentScore", {284, 12, 37, 41}, 24},
-    {"Label1", {284, 182, 41, 29}, 8.25},       {"timeLeft", {280, 208, 45, 21}, 13.5},
-    {"playerScore", {284, 376, 37, 41}, 24},    {"levelName", {112, 0, 97, 17}, 9.75},
-    {"resumeHint", {2, 2, 125, 13}, 8.25},      {"pauseHint", {206, 0, 117, 13}, 8.25},
+    {"pauseNotice", {4, 112, 237, 41}, 24},        {"idlePrompt", {0, 120, 241, 37}, 18},
+    {"countdownDigit", {52, 150, 117, 89}, 60},    {"opponentScore", {284, 12, 37, 41}, 24},
+    {"timeLeftCaption", {284, 182, 41, 29}, 8.25}, {"timeLeft", {280, 208, 45, 21}, 13.5},
+    {"playerScore", {284, 376, 37, 41}, 24},       {"levelName", {112, 0, 97, 17}, 9.75},
+    {"resumeHint", {2, 2, 125, 13}, 8.25},         {"pauseHint", {206, 0, 117, 13}, 8.25},
 };
 
 class ZoomedWindowTest : public ::testing::TestWithParam<int> {
@@ -362,11 +362,11 @@ TEST_P(ZoomedDialogsTest, TheAboutWindowShowsItsEmblemInNByNSquares) {
   std::int16_t frames = 0;
   VersionWindow about(frames, &window_.Window(), n);
   EXPECT_EQ(about.size(), QSize(248 * n, 40 * n));
-  EXPECT_EQ(about.Command1().geometry(), QRect(194 * n, 0, 53 * n, 39 * n));
-  EXPECT_DOUBLE_EQ(about.Label1().font().pointSizeF(), 8.25 * n);
+  EXPECT_EQ(about.OkButton().geometry(), QRect(194 * n, 0, 53 * n, 39 * n));
+  EXPECT_DOUBLE_EQ(about.VersionLabel().font().pointSizeF(), 8.25 * n);
   // The OK button keeps the system's face, at the window's zoom.
-  EXPECT_DOUBLE_EQ(about.Command1().font().pointSizeF(),
-                   QApplication::font(&about.Command1()).pointSizeF() * n);
+  EXPECT_DOUBLE_EQ(about.OkButton().font().pointSizeF(),
+                   QApplication::font(&about.OkButton()).pointSizeF() * n);
   auto* emblem = about.findChild<QLabel*>(QStringLiteral("emblem"));
   ASSERT_NE(emblem, nullptr);
   EXPECT_EQ(emblem->geometry(), QRect(0, 0, 40 * n, 40 * n));
@@ -375,7 +375,7 @@ TEST_P(ZoomedDialogsTest, TheAboutWindowShowsItsEmblemInNByNSquares) {
             about.Emblem().scaled(40 * n, 40 * n, Qt::IgnoreAspectRatio, Qt::FastTransformation));
   // An animation frame is drawn zoomed too.
   about.OnEmblemClicked();
-  testing::FireTimeout(about.Timer1());
+  testing::FireTimeout(about.AnimationTimer());
   EXPECT_EQ(emblem->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
             about.Emblem().scaled(40 * n, 40 * n, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
