@@ -73,15 +73,13 @@ class GameShell final : private Shell {
   SettingsFile& Settings() { return settings_; }
   // The zoom the game is shown at, 1 to 3.
   int Zoom() const { return window_->Zoom(); }
-  QtTimer& simulationTimer() { return *simulationTimer_; }
-  QtTimer& countdownTimer() { return *countdownTimer_; }
-  QtTimer& clockTimer() { return *clockTimer_; }
+  QtTimer& SimulationTimer() { return *simulationTimer_; }
+  QtTimer& CountdownTimer() { return *countdownTimer_; }
+  QtTimer& ClockTimer() { return *clockTimer_; }
 
   // The window's parts, by the names the game gives them.
   RinkView& Rink() { return window_->Rink(); }
   SidePanel& Panel() { return window_->Panel(); }
-  QLabel& LabelNamed(const char* name) { return window_->LabelNamed(name); }
-  QAction& ActionNamed(const char* name) { return window_->ActionNamed(name); }
 
  private:
   // The shell the match reaches.

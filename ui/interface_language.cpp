@@ -11,8 +11,8 @@ namespace skorvane::ui {
 
 namespace {
 
-// The installed catalogue is a child of the application, found by this name.
-constexpr const char* TranslatorName = "skorvane_en";
+// The application carries this property once the English catalogue is in.
+constexpr const char* EnglishProperty = "skorvaneEnglish";
 
 }  // namespace
 
@@ -28,19 +28,18 @@ bool InstallInterfaceLanguage(const QLocale& locale) {
   if (EnglishInterfaceInstalled()) return true;
   RegisterTranslationResources();
   auto* english = new QTranslator(app);
-  english->setObjectName(QString::fromLatin1(TranslatorName));
   if (!english->load(QString::fromLatin1(EnglishCatalogue)) ||
       !QCoreApplication::installTranslator(english)) {
     delete english;
     return false;
   }
+  app->setProperty(EnglishProperty, true);
   return true;
 }
 
 bool EnglishInterfaceInstalled() {
   const QCoreApplication* app = QCoreApplication::instance();
-  return app != nullptr && app->findChild<QTranslator*>(QString::fromLatin1(TranslatorName),
-                                                        Qt::FindDirectChildrenOnly) != nullptr;
+  return app != nullptr && app->property(EnglishProperty).toBool();
 }
 
 }  // namespace skorvane::ui

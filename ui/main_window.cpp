@@ -188,19 +188,20 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
 
   // Overlay messages on the rink.
   const Qt::Alignment centre = Qt::AlignCenter;
-  QLabel& pause = label(rink_, {"pauseNotice", QRect(4, 112, 237, 41), 24, true, Magenta, false,
+  pauseNotice_ = &label(rink_, {"pauseNotice", QRect(4, 112, 237, 41), 24, true, Magenta, false,
                                 centre, "PAUSE. !!"});
-  label(rink_, {"idlePrompt", QRect(0, 120, 241, 37), 18, true, Magenta, false, centre,
-                "Left Crick && Start!"});
-  QLabel& count = label(
+  idlePrompt_ = &label(rink_, {"idlePrompt", QRect(0, 120, 241, 37), 18, true, Magenta, false,
+                               centre, "Left Crick && Start!"});
+  countdownDigit_ = &label(
       rink_, {"countdownDigit", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
-  pause.hide();
-  count.hide();
+  pauseNotice_->hide();
+  countdownDigit_->hide();
 
   // The side panel.
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-  label(panel_, {"opponentScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
+  opponentScore_ =
+      &label(panel_, {"opponentScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
   QLabel& restCaption = label(panel_, {"timeLeftCaption", QRect(284, 182, 41, 29), 8.25, true, Pink,
                                        false, centre, "Rest Time"});
   restCaption.setWordWrap(true);
@@ -209,12 +210,14 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
       [this](QPointF at) { panel_->PointerMovedAt(at); });
   const LabelLook timeLook{"timeLeft", QRect(280, 208, 45, 21), 13.5, true, Green, true, right,
                            "0:00"};
-  Keep(Styled(*time, timeLook), timeLook.at, timeLook.points, timeLook.bold);
-  label(panel_, {"playerScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
-  label(panel_, {"levelName", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Level 0"});
-  QLabel& resumeHint = label(panel_, {"resumeHint", QRect(2, 2, 125, 13), 8.25, true, Pink, false,
-                                      left, "Left Button : Resume"});
-  resumeHint.hide();
+  timeLeft_ = &Keep(Styled(*time, timeLook), timeLook.at, timeLook.points, timeLook.bold);
+  playerScore_ =
+      &label(panel_, {"playerScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
+  levelName_ = &label(
+      panel_, {"levelName", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Level 0"});
+  resumeHint_ = &label(panel_, {"resumeHint", QRect(2, 2, 125, 13), 8.25, true, Pink, false, left,
+                                "Left Button : Resume"});
+  resumeHint_->hide();
   label(panel_, {"pauseHint", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right,
                  "Right Button : Pause."});
 }
@@ -229,6 +232,7 @@ void MainWindow::BuildMenus() {
   };
 
   QMenu* game = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "ゲーム(&G)"));
+  menus_.push_back(game);
   game->setObjectName(QStringLiteral("gameMenu"));
   add(game, "startAction", QCoreApplication::translate("MainWindow", "スタート(&S)"), [this] {
     commands_.start();
@@ -240,6 +244,7 @@ void MainWindow::BuildMenus() {
       [this] { commands_.exit(); });
 
   QMenu* levels = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "レベル(&L)"));
+  menus_.push_back(levels);
   levels->setObjectName(QStringLiteral("levelMenu"));
   static const char* const captions[] = {
       QT_TRANSLATE_NOOP("MainWindow", "Level 0 (練習用)"),
@@ -255,6 +260,7 @@ void MainWindow::BuildMenus() {
   }
 
   QMenu* help = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "ヘルプ(&H)"));
+  menus_.push_back(help);
   help->setObjectName(QStringLiteral("helpMenu"));
   add(help, "helpAction", QCoreApplication::translate("MainWindow", "ヘルプを開く"), [this] {
     commands_.contents();
@@ -269,6 +275,7 @@ void MainWindow::BuildMenus() {
 // and out, and the three sizes, the one shown checked.
 void MainWindow::BuildViewMenu() {
   QMenu* view = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "表示(&V)"));
+  menus_.push_back(view);
   view->setObjectName(QStringLiteral("viewMenu"));
   zoomIn_ = view->addAction(QCoreApplication::translate("MainWindow", "拡大(&I)"));
   zoomIn_->setObjectName(QStringLiteral("zoomInAction"));
@@ -337,7 +344,7 @@ void MainWindow::SetZoom(int zoom) {
     return zoom == 1 ? QFont() : ZoomedFont(QApplication::font(kind), zoom);
   };
   menuBar()->setFont(menuFont("QMenuBar"));
-  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->setFont(menuFont("QMenu"));
+  for (QMenu* menu : menus_) menu->setFont(menuFont("QMenu"));
 
   if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
     // The screen keeps the window's size; only the size it returns to changes.
@@ -358,18 +365,6 @@ void MainWindow::SetZoom(int zoom) {
     at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - outer.height())));
   }
   move(at);
-}
-
-QLabel& MainWindow::LabelNamed(const char* name) {
-  QLabel* label = findChild<QLabel*>(QString::fromLatin1(name));
-  Q_ASSERT(label != nullptr);
-  return *label;
-}
-
-QAction& MainWindow::ActionNamed(const char* name) {
-  QAction* action = findChild<QAction*>(QString::fromLatin1(name));
-  Q_ASSERT(action != nullptr);
-  return *action;
 }
 
 QPoint MainWindow::SurfaceOrigin(std::int16_t element) const {

@@ -14,6 +14,7 @@
 #include "ui/rink_surfaces_view.h"
 
 class QAction;
+class QMenu;
 
 namespace skorvane::ui {
 
@@ -37,8 +38,15 @@ class MainWindow final : public QMainWindow {
 
   RinkView& Rink() { return *rink_; }
   SidePanel& Panel() { return *panel_; }
-  QLabel& LabelNamed(const char* name);
-  QAction& ActionNamed(const char* name);
+  // The labels the match writes, held from the moment the window makes them.
+  QLabel& IdlePrompt() { return *idlePrompt_; }
+  QLabel& PauseNotice() { return *pauseNotice_; }
+  QLabel& ResumeHint() { return *resumeHint_; }
+  QLabel& CountdownDigit() { return *countdownDigit_; }
+  QLabel& TimeLeft() { return *timeLeft_; }
+  QLabel& PlayerScore() { return *playerScore_; }
+  QLabel& OpponentScore() { return *opponentScore_; }
+  QLabel& LevelName() { return *levelName_; }
   // The top-left corner of the surface `element` in the client area.
   QPoint SurfaceOrigin(std::int16_t element) const;
   // The window's one size when it is not maximised: the client area under
@@ -75,11 +83,20 @@ class MainWindow final : public QMainWindow {
   QWidget* client_ = nullptr;
   SidePanel* panel_ = nullptr;
   RinkView* rink_ = nullptr;
+  QLabel* idlePrompt_ = nullptr;
+  QLabel* pauseNotice_ = nullptr;
+  QLabel* resumeHint_ = nullptr;
+  QLabel* countdownDigit_ = nullptr;
+  QLabel* timeLeft_ = nullptr;
+  QLabel* playerScore_ = nullptr;
+  QLabel* opponentScore_ = nullptr;
+  QLabel* levelName_ = nullptr;
   std::vector<Placed> placed_;
   int zoom_ = 1;
   QAction* zoomIn_ = nullptr;
   QAction* zoomOut_ = nullptr;
   std::vector<QAction*> zoomTo_;  // 1x, 2x, 3x
+  std::vector<QMenu*> menus_;     // Game, Level, Help, View
   QSize normalSize_;
 };
 

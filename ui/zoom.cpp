@@ -49,8 +49,9 @@ void ZoomDialog(QWidget& dialog, int zoom) {
   if (zoom == 1) return;
   dialog.setFixedSize(Zoomed(dialog.minimumSize(), zoom));
   dialog.setFont(ZoomedFont(dialog.font(), zoom));
-  for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (child->isWindow()) continue;
+  for (QObject* object : dialog.children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (child == nullptr || child->isWindow()) continue;
     child->setGeometry(Zoomed(child->geometry(), zoom));
     if (child->testAttribute(Qt::WA_SetFont)) child->setFont(ZoomedFont(child->font(), zoom));
   }

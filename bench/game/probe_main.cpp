@@ -167,7 +167,7 @@ class ProbeWatcher final : public QObject {
   ProbeWatcher(skorvane::ui::GameShell& game, TickStamps& ticks, LatencyStamps& latency)
       : game_(game),
         main_(game.Window()),
-        timer_(game.simulationTimer().Underlying()),
+        timer_(game.SimulationTimer().Underlying()),
         ticks_(ticks),
         latency_(latency) {}
 
@@ -183,7 +183,7 @@ class ProbeWatcher final : public QObject {
       case QEvent::MouseMove:
         if (watched->isWindowType() && watched == main_.windowHandle()) {
           latency_.Moved(NowNs(), static_cast<QMouseEvent*>(event)->globalPosition(),
-                         game_.simulationTimer().IsEnabled());
+                         game_.SimulationTimer().IsEnabled());
         }
         break;
       case QEvent::Paint:
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
     game = &shell;
     watcher = std::make_unique<ProbeWatcher>(shell, ticks, latency);
     app.installEventFilter(watcher.get());
-    QObject::connect(&shell.simulationTimer().Underlying(), &QTimer::timeout, &app,
+    QObject::connect(&shell.SimulationTimer().Underlying(), &QTimer::timeout, &app,
                      [&ticks] { ticks.Returned(); });
   };
   start.beforeExit = [&] {

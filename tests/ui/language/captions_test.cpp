@@ -174,11 +174,11 @@ TEST_F(WindowCaptionsTest, EveryMenuAndItemHasItsCaptionAccessKeyAndShortcutInTh
 TEST_F(WindowCaptionsTest, TheLevelCommandAsksInTheLanguage) {
   ModalScript script;
   script.ThenOk();
-  window_.Window().ActionNamed("levelAction3").trigger();
+  ActionNamed(window_.Window(), "levelAction3").trigger();
   EXPECT_EQ(script.Seen(),
             std::vector<QString>{Expected(u"対戦相手のレベルを変えます。",
                                           u"The opponent's level will be changed.")});
-  EXPECT_EQ(window_.LabelNamed("levelName").text(), QStringLiteral("Level 3"));
+  EXPECT_EQ(LabelNamed(window_, "levelName").text(), QStringLiteral("Level 3"));
 }
 
 TEST_F(WindowCaptionsTest, TheHelpCommandOpensThePageOfTheLanguage) {
@@ -187,7 +187,7 @@ TEST_F(WindowCaptionsTest, TheHelpCommandOpensThePageOfTheLanguage) {
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<!DOCTYPE html>\n");
   }
-  window_.Window().ActionNamed("helpAction").trigger();
+  ActionNamed(window_.Window(), "helpAction").trigger();
   ASSERT_EQ(shell_.Opened().size(), 1u);
   const QString expected = QDir(shell_.Folder())
                                .absoluteFilePath(QString::fromLatin1(

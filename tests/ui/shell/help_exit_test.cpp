@@ -54,7 +54,7 @@ class HelpExitTest : public ::testing::Test {
   QUrl ExpectedPage() const {
     return QUrl::fromLocalFile(HelpPagePath(QDir::currentPath(), shell_.Folder()));
   }
-  void Help() { window_.ActionNamed("helpAction").trigger(); }
+  void Help() { ActionNamed(window_, "helpAction").trigger(); }
 
   ShellHarness shell_;
   GameShell& window_;
@@ -63,12 +63,12 @@ class HelpExitTest : public ::testing::Test {
 TEST_F(HelpExitTest, HelpDuringPlayPausesAndOpensThePageAsAFileUrl) {
   window_.Match().StartCommand();
   for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();  // served: play
-  ASSERT_TRUE(window_.simulationTimer().IsEnabled());
+  ASSERT_TRUE(window_.SimulationTimer().IsEnabled());
   Help();
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Paused);
-  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
-  EXPECT_FALSE(window_.clockTimer().IsEnabled());
-  EXPECT_TRUE(window_.LabelNamed("pauseNotice").isVisible());
+  EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
+  EXPECT_FALSE(window_.ClockTimer().IsEnabled());
+  EXPECT_TRUE(LabelNamed(window_, "pauseNotice").isVisible());
   ASSERT_EQ(shell_.Opened().size(), 1u);
   EXPECT_TRUE(shell_.Opened()[0].isLocalFile());
   EXPECT_EQ(shell_.Opened()[0], ExpectedPage());
@@ -83,24 +83,24 @@ TEST_F(HelpExitTest, HelpDuringACountdownDoesNothing) {
   Help();
   EXPECT_TRUE(shell_.Opened().empty());
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
-  EXPECT_TRUE(window_.countdownTimer().IsEnabled());
-  EXPECT_FALSE(window_.LabelNamed("pauseNotice").isVisible());
+  EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
+  EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
+  EXPECT_FALSE(LabelNamed(window_, "pauseNotice").isVisible());
 }
 
 TEST_F(HelpExitTest, HelpWhileIdleOnlyOpensThePage) {
   Help();
   EXPECT_EQ(shell_.Opened().size(), 1u);
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
-  EXPECT_TRUE(window_.LabelNamed("idlePrompt").isVisible());
+  EXPECT_TRUE(LabelNamed(window_, "idlePrompt").isVisible());
 }
 
 TEST_F(HelpExitTest, TheExitCommandEndsTheProgramFromPlay) {
   window_.Match().StartCommand();
-  window_.ActionNamed("exitAction").trigger();
+  ActionNamed(window_, "exitAction").trigger();
   EXPECT_EQ(shell_.Exits(), 1);
   for (QtTimer* timer :
-       {&window_.simulationTimer(), &window_.countdownTimer(), &window_.clockTimer()}) {
+       {&window_.SimulationTimer(), &window_.CountdownTimer(), &window_.ClockTimer()}) {
     EXPECT_FALSE(timer->IsEnabled());
   }
 }

@@ -28,7 +28,7 @@ class MainWindowInputTest : public ::testing::Test {
   QPoint OnPanel(QPoint at) { return window_.Panel().mapTo(&window_.Window(), at); }
   QPoint OnRink(QPoint at) { return window_.Rink().mapTo(&window_.Window(), at); }
   QPoint OnLabel(const char* name) {
-    QLabel& label = window_.LabelNamed(name);
+    QLabel& label = LabelNamed(window_, name);
     return label.mapTo(&window_.Window(), label.rect().center());
   }
   void Press(QPoint inWindow, Qt::MouseButton button) {
@@ -43,7 +43,7 @@ class MainWindowInputTest : public ::testing::Test {
   void PlayAfterCountdown() {
     window_.Match().StartCommand();
     for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
-    ASSERT_FALSE(window_.countdownTimer().IsEnabled());
+    ASSERT_FALSE(window_.CountdownTimer().IsEnabled());
     window_.GameState().Model().puck.VX = 0;
     window_.GameState().Model().puck.VY = 0;
   }
@@ -110,10 +110,10 @@ TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMat
                                          : OnLabel(c.where);
     Press(at, c.button);
     EXPECT_EQ(State().PlayState, PlayState::Running);
-    EXPECT_TRUE(window_.simulationTimer().IsEnabled());
-    EXPECT_TRUE(window_.countdownTimer().IsEnabled());
-    EXPECT_FALSE(window_.LabelNamed("idlePrompt").isVisible());
-    EXPECT_TRUE(window_.LabelNamed("countdownDigit").isVisible());
+    EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
+    EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
+    EXPECT_FALSE(LabelNamed(window_, "idlePrompt").isVisible());
+    EXPECT_TRUE(LabelNamed(window_, "countdownDigit").isVisible());
     EXPECT_TRUE(window_.Rink().TakesInput());
   }
 }
@@ -122,13 +122,13 @@ TEST_F(MainWindowInputTest, AReleaseAloneChangesNothing) {
   QTest::mouseRelease(Handle(), Qt::LeftButton, {}, OnRink({120, 300}));
   QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnPanel({10, 10}));
   EXPECT_EQ(State().PlayState, PlayState::Idle);
-  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
-  EXPECT_TRUE(window_.LabelNamed("idlePrompt").isVisible());
+  EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
+  EXPECT_TRUE(LabelNamed(window_, "idlePrompt").isVisible());
 
   PlayAfterCountdown();
   QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnRink({120, 300}));
   EXPECT_EQ(State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
+  EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
 }
 
 TEST_F(MainWindowInputTest, PressesDuringTheCountdownAreIgnored) {
@@ -136,8 +136,8 @@ TEST_F(MainWindowInputTest, PressesDuringTheCountdownAreIgnored) {
   Press(OnRink({120, 300}), Qt::RightButton);
   Press(OnLabel("countdownDigit"), Qt::LeftButton);
   EXPECT_EQ(State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
-  EXPECT_FALSE(window_.LabelNamed("pauseNotice").isVisible());
+  EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
+  EXPECT_FALSE(LabelNamed(window_, "pauseNotice").isVisible());
 }
 
 TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePauseNoticeResumes) {
@@ -147,26 +147,26 @@ TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePause
 
   Press(OnRink({120, 300}), Qt::RightButton);
   EXPECT_EQ(State().PlayState, PlayState::Paused);
-  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
-  EXPECT_FALSE(window_.clockTimer().IsEnabled());
-  EXPECT_TRUE(window_.LabelNamed("pauseNotice").isVisible());
-  EXPECT_TRUE(window_.LabelNamed("resumeHint").isVisible());
-  EXPECT_TRUE(window_.LabelNamed("pauseHint").isVisible());
+  EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
+  EXPECT_FALSE(window_.ClockTimer().IsEnabled());
+  EXPECT_TRUE(LabelNamed(window_, "pauseNotice").isVisible());
+  EXPECT_TRUE(LabelNamed(window_, "resumeHint").isVisible());
+  EXPECT_TRUE(LabelNamed(window_, "pauseHint").isVisible());
 
   Press(OnLabel("pauseNotice"), Qt::RightButton);  // paused: the right button does nothing
   EXPECT_EQ(State().PlayState, PlayState::Paused);
 
   Press(OnLabel("pauseNotice"), Qt::LeftButton);
   EXPECT_EQ(State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
-  EXPECT_TRUE(window_.clockTimer().IsEnabled());
-  EXPECT_FALSE(window_.LabelNamed("pauseNotice").isVisible());
-  EXPECT_FALSE(window_.LabelNamed("resumeHint").isVisible());
+  EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
+  EXPECT_TRUE(window_.ClockTimer().IsEnabled());
+  EXPECT_FALSE(LabelNamed(window_, "pauseNotice").isVisible());
+  EXPECT_FALSE(LabelNamed(window_, "resumeHint").isVisible());
 }
 
 TEST_F(MainWindowInputTest,
        ClickOnTheRemainingTimeLabelPutsThePuckOnTheOpponentsMalletAndStartsNothing) {
-  QLabel& time = window_.LabelNamed("timeLeft");
+  QLabel& time = LabelNamed(window_, "timeLeft");
   QTest::mouseClick(Handle(), Qt::LeftButton, {},
                     time.mapTo(&window_.Window(), time.rect().center()));
   const Mallet& opponent = Model().mallets[OpponentMallet];
@@ -175,7 +175,7 @@ TEST_F(MainWindowInputTest,
   EXPECT_EQ(Model().puck.VX, 0.0f);
   EXPECT_EQ(Model().puck.VY, 0.0f);
   EXPECT_EQ(State().PlayState, PlayState::Idle);
-  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
+  EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
 }
 
 // Overlay labels over a rink that has drawing on it since the last reset.
@@ -184,7 +184,7 @@ class OverlayRepaintTest : public MainWindowInputTest {
   // Draws the puck at the middle of `name`'s rectangle: the rink under the
   // label no longer shows the retained image.
   QRect DrawUnder(const char* name) {
-    const QRect area = window_.LabelNamed(name).geometry().intersected(QRect(0, 0, 240, 400));
+    const QRect area = LabelNamed(window_, name).geometry().intersected(QRect(0, 0, 240, 400));
     window_.Renderer().DrawPuck(static_cast<float>(area.center().x()),
                                 static_cast<float>(area.center().y()));
     window_.Renderer().Changed().Clear();
@@ -211,7 +211,7 @@ TEST_F(OverlayRepaintTest, RetextingTheCountdownRepaintsTheRinkUnderIt) {
   const QRect count = DrawUnder("countdownDigit");
   ASSERT_FALSE(ShowsRetained(count));
   window_.Match().OnCountdownTick();  // "3"
-  EXPECT_EQ(window_.LabelNamed("countdownDigit").text(), QStringLiteral("3"));
+  EXPECT_EQ(LabelNamed(window_, "countdownDigit").text(), QStringLiteral("3"));
   EXPECT_TRUE(ShowsRetained(count));
 }
 

@@ -194,7 +194,7 @@ const LabelCase Labels[] = {
 TEST_F(MainWindowLookTest, EveryLabelHasItsPlaceFontColoursAndStartText) {
   for (const LabelCase& c : Labels) {
     SCOPED_TRACE(c.name);
-    QLabel& label = window_.LabelNamed(c.name);
+    QLabel& label = LabelNamed(window_, c.name);
     QWidget* parent = c.onRink ? static_cast<QWidget*>(&window_.Rink()) : &window_.Panel();
     EXPECT_EQ(label.parentWidget(), parent);
     EXPECT_EQ(label.geometry(), c.at);
@@ -216,7 +216,7 @@ TEST_F(MainWindowLookTest, EveryLabelHasItsPlaceFontColoursAndStartText) {
 TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLines) {
   for (const LabelCase& c : Labels) {
     SCOPED_TRACE(c.name);
-    QLabel& label = window_.LabelNamed(c.name);
+    QLabel& label = LabelNamed(window_, c.name);
     // The longest text each shows: the pause notice and the resume hint as
     // they read when shown, a countdown digit, a two-digit clock minute.
     QString text = QString::fromUtf8(c.shownText);
@@ -236,7 +236,7 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
       EXPECT_LE(needed.height(), label.height());
     }
   }
-  const QLabel& caption = window_.LabelNamed("timeLeftCaption");
+  const QLabel& caption = LabelNamed(window_, "timeLeftCaption");
   const QFontMetrics metrics(caption.font());
   EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("Rest Time")), caption.width());
   EXPECT_GE(metrics.boundingRect(caption.rect(), Qt::TextWordWrap, caption.text()).height(),
@@ -246,9 +246,9 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
 TEST_F(MainWindowLookTest, StartsIdleWithTheVersionCaptionAndTheRestTimeCaptionWrapping) {
   EXPECT_EQ(window_.Window().windowTitle(), QStringLiteral("Skorvane! Ver.1.99d"));
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
-  EXPECT_TRUE(window_.LabelNamed("timeLeftCaption").wordWrap());
+  EXPECT_TRUE(LabelNamed(window_, "timeLeftCaption").wordWrap());
   for (QtTimer* timer :
-       {&window_.simulationTimer(), &window_.countdownTimer(), &window_.clockTimer()}) {
+       {&window_.SimulationTimer(), &window_.CountdownTimer(), &window_.ClockTimer()}) {
     EXPECT_FALSE(timer->IsEnabled());
   }
   EXPECT_FALSE(window_.Rink().TakesInput());
@@ -328,15 +328,15 @@ TEST_F(MainWindowLookTest, MenuTreeHasTheCaptionsSeparatorsAccessKeysAndShortcut
     }
   }
   // The items' own access keys.
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("startAction").text()),
+  EXPECT_EQ(QKeySequence::mnemonic(ActionNamed(window_, "startAction").text()),
             QKeySequence(Qt::ALT | Qt::Key_S));
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("recordsAction").text()),
+  EXPECT_EQ(QKeySequence::mnemonic(ActionNamed(window_, "recordsAction").text()),
             QKeySequence(Qt::ALT | Qt::Key_R));
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("exitAction").text()),
+  EXPECT_EQ(QKeySequence::mnemonic(ActionNamed(window_, "exitAction").text()),
             QKeySequence(Qt::ALT | Qt::Key_X));
-  EXPECT_EQ(QKeySequence::mnemonic(window_.ActionNamed("aboutAction").text()),
+  EXPECT_EQ(QKeySequence::mnemonic(ActionNamed(window_, "aboutAction").text()),
             QKeySequence(Qt::ALT | Qt::Key_V));
-  EXPECT_TRUE(window_.ActionNamed("levelAction5")
+  EXPECT_TRUE(ActionNamed(window_, "levelAction5")
                   .text()
                   .endsWith(QString(3, QChar(0xFF65)) + QStringLiteral(")")));
 }
@@ -350,8 +350,8 @@ TEST_F(MainWindowLookTest, F2StartsACountdownAndF1OpensTheHelpPage) {
 
   QTest::keyClick(&window_.Window(), Qt::Key_F2);
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.countdownTimer().IsEnabled());
-  EXPECT_TRUE(window_.LabelNamed("countdownDigit").isVisible());
+  EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
+  EXPECT_TRUE(LabelNamed(window_, "countdownDigit").isVisible());
   window_.Match().ResetMatch();
 }
 

@@ -220,14 +220,14 @@ TEST(QtTimerTest, TheMainWindowsTimersAreOffWithTheirIntervals) {
     QtTimer& timer;
     int ms;
     Qt::TimerType type;
-  } const timers[] = {{window.simulationTimer(), 25, Qt::PreciseTimer},
-                      {window.countdownTimer(), 1000, Qt::CoarseTimer},
-                      {window.clockTimer(), 1000, Qt::CoarseTimer}};
+  } const timers[] = {{window.SimulationTimer(), 25, Qt::PreciseTimer},
+                      {window.CountdownTimer(), 1000, Qt::CoarseTimer},
+                      {window.ClockTimer(), 1000, Qt::CoarseTimer}};
   for (const auto& t : timers) {
     EXPECT_EQ(t.timer.IntervalMs(), t.ms);
     EXPECT_FALSE(t.timer.IsEnabled());
   }
-  EXPECT_EQ(window.simulationTimer().Type(), Qt::PreciseTimer);
+  EXPECT_EQ(window.SimulationTimer().Type(), Qt::PreciseTimer);
 }
 
 TEST(QtTimerTest, TheSimulationTimerTicksTheMatchInTheEventLoop) {

@@ -212,7 +212,7 @@ TEST_F(RecordsDialogsTest, RecordsCommandOpensTheWindowCentredOverTheMainWindowW
       lines = Lines(dialog.List());
       QTest::mouseClick(&dialog.CloseButton(), Qt::LeftButton);
     });
-    window_.ActionNamed("recordsAction").trigger();
+    ActionNamed(window_, "recordsAction").trigger();
     EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("recordsWindow")});
     EXPECT_EQ(at, expected);
     EXPECT_EQ(lines.size(), 6);
@@ -305,7 +305,7 @@ TEST(RecordsNotKept, ARunThatKeepsNoRecordsReadsThemWritesNothingAndSaysSo) {
   EXPECT_EQ(window.RecordsBook().Text(2), "7-1  1:00 Old");
   window.RecordsBook().AddName(2, "New");
   EXPECT_EQ(window.RecordsBook().LastSave(), SaveResult::NotKept);
-  window.ActionNamed("zoomAction2").trigger();  // a zoom chosen is not kept either
+  ActionNamed(window, "zoomAction2").trigger();  // a zoom chosen is not kept either
   EXPECT_EQ(window.Zoom(), 2);
   EXPECT_EQ(RecordsFileText(shell.Folder()).toUtf8(), before);
 
@@ -336,7 +336,7 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   if (c.level != 0) {
     ModalScript script;
     script.ThenOk();
-    window.ActionNamed(("levelAction" + std::to_string(c.level)).c_str()).trigger();
+    ActionNamed(window, ("levelAction" + std::to_string(c.level)).c_str()).trigger();
     ASSERT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("対戦相手のレベルを変えます。")});
   }
   ASSERT_EQ(window.RecordsBook().Text(c.level), "NO RECORD");
@@ -345,11 +345,11 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
     ModalScript script;
     script.ThenOk();
     window.Match().OnGoal(GoalForPlayer);
-    window.countdownTimer().SetEnabled(false);  // no countdown runs on behind the next goal
+    window.CountdownTimer().SetEnabled(false);  // no countdown runs on behind the next goal
     ASSERT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("You Get it!")});
   }
-  EXPECT_EQ(window.LabelNamed("playerScore").text(), QStringLiteral("6"));
-  EXPECT_EQ(window.LabelNamed("playerScore").palette().color(QPalette::WindowText), Magenta);
+  EXPECT_EQ(LabelNamed(window, "playerScore").text(), QStringLiteral("6"));
+  EXPECT_EQ(LabelNamed(window, "playerScore").palette().color(QPalette::WindowText), Magenta);
 
   QStringList listed;
   auto script = std::make_unique<ModalScript>();
@@ -387,10 +387,10 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   // Back to idle, the scores green again.
   EXPECT_EQ(window.Match().State().PlayState, PlayState::Idle);
   for (const char* score : {"playerScore", "opponentScore"}) {
-    EXPECT_EQ(window.LabelNamed(score).text(), QStringLiteral("0"));
-    EXPECT_EQ(window.LabelNamed(score).palette().color(QPalette::WindowText), Green);
+    EXPECT_EQ(LabelNamed(window, score).text(), QStringLiteral("0"));
+    EXPECT_EQ(LabelNamed(window, score).palette().color(QPalette::WindowText), Green);
   }
-  EXPECT_TRUE(window.LabelNamed("idlePrompt").isVisible());
+  EXPECT_TRUE(LabelNamed(window, "idlePrompt").isVisible());
 
   // The game started again on the same folder finds the record.
   GameShell& restarted = shell.Open();
@@ -401,7 +401,7 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
     relisted = Lines(dynamic_cast<RecordsWindow&>(modal).List());
     ModalScript::ClickOk(modal);
   });
-  restarted.ActionNamed("recordsAction").trigger();
+  ActionNamed(restarted, "recordsAction").trigger();
   ASSERT_EQ(relisted.size(), 6);
   EXPECT_EQ(relisted[c.level], QString::fromStdString("Lv" + level + " : " + c.reloaded));
 }

@@ -1,5 +1,8 @@
 #include "shell_test_support.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -7,6 +10,26 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QTest>
+
+namespace skorvane::ui {
+namespace {
+
+template <typename Child>
+Child& Named(QWidget& window, const char* name) {
+  Child* child = window.findChild<Child*>(QString::fromLatin1(name));
+  if (child == nullptr) {
+    std::fprintf(stderr, "no widget or action named %s in the window\n", name);
+    std::abort();
+  }
+  return *child;
+}
+
+}  // namespace
+
+QLabel& LabelNamed(QWidget& window, const char* name) { return Named<QLabel>(window, name); }
+QAction& ActionNamed(QWidget& window, const char* name) { return Named<QAction>(window, name); }
+
+}  // namespace skorvane::ui
 
 namespace skorvane::ui::testing {
 

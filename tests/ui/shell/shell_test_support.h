@@ -3,7 +3,9 @@
 // folder with recording open and exit handlers, and a script that answers the
 // modal windows as they open.
 
+#include <QAction>
 #include <QImage>
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,6 +18,22 @@
 #include <vector>
 
 #include "ui/game_shell.h"
+
+namespace skorvane::ui {
+
+// A widget or action of the window by its object name, for the tests alone
+// (the game holds its own by typed reference). One that is not there ends the
+// test program with its name.
+QLabel& LabelNamed(QWidget& window, const char* name);
+QAction& ActionNamed(QWidget& window, const char* name);
+inline QLabel& LabelNamed(GameShell& game, const char* name) {
+  return LabelNamed(game.Window(), name);
+}
+inline QAction& ActionNamed(GameShell& game, const char* name) {
+  return ActionNamed(game.Window(), name);
+}
+
+}  // namespace skorvane::ui
 
 namespace skorvane::ui::testing {
 

@@ -309,7 +309,7 @@ TEST(AboutThroughTheMainWindowTest, TheAboutCommandKeepsTheOwlsCounterAcrossOpen
   };
   testing::ModalScript script;
   script.Then(blinkTwice).Then(blinkTwice).Then(oneTick);
-  for (int i = 0; i < 3; ++i) window.ActionNamed("aboutAction").trigger();
+  for (int i = 0; i < 3; ++i) ActionNamed(window, "aboutAction").trigger();
   EXPECT_EQ(openings, 2);
   EXPECT_EQ(script.Seen(), (std::vector<QString>{"aboutWindow", "aboutWindow", "aboutWindow"}));
   EXPECT_EQ(frame, 4);

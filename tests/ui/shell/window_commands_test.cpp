@@ -23,8 +23,8 @@ class WindowCommandsTest : public ::testing::Test {
   WindowCommandsTest() : window_(shell_.Open()) {}
   ~WindowCommandsTest() override { window_.Match().ResetMatch(); }
 
-  void Trigger(const char* name) { window_.ActionNamed(name).trigger(); }
-  bool Shown(const char* label) { return window_.LabelNamed(label).isVisible(); }
+  void Trigger(const char* name) { ActionNamed(window_, name).trigger(); }
+  bool Shown(const char* label) { return LabelNamed(window_, label).isVisible(); }
   const MatchState& State() { return window_.Match().State(); }
   void Serve() {
     for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
@@ -43,13 +43,13 @@ TEST_F(WindowCommandsTest, RecordsDuringPlayLeavesTheMatchRunningBehindItsWindow
   ModalScript script;
   script.Then([&](QWidget& modal) {
     runningBehind = State().PlayState == PlayState::Running &&
-                    window_.simulationTimer().IsEnabled() && window_.clockTimer().IsEnabled();
+                    window_.SimulationTimer().IsEnabled() && window_.ClockTimer().IsEnabled();
     dynamic_cast<RecordsWindow&>(modal).CloseButton().click();
   });
   Trigger("recordsAction");
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("recordsWindow")});
   EXPECT_TRUE(runningBehind);
-  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
+  EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
 }
 
 TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingItDoesNotResume) {
@@ -59,13 +59,13 @@ TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingIt
   ModalScript script;
   script.Then([&](QWidget& modal) {
     pausedBehind = State().PlayState == PlayState::Paused &&
-                   !window_.simulationTimer().IsEnabled() && Shown("pauseNotice");
+                   !window_.SimulationTimer().IsEnabled() && Shown("pauseNotice");
     dynamic_cast<VersionWindow&>(modal).OkButton().click();
   });
   Trigger("aboutAction");
   EXPECT_TRUE(pausedBehind);
   EXPECT_EQ(State().PlayState, PlayState::Paused);
-  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
+  EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
 }
 
 TEST_F(WindowCommandsTest, AboutDuringACountdownShowsThePauseNoticeWhileTheCountdownRunsOn) {
@@ -73,19 +73,19 @@ TEST_F(WindowCommandsTest, AboutDuringACountdownShowsThePauseNoticeWhileTheCount
   bool countdownOn = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    countdownOn = window_.countdownTimer().IsEnabled();
+    countdownOn = window_.CountdownTimer().IsEnabled();
     ModalScript::ClickOk(modal);
   });
   Trigger("aboutAction");
   EXPECT_TRUE(countdownOn);
-  EXPECT_TRUE(window_.countdownTimer().IsEnabled());
+  EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
   EXPECT_EQ(State().PlayState, PlayState::Paused);
   EXPECT_TRUE(Shown("pauseNotice"));
   EXPECT_TRUE(Shown("countdownDigit"));
   // The serve turns play on behind the notice.
   for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
-  EXPECT_TRUE(window_.simulationTimer().IsEnabled());
-  EXPECT_TRUE(window_.clockTimer().IsEnabled());
+  EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
+  EXPECT_TRUE(window_.ClockTimer().IsEnabled());
   EXPECT_TRUE(Shown("pauseNotice"));
 }
 
@@ -101,17 +101,17 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
   bool stillRunningBehind = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    stillRunningBehind = window_.simulationTimer().IsEnabled();
+    stillRunningBehind = window_.SimulationTimer().IsEnabled();
     ModalScript::ClickOk(modal);
   });
   Trigger("levelAction4");
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("対戦相手のレベルを変えます。")});
   EXPECT_TRUE(stillRunningBehind);
   EXPECT_EQ(State().Level, 4);
-  EXPECT_EQ(window_.LabelNamed("levelName").text(), QStringLiteral("Level 4"));
+  EXPECT_EQ(LabelNamed(window_, "levelName").text(), QStringLiteral("Level 4"));
   EXPECT_EQ(State().PlayState, PlayState::Idle);
   EXPECT_TRUE(Shown("idlePrompt"));
-  EXPECT_FALSE(window_.simulationTimer().IsEnabled());
+  EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
 }
 
 TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZero) {
@@ -124,20 +124,20 @@ TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZe
   }
   Serve();
   for (int tick = 0; tick < 180; ++tick) window_.Match().OnClockTick();
-  EXPECT_EQ(window_.LabelNamed("timeLeft").text(), QStringLiteral("0:00"));
+  EXPECT_EQ(LabelNamed(window_, "timeLeft").text(), QStringLiteral("0:00"));
 
   bool simulationOffBehind = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    simulationOffBehind = !window_.simulationTimer().IsEnabled();
+    simulationOffBehind = !window_.SimulationTimer().IsEnabled();
     ModalScript::ClickOk(modal);
   });
   window_.Match().OnClockTick();
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("Time Up\n0 - 1")});
   EXPECT_TRUE(simulationOffBehind);
   EXPECT_EQ(State().PlayState, PlayState::Idle);
-  EXPECT_EQ(window_.LabelNamed("timeLeft").text(), QStringLiteral("0:00"));
-  EXPECT_EQ(window_.LabelNamed("opponentScore").text(), QStringLiteral("0"));
+  EXPECT_EQ(LabelNamed(window_, "timeLeft").text(), QStringLiteral("0:00"));
+  EXPECT_EQ(LabelNamed(window_, "opponentScore").text(), QStringLiteral("0"));
   EXPECT_TRUE(Shown("idlePrompt"));
 }
 

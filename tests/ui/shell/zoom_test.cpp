@@ -123,7 +123,7 @@ TEST_P(ZoomedWindowTest, TheWholeWindowIsNTimesItsSize) {
   EXPECT_EQ(window_.Rink().geometry(), QRect(40 * n, 16 * n, 240 * n, 400 * n));
   for (const LabelPlace& place : Labels) {
     SCOPED_TRACE(place.name);
-    const QLabel& label = window_.LabelNamed(place.name);
+    const QLabel& label = LabelNamed(window_, place.name);
     EXPECT_EQ(label.geometry(), Zoomed(place.at, n));
     EXPECT_DOUBLE_EQ(label.font().pointSizeF(), place.points * n);
   }
@@ -183,7 +183,7 @@ TEST_P(ZoomedWindowTest, AnOverlayMessageRepaintsTheRinkSquaresBeneathIt) {
   const int n = Zoom();
   // The idle message hidden by a start: the rink beneath it shows again.
   window_.Match().StartCommand();
-  const QLabel& idle = window_.LabelNamed("idlePrompt");
+  const QLabel& idle = LabelNamed(window_, "idlePrompt");
   ASSERT_FALSE(idle.isVisible());
   const QImage shown = window_.Rink().grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QImage want = window_.Renderer()
@@ -220,7 +220,7 @@ class ZoomKeysTest : public ::testing::Test {
   std::vector<bool> Checked() {
     std::vector<bool> checked;
     for (const char* name : {"zoomAction1", "zoomAction2", "zoomAction3"})
-      checked.push_back(window_.ActionNamed(name).isChecked());
+      checked.push_back(ActionNamed(window_, name).isChecked());
     return checked;
   }
 
@@ -256,7 +256,7 @@ TEST_F(ZoomKeysTest, TheViewMenuComesAfterTheGamesMenusWithItsKeys) {
 
 TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
   window_.Match().StartCommand();
-  ASSERT_TRUE(window_.countdownTimer().IsEnabled());
+  ASSERT_TRUE(window_.CountdownTimer().IsEnabled());
   const QSize normal = window_.Window().size();
 
   Key(Qt::Key_Plus);
@@ -265,7 +265,7 @@ TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
   EXPECT_EQ(Checked(), (std::vector<bool>{false, true, false}));
   Key(Qt::Key_Equal);  // the same key without Shift
   EXPECT_EQ(window_.Zoom(), 3);
-  EXPECT_FALSE(window_.ActionNamed("zoomInAction").isEnabled());
+  EXPECT_FALSE(ActionNamed(window_, "zoomInAction").isEnabled());
   Key(Qt::Key_Plus);
   EXPECT_EQ(window_.Zoom(), 3);
   Key(Qt::Key_Minus);
@@ -277,15 +277,15 @@ TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
 
   // The match went on through all of it.
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
-  EXPECT_TRUE(window_.countdownTimer().IsEnabled());
-  EXPECT_TRUE(window_.LabelNamed("countdownDigit").isVisible());
+  EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
+  EXPECT_TRUE(LabelNamed(window_, "countdownDigit").isVisible());
 }
 
 TEST_F(ZoomKeysTest, ASizeItemShowsThatSize) {
-  window_.ActionNamed("zoomAction3").trigger();
+  ActionNamed(window_, "zoomAction3").trigger();
   EXPECT_EQ(window_.Zoom(), 3);
   EXPECT_EQ(Checked(), (std::vector<bool>{false, false, true}));
-  window_.ActionNamed("zoomAction2").trigger();
+  ActionNamed(window_, "zoomAction2").trigger();
   EXPECT_EQ(window_.Zoom(), 2);
   EXPECT_EQ(window_.Rink().size(), QSize(480, 800));
 }
