@@ -1,3 +1,8 @@
+// The match controller: the play states and the three timers' handlers, the
+// match reset and start, the countdown and serve, the clock and time-up, the
+// buttons, the goals with their results and records, the pointer and the
+// window's commands.
+
 #include "match/match_controller.h"
 
 #include <string>
@@ -177,5 +182,113 @@ void MatchController::OnButtonPressed(std::int16_t /*index*/, std::int16_t butto
 }
 
 void MatchController::OnButtonReleased(std::int16_t /*index*/, std::int16_t /*button*/) {}
+
+// ---- Goals: the message, the score, the end of the match at 7 goals with its
+// result and record, otherwise a face-off and a new countdown.
+
+void MatchController::OnGoal(std::int16_t side) {
+  if (ports_.watcher != nullptr) ports_.watcher->GoalHandedOver(side);
+  if (side != GoalForPlayer && side != GoalForOpponent) return;
+  // From here until the last message or window has closed the puck is out of
+  // play: the clock is off, and a countdown running behind the messages keeps
+  // its serve back.
+  goalOpen_ = true;
+  AnnounceGoal(side);
+  goalOpen_ = false;
+}
+
+void MatchController::AnnounceGoal(std::int16_t side) {
+  ports_.clockTimer.SetEnabled(false);
+  state_.LastScorer = side;
+
+  if (side == GoalForPlayer) {
+    ports_.messages.Show("You Get it!");
+    ++state_.PlayerScore;
+    WriteScore(ports_.labels.playerScore, state_.PlayerScore);
+  } else {
+    ports_.messages.Show("You lost!");
+    ++state_.OpponentScore;
+    WriteScore(ports_.labels.opponentScore, state_.OpponentScore);
+  }
+
+  if (state_.PlayerScore >= WinningGoals) {
+    EndWithWin();
+    return;
+  }
+  if (state_.OpponentScore >= WinningGoals) {
+    ports_.messages.Show("You were defeated by Level " + std::to_string(state_.Level) + ".");
+    ResetMatch();
+    return;
+  }
+
+  ResetFaceOff(model_, ports_.drawing);
+  ports_.drawing.RedrawRink(model_);
+  ports_.countdownTimer.SetEnabled(true);
+  ports_.labels.countdownDigit.SetVisible(true);
+}
+
+void MatchController::EndWithWin() {
+  const std::int16_t level = state_.Level;
+  ports_.messages.Show("You defeated Level " + std::to_string(level) + "!");
+
+  // The clock stopped at the goal, so the label holds the time left then. It
+  // is the clock's own text ("m:ss", no spaces); the records' rules trim what
+  // they are given anyway.
+  const std::string& timeLeft = timeLeftText_;
+  RecordBook& records = ports_.records;
+  const bool newRecord =
+      records.Text(level).starts_with("NO") ||
+      records.IsBetter(level, state_.PlayerScore, state_.OpponentScore, timeLeft);
+  if (newRecord) {
+    records.SetText(level, records.Format(state_.PlayerScore, state_.OpponentScore, timeLeft));
+    ports_.shell.OpenNameEntry();
+    records.Save();
+    ports_.shell.OpenRecords();
+  }
+  ResetMatch();
+}
+
+// ---- The pointer and the window's commands.
+
+void MatchController::OnPointerMoved(std::int16_t index, float x, float y) {
+  TrackPointer(model_.target, index, x, y, ports_.shell);
+}
+
+void MatchController::StartUp() {
+  ports_.shell.SetCaption(WindowTitle);
+  ports_.labels.levelName.SetText("Level 0");
+  state_.Level = 0;
+  ResetMatch();
+}
+
+void MatchController::StartCommand() {
+  ResetMatch();
+  StartMatch();
+}
+
+void MatchController::ShowRecords() { ports_.shell.OpenRecords(); }
+
+void MatchController::ChooseLevel(std::int16_t index) {
+  if (index < 0 || index >= LevelCount) return;  // the menu has six items
+  if (index == state_.Level) return;
+  ports_.messages.Show("対戦相手のレベルを変えます。");
+  state_.Level = index;
+  ports_.labels.levelName.SetText("Level " + std::to_string(index));
+  ResetMatch();
+  ports_.labels.idlePrompt.Repaint();
+}
+
+void MatchController::OpenHelp() {
+  if (ports_.countdownTimer.IsEnabled()) return;  // no help during a countdown
+  if (ports_.simulationTimer.IsEnabled()) PauseSteps();
+  ports_.shell.OpenHelp();
+}
+
+void MatchController::ShowAbout() {
+  if (ports_.simulationTimer.IsEnabled()) PauseSteps();
+  ports_.shell.OpenAbout();
+}
+
+void MatchController::OnTimeLeftClicked() { PlacePuckOnOpponent(model_); }
 
 }  // namespace skorvane

@@ -1,7 +1,7 @@
 #include "match/player_input.h"
 
-#include "match/match_controller.h"
 #include "sim/numbers.h"
+#include "sim/tick_hooks.h"
 
 namespace skorvane {
 
@@ -19,10 +19,6 @@ void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y,
   }
   target.X = Store(Clamp(rinkX, PlayerMinX, PlayerMaxX));
   target.Y = Store(Clamp(rinkY, PlayerMinY, PlayerMaxY));
-}
-
-void MatchController::OnPointerMoved(std::int16_t index, float x, float y) {
-  TrackPointer(model_.target, index, x, y, ports_.shell);
 }
 
 }  // namespace skorvane
