@@ -166,7 +166,7 @@ void MatchController::EndByTimeUp() {
   SetTimeLeft("0:00");
 }
 
-void MatchController::OnButtonPressed(std::int16_t /*index*/, std::int16_t button) {
+void MatchController::OnButtonPressed(Surface /*over*/, Button button) {
   if (ports_.countdownTimer.IsEnabled()) return;  // no presses during a countdown
   if (state_.PlayState == PlayState::Idle) {
     ports_.labels.idlePrompt.SetVisible(false);
@@ -174,14 +174,14 @@ void MatchController::OnButtonPressed(std::int16_t /*index*/, std::int16_t butto
     StartMatch();
     return;
   }
-  if (button == LeftButton) {
+  if (button == Button::Left) {
     if (!ports_.simulationTimer.IsEnabled()) Resume();
-  } else if (button == RightButton) {
+  } else if (button == Button::Right) {
     if (ports_.simulationTimer.IsEnabled()) PauseSteps();
   }
 }
 
-void MatchController::OnButtonReleased(std::int16_t /*index*/, std::int16_t /*button*/) {}
+void MatchController::OnButtonReleased(Surface /*over*/, Button /*button*/) {}
 
 // ---- Goals: the message, the score, the end of the match at 7 goals with its
 // result and record, otherwise a face-off and a new countdown.
@@ -250,9 +250,7 @@ void MatchController::EndWithWin() {
 
 // ---- The pointer and the window's commands.
 
-void MatchController::OnPointerMoved(std::int16_t index, float x, float y) {
-  TrackPointer(model_.target, index, x, y, ports_.shell);
-}
+void MatchController::OnPointerMoved(const PointerMove& move) { TrackPointer(model_.target, move); }
 
 void MatchController::StartUp() {
   ports_.shell.SetCaption(WindowTitle);

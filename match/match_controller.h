@@ -39,11 +39,11 @@ class MatchController final : public GoalHandler {
   void OnCountdownTick();
   void OnClockTick();
 
-  // Pointer events over the visible rink, the back buffer or the side panel. Only the button is
-  // used by a press; a move uses the position in the element's own pixels.
-  void OnButtonPressed(std::int16_t index, std::int16_t button);
-  void OnButtonReleased(std::int16_t index, std::int16_t button);
-  void OnPointerMoved(std::int16_t index, float x, float y);
+  // Pointer events over the visible rink or the side panel (or, ignored,
+  // the back buffer). Only the button is used by a press.
+  void OnButtonPressed(Surface over, Button button);
+  void OnButtonReleased(Surface over, Button button);
+  void OnPointerMoved(const PointerMove& move);
 
   // Called by the tick, from inside OnSimulationTick, as the tick's last action.
   void OnGoal(std::int16_t side) override;

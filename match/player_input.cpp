@@ -5,16 +5,13 @@
 
 namespace skorvane {
 
-void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y,
-                  const Shell& shell) {
-  double rinkX = x;
-  double rinkY = y;
-  if (element == SidePanel) {
-    const BoxOrigin rink = shell.Origin(VisibleRink);
-    const BoxOrigin panel = shell.Origin(SidePanel);
-    rinkX = D(x) - (rink.Left - panel.Left);
-    rinkY = D(y) - (rink.Top - panel.Top);
-  } else if (element != VisibleRink) {
+void TrackPointer(PlayerTarget& target, const PointerMove& move) {
+  double rinkX = move.x;
+  double rinkY = move.y;
+  if (move.over == Surface::SidePanel) {
+    rinkX = D(move.x) - (move.rink.Left - move.panel.Left);
+    rinkY = D(move.y) - (move.rink.Top - move.panel.Top);
+  } else if (move.over != Surface::VisibleRink) {
     return;  // the back buffer is never on screen
   }
   target.X = Store(Clamp(rinkX, PlayerMinX, PlayerMaxX));

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "match/shell.h"
 #include "sim/rink_model.h"
+#include "sim/tick_hooks.h"
 
 namespace skorvane {
 
@@ -15,14 +15,29 @@ inline constexpr double PlayerMaxX = 225;
 inline constexpr double PlayerMinY = 225.5;  // the mallet's edge 10.5 px below the centre line
 inline constexpr double PlayerMaxY = 385;
 
-// Mouse buttons as the press handler receives them.
-inline constexpr std::int16_t LeftButton = 1;
-inline constexpr std::int16_t RightButton = 2;
-inline constexpr std::int16_t MiddleButton = 4;
+// The mouse buttons the game tells apart, with the codes the rules use.
+enum class Button : std::int16_t { Left = 1, Right = 2, Middle = 4 };
 
-// A pointer position (x, y) in the pixels of the surface `element`. Element 0 is
-// taken as is, element 2 is first moved into rink pixels by the boxes' current
-// offset; both are then held inside the player's half. Element 1 is ignored.
-void TrackPointer(PlayerTarget& target, std::int16_t element, float x, float y, const Shell& shell);
+// The left and top of a rink surface in the window's pixels.
+struct BoxOrigin {
+  int Left = 0, Top = 0;
+};
+
+// Where the window's layout puts the surfaces: the rink at 40, 16 on the panel.
+inline constexpr BoxOrigin RinkAtLayout{40, 16};
+inline constexpr BoxOrigin PanelAtLayout{0, 0};
+
+// A pointer position over a surface, in that surface's own pixels, with the
+// places of the rink and the panel in the window as they stood at the event.
+struct PointerMove {
+  Surface over = Surface::VisibleRink;
+  float x = 0, y = 0;
+  BoxOrigin rink = RinkAtLayout, panel = PanelAtLayout;
+};
+
+// A move over the visible rink is taken as is, one over the side panel is
+// first moved into rink pixels by the surfaces' offset at the move; both are
+// then held inside the player's half. A move over the back buffer is ignored.
+void TrackPointer(PlayerTarget& target, const PointerMove& move);
 
 }  // namespace skorvane

@@ -1,17 +1,11 @@
 #pragma once
 // What the match asks of the main window's shell beyond its labels, boxes and
-// timers: the caption, the modal windows and the help page, whether the visible
-// rink takes pointer input, and where the rink surfaces stand.
+// timers: the caption, the modal windows and the help page, and whether the
+// visible rink takes pointer input.
 
-#include <cstdint>
 #include <string_view>
 
 namespace skorvane {
-
-// The left and top of a rink surface in the window's pixels.
-struct BoxOrigin {
-  int Left = 0, Top = 0;
-};
 
 class Shell {
  public:
@@ -35,9 +29,6 @@ class Shell {
   // While off, pointer events over the visible rink reach the side panel
   // behind it.
   virtual void SetRinkInput(bool on) = 0;
-
-  // The current left and top of the surface `element` in the window.
-  virtual BoxOrigin Origin(std::int16_t element) const = 0;
 };
 
 }  // namespace skorvane

@@ -141,7 +141,7 @@ class Tick {
     puck_.X = Store(Clamp(D(puck_.X) + D(puck_.VX) * r, 90, 150));
     puck_.Y =
         Store(D(puck_.Y) + sign * std::sqrt(D(puck_.VX) * puck_.VX + D(puck_.VY) * puck_.VY) * r);
-    hooks_.drawing.DrawPuckOn(0, puck_.X, puck_.Y);
+    hooks_.drawing.DrawPuckOn(Surface::VisibleRink, puck_.X, puck_.Y);
     puck_.X = Store(Clamp(D(puck_.X) + D(puck_.VX) * r, 90, 150));
     puck_.Y = Store(D(puck_.Y) + 20 * sign);
     hooks_.drawing.RedrawRink(model_);

@@ -9,9 +9,9 @@
 
 namespace skorvane {
 
-// The surfaces of the rink, by index: the drawing
-// names the first two, the pointer's events come from the first and the last.
-enum Surface : std::int16_t { VisibleRink = 0, BackBuffer = 1, SidePanel = 2 };
+// The surfaces of the rink: the drawing names the first two, the pointer's
+// events come from the first and the last.
+enum class Surface : std::int16_t { VisibleRink = 0, BackBuffer = 1, SidePanel = 2 };
 
 // The rink drawing operations, on the visible rink or the back buffer.
 // The puck's drawing takes the puck's place at the call; mallet places are
@@ -22,7 +22,7 @@ class RinkDrawing {
   // Incremental puck redraw on the visible rink.
   virtual void DrawPuck(float x, float y) = 0;
   // The puck drawn onto a surface, nothing restored.
-  virtual void DrawPuckOn(std::int16_t surface, float x, float y) = 0;
+  virtual void DrawPuckOn(Surface surface, float x, float y) = 0;
   // Restores the rink where mallet `index` was drawn before and draws it anew.
   virtual void DrawMallet(std::int16_t index, float newX, float newY, float prevX, float prevY) = 0;
   // Full redraw through the back buffer: mallets at their sub-step places, the puck on top.
@@ -76,7 +76,7 @@ class SilentSounds final : public SoundCues {
 class NoDrawing final : public RinkDrawing {
  public:
   void DrawPuck(float, float) override {}
-  void DrawPuckOn(std::int16_t, float, float) override {}
+  void DrawPuckOn(Surface, float, float) override {}
   void DrawMallet(std::int16_t, float, float, float, float) override {}
   void RedrawRink(const RinkModel&) override {}
   void ResetRinkImage(const RinkModel&) override {}

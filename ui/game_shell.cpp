@@ -94,11 +94,10 @@ GameShell::~GameShell() = default;
 
 MainWindowCommands GameShell::Commands() {
   return MainWindowCommands{
-      .pointer = {.pressed = [this](
-                                 std::int16_t index,
-                                 std::int16_t button) { Match().OnButtonPressed(index, button); },
-                  .moved = [this](std::int16_t index, float x,
-                                  float y) { Match().OnPointerMoved(index, x, y); }},
+      .pointer = {.pressed = [this](Surface over,
+                                    Button button) { Match().OnButtonPressed(over, button); },
+                  .moved = [this](Surface over, float x,
+                                  float y) { Match().OnPointerMoved(PointerAt(over, x, y)); }},
       .timeLabelClicked = [this] { Match().OnTimeLeftClicked(); },
       .start = [this] { Match().StartCommand(); },
       .records = [this] { Match().ShowRecords(); },
@@ -147,9 +146,12 @@ void GameShell::OpenAbout() {
   about.exec();
 }
 
-BoxOrigin GameShell::Origin(std::int16_t element) const {
-  const QPoint at = window_->SurfaceOrigin(element);
-  return BoxOrigin{at.x(), at.y()};
+PointerMove GameShell::PointerAt(Surface over, float x, float y) const {
+  // The surfaces' places as they stand now, read at every move.
+  const QPoint rink = window_->SurfaceOrigin(Surface::VisibleRink);
+  const QPoint panel = window_->SurfaceOrigin(Surface::SidePanel);
+  return PointerMove{
+      .over = over, .x = x, .y = y, .rink = {rink.x(), rink.y()}, .panel = {panel.x(), panel.y()}};
 }
 
 void GameShell::RememberZoom(int zoom) {

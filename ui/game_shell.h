@@ -89,7 +89,8 @@ class GameShell final : private Shell {
   void OpenAbout() override;
   void OpenHelp() override { help_.Open(); }
   void SetRinkInput(bool on) override { window_->Rink().SetTakesInput(on); }
-  BoxOrigin Origin(std::int16_t element) const override;
+  // A move over a surface with the surfaces' places at the move.
+  PointerMove PointerAt(Surface over, float x, float y) const;
 
   MainWindowCommands Commands();
   // For an overlay label: showing, hiding or retexting it repaints the rink

@@ -367,10 +367,11 @@ void MainWindow::SetZoom(int zoom) {
   move(at);
 }
 
-QPoint MainWindow::SurfaceOrigin(std::int16_t element) const {
-  const QWidget* surface = element == VisibleRink ? static_cast<const QWidget*>(rink_) : panel_;
+QPoint MainWindow::SurfaceOrigin(Surface surface) const {
+  const QWidget* shown =
+      surface == Surface::VisibleRink ? static_cast<const QWidget*>(rink_) : panel_;
   // In the game's own pixels, at every zoom.
-  return surface->mapTo(centralWidget(), QPoint(0, 0)) / zoom_;
+  return shown->mapTo(centralWidget(), QPoint(0, 0)) / zoom_;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -48,7 +48,7 @@ class MainWindow final : public QMainWindow {
   QLabel& OpponentScore() { return *opponentScore_; }
   QLabel& LevelName() { return *levelName_; }
   // The top-left corner of the surface `element` in the client area.
-  QPoint SurfaceOrigin(std::int16_t element) const;
+  QPoint SurfaceOrigin(Surface surface) const;
   // The window's one size when it is not maximised: the client area under
   // the menu bar.
   QSize NormalSize() const { return normalSize_; }

@@ -33,7 +33,7 @@ RinkRenderer::RinkRenderer(const QImage& sheet)
   sheet_.detach();
 }
 
-QImage* RinkRenderer::Surface(std::int16_t surface) {
+QImage* RinkRenderer::ImageOf(Surface surface) {
   if (surface == Surface::VisibleRink) return rinkTarget_;
   if (surface == Surface::BackBuffer) return &back_;
   return nullptr;
@@ -63,8 +63,8 @@ void RinkRenderer::DrawPuck(float x, float y) {
   puckOnRink_ = true;
 }
 
-void RinkRenderer::DrawPuckOn(std::int16_t surface, float x, float y) {
-  if (QImage* target = Surface(surface)) {
+void RinkRenderer::DrawPuckOn(Surface surface, float x, float y) {
+  if (QImage* target = ImageOf(surface)) {
     DrawObject(*target, Corner(x, PuckRadius), Corner(y, PuckRadius), sheet::PuckMask,
                sheet::PuckSprite.x, sheet::PuckSprite.y);
   }
@@ -102,9 +102,9 @@ void RinkRenderer::DrawMallet(std::int16_t index, float newX, float newY, float 
   if (rinkTarget_ == &visible_) drawn = {true, x, y};
 }
 
-void RinkRenderer::DrawMalletOn(std::int16_t index, float x, float y, std::int16_t surface) {
+void RinkRenderer::DrawMalletOn(std::int16_t index, float x, float y, Surface surface) {
   if (index != PlayerMallet && index != OpponentMallet) return;
-  if (QImage* target = Surface(surface)) {
+  if (QImage* target = ImageOf(surface)) {
     DrawObject(*target, Corner(x, MalletRadius), Corner(y, MalletRadius), sheet::MalletMask,
                sheet::MalletSpriteX(index), sheet::MalletMask.y);
   }

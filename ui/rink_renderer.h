@@ -41,9 +41,9 @@ class RinkRenderer final : public RinkDrawing {
   explicit RinkRenderer(const QImage& sheet);
 
   void DrawPuck(float x, float y) override;
-  void DrawPuckOn(std::int16_t surface, float x, float y) override;
+  void DrawPuckOn(Surface surface, float x, float y) override;
   void DrawMallet(std::int16_t index, float newX, float newY, float prevX, float prevY) override;
-  void DrawMalletOn(std::int16_t index, float x, float y, std::int16_t surface);
+  void DrawMalletOn(std::int16_t index, float x, float y, Surface surface);
   void RedrawRink(const RinkModel& model) override;
   void ResetRinkImage(const RinkModel& model) override;
   void DrawFaceOff(const RinkModel& model) override;
@@ -67,7 +67,7 @@ class RinkRenderer final : public RinkDrawing {
   DirtyRects& Changed() { return changed_; }
 
  private:
-  QImage* Surface(std::int16_t surface);
+  QImage* ImageOf(Surface surface);
   void Restore(int x, int y, int size);
   void DrawObject(QImage& target, int x, int y, const sheet::SheetRect& mask, int spriteX,
                   int spriteY);

@@ -10,28 +10,28 @@
 
 namespace skorvane::ui {
 
-std::int16_t ButtonCode(Qt::MouseButton button) {
+std::optional<Button> ButtonCode(Qt::MouseButton button) {
   switch (button) {
     case Qt::LeftButton:
-      return LeftButton;
+      return Button::Left;
     case Qt::RightButton:
-      return RightButton;
+      return Button::Right;
     case Qt::MiddleButton:
-      return MiddleButton;
+      return Button::Middle;
     default:
-      return 0;
+      return std::nullopt;
   }
 }
 
-PointerSurface::PointerSurface(std::int16_t index, PointerHandlers& handlers, QWidget* parent)
-    : QWidget(parent), index_(index), handlers_(handlers) {
+PointerSurface::PointerSurface(Surface surface, PointerHandlers& handlers, QWidget* parent)
+    : QWidget(parent), surface_(surface), handlers_(handlers) {
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void PointerSurface::mousePressEvent(QMouseEvent* event) {
-  const std::int16_t button = ButtonCode(event->button());
-  if (button != 0 && handlers_.pressed) handlers_.pressed(index_, button);
+  const std::optional<Button> button = ButtonCode(event->button());
+  if (button && handlers_.pressed) handlers_.pressed(surface_, *button);
   event->accept();
 }
 
@@ -48,13 +48,13 @@ void PointerSurface::mouseMoveEvent(QMouseEvent* event) {
 void PointerSurface::PointerMovedAt(QPointF at) {
   const QPointF pixel = PointerPixel(at, zoom_);
   if (handlers_.moved)
-    handlers_.moved(index_, static_cast<float>(pixel.x()), static_cast<float>(pixel.y()));
+    handlers_.moved(surface_, static_cast<float>(pixel.x()), static_cast<float>(pixel.y()));
 }
 
 void PointerSurface::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 SidePanel::SidePanel(PointerHandlers& handlers, QWidget* parent)
-    : PointerSurface(2, handlers, parent) {
+    : PointerSurface(Surface::SidePanel, handlers, parent) {
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(0, 0, 128));
@@ -62,7 +62,7 @@ SidePanel::SidePanel(PointerHandlers& handlers, QWidget* parent)
 }
 
 RinkView::RinkView(const QImage& visible, PointerHandlers& handlers, QWidget* parent)
-    : PointerSurface(0, handlers, parent), visible_(visible) {
+    : PointerSurface(Surface::VisibleRink, handlers, parent), visible_(visible) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   SetTakesInput(false);
 }

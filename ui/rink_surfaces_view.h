@@ -1,31 +1,34 @@
 #pragma once
 // The two surfaces of the rink the player sees: the side panel
-// (element 2), which fills the window's client area, and the visible rink
-// (element 0) on it. They share one set of pointer handlers, which receive the
-// element's index and positions in that element's own pixels.
+// (Surface::SidePanel), which fills the window's client area, and the visible
+// rink (Surface::VisibleRink) on it. They share one set of pointer handlers,
+// which receive the surface and positions in that surface's own pixels.
 
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "match/player_input.h"
 
 namespace skorvane::ui {
 
 // Pointer events of a rink surface, buttons as the match names them
 // (LeftButton, RightButton, MiddleButton).
 struct PointerHandlers {
-  std::function<void(std::int16_t index, std::int16_t button)> pressed;
-  std::function<void(std::int16_t index, float x, float y)> moved;
+  std::function<void(Surface over, Button button)> pressed;
+  std::function<void(Surface over, float x, float y)> moved;
 };
 
-// The button code of a Qt button, or 0 for one the game does not know.
-std::int16_t ButtonCode(Qt::MouseButton button);
+// The game's button for a Qt button; nothing for one the game does not know.
+std::optional<Button> ButtonCode(Qt::MouseButton button);
 
 // A rink surface: forwards presses and moves; releases do nothing. Shown
 // at a zoom, it reports moves in its own unzoomed pixels.
 class PointerSurface : public QWidget {
  public:
-  PointerSurface(std::int16_t index, PointerHandlers& handlers, QWidget* parent);
+  PointerSurface(Surface surface, PointerHandlers& handlers, QWidget* parent);
 
   void SetZoom(int zoom) { zoom_ = zoom; }
   int Zoom() const { return zoom_; }
@@ -39,7 +42,7 @@ class PointerSurface : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  std::int16_t index_;
+  Surface surface_;
   PointerHandlers& handlers_;
   int zoom_ = 1;
 };

@@ -7,7 +7,7 @@ void ScreenRink::DrawPuck(float x, float y) {
   Flush();
 }
 
-void ScreenRink::DrawPuckOn(std::int16_t surface, float x, float y) {
+void ScreenRink::DrawPuckOn(Surface surface, float x, float y) {
   renderer_.DrawPuckOn(surface, x, y);
   Flush();
 }

@@ -43,7 +43,7 @@ class CountdownGoalTest : public ClockInPlayTest,
 // tick after OK. Only then does the clock start.
 TEST_P(CountdownGoalTest, TheClockStartsOnlyAtAServeAfterTheGoalsMessageHasClosed) {
   const CountdownGoalCase& c = GetParam();
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   rig.labels.startCount.texts.clear();
   rig.labels.timeRest.texts.clear();
   rig.scheduler.Advance(c.goalTickAt - SimulationIntervalMs);
@@ -148,9 +148,9 @@ TEST_F(ClockInPlayTest, EveryClockTickFallsInPlayWhenThePuckIsPutOnTheOpponentIn
     rig.scheduler.Advance(300000);
     boxOpen = false;
   };
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   for (int second = 0; second < 600; ++second) {
-    if (rig.Phase() == "Idle") rig.match.OnButtonPressed(VisibleRink, LeftButton);
+    if (rig.Phase() == "Idle") rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
     if (rig.countdownTimer.IsEnabled() && rig.State().CountdownStep == 2) {
       rig.match.OnTimeLeftClicked();
     }

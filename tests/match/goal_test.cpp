@@ -244,7 +244,7 @@ TEST_F(GoalTest, TheOpponentsSeventhGoalIsADefeatAndLeavesTheRecordAlone) {
 }
 
 TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   rig.scheduler.Advance(2000);
   ASSERT_EQ(rig.labels.startCount.text, "2");
 
@@ -263,7 +263,7 @@ TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
 }
 
 TEST_F(GoalTest, TheCountdownRunsOnWhileTheMessageOfAGoalInItIsOpen) {
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   rig.scheduler.Advance(1000);
   rig.boxes.dwell.holdMs = 2000;
   ScoreByTick(GoalForOpponent);

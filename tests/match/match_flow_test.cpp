@@ -36,7 +36,7 @@ TEST_F(MatchFlowTest, StartUpLeavesAnIdleMatchWithThreeMinutesAndGreenZeros) {
 }
 
 TEST_F(MatchFlowTest, CountdownShowsABlankSecondThenThreeToZeroAndServesUpLeftAtFiveSeconds) {
-  rig.match.OnButtonPressed(SidePanel, LeftButton);
+  rig.match.OnButtonPressed(Surface::SidePanel, Button::Left);
   EXPECT_EQ(rig.Phase(), "Countdown");
   EXPECT_EQ(rig.NoticeMismatch("Countdown"), "");
   EXPECT_TRUE(rig.shell.rinkInput);
@@ -67,7 +67,7 @@ TEST_F(MatchFlowTest, CountdownShowsABlankSecondThenThreeToZeroAndServesUpLeftAt
 TEST_F(MatchFlowTest, TheSimulationRunsDuringTheCountdownAndDrawsThePuckUntilTheClockRuns) {
   // The puck rests on the centre spot during the countdown and is parked
   // after the serve, so each tick draws it once itself.
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   rig.scheduler.Advance(5000);
   EXPECT_EQ(rig.simulationTimer.Calls(), 200);
   EXPECT_EQ(rig.drawing.puckDraws, 200 + 200);  // and once more while the clock is off
@@ -76,32 +76,32 @@ TEST_F(MatchFlowTest, TheSimulationRunsDuringTheCountdownAndDrawsThePuckUntilThe
   EXPECT_EQ(rig.drawing.puckDraws, 400 + 40);
 }
 
-class PressInIdleTest : public MatchFlowTest, public ::testing::WithParamInterface<std::int16_t> {};
+class PressInIdleTest : public MatchFlowTest, public ::testing::WithParamInterface<Button> {};
 
 TEST_P(PressInIdleTest, AnyButtonOverTheRinkOrPanelStartsTheCountdown) {
-  for (const std::int16_t element : {VisibleRink, SidePanel}) {
+  for (const Surface over : {Surface::VisibleRink, Surface::SidePanel}) {
     MatchRig fresh;
-    fresh.match.OnButtonPressed(element, GetParam());
-    EXPECT_EQ(fresh.Phase(), "Countdown") << "element " << element;
+    fresh.match.OnButtonPressed(over, GetParam());
+    EXPECT_EQ(fresh.Phase(), "Countdown") << "surface " << static_cast<int>(over);
     EXPECT_EQ(fresh.NoticeMismatch("Countdown"), "");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, PressInIdleTest,
-                         ::testing::Values(LeftButton, RightButton, MiddleButton),
-                         [](const ::testing::TestParamInfo<std::int16_t>& info) {
-                           return std::string(info.param == LeftButton    ? "Left"
-                                              : info.param == RightButton ? "Right"
-                                                                          : "Middle");
+                         ::testing::Values(Button::Left, Button::Right, Button::Middle),
+                         [](const ::testing::TestParamInfo<Button>& info) {
+                           return std::string(info.param == Button::Left    ? "Left"
+                                              : info.param == Button::Right ? "Right"
+                                                                            : "Middle");
                          });
 
 TEST_F(MatchFlowTest, PressesDuringTheCountdownAreIgnored) {
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   rig.scheduler.Advance(2000);
-  for (const std::int16_t button : {LeftButton, RightButton, MiddleButton}) {
-    rig.match.OnButtonPressed(VisibleRink, button);
-    rig.match.OnButtonReleased(VisibleRink, button);
-    EXPECT_EQ(rig.Phase(), "Countdown") << "button " << button;
+  for (const Button button : {Button::Left, Button::Right, Button::Middle}) {
+    rig.match.OnButtonPressed(Surface::VisibleRink, button);
+    rig.match.OnButtonReleased(Surface::VisibleRink, button);
+    EXPECT_EQ(rig.Phase(), "Countdown") << "button " << static_cast<int>(button);
     EXPECT_EQ(rig.State().CountdownStep, 2);
   }
   rig.scheduler.Advance(3000);
@@ -114,13 +114,13 @@ TEST_F(MatchFlowTest, PauseDiscardsTheSecondUnderWayAndTheClockResumesAFullSecon
   rig.scheduler.Advance(1500);
   EXPECT_EQ(rig.labels.timeRest.text, "2:59");
 
-  rig.match.OnButtonPressed(VisibleRink, RightButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Right);
   EXPECT_EQ(rig.Phase(), "Paused");
   EXPECT_EQ(rig.NoticeMismatch("Paused"), "");
   rig.scheduler.Advance(10'000);
   EXPECT_EQ(rig.State().ElapsedSeconds, 1);
 
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   EXPECT_EQ(rig.Phase(), "Play");
   EXPECT_EQ(rig.NoticeMismatch("Play"), "");
   rig.scheduler.Advance(999);
@@ -174,7 +174,7 @@ TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStays
 }
 
 TEST_F(MatchFlowTest, AResetDuringTheCountdownLeavesTheCountToGoOnFromItsStep) {
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   rig.scheduler.Advance(2000);
   ASSERT_EQ(rig.labels.startCount.text, "2");
 
@@ -243,10 +243,10 @@ TEST_F(MatchFlowTest, AWholeMatchPlaysOutInVirtualTime) {
     if (text == "You Get it!") ++playerGoals;
     if (text == "You lost!") ++opponentGoals;
   };
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   const bool over = rig.scheduler.AdvanceUntil(
       [&] {
-        rig.match.OnPointerMoved(VisibleRink, rig.model.puck.X, 365);
+        MovePointer(rig.match, Surface::VisibleRink, rig.model.puck.X, 365);
         return rig.Phase() == "Idle";
       },
       60 * 60'000, SimulationIntervalMs);

@@ -97,20 +97,20 @@ std::vector<std::string> MatchRig::LogOf(const std::vector<std::string>& prefixe
 }
 
 void MatchRig::StartAndServe() {
-  match.OnButtonPressed(VisibleRink, LeftButton);
+  match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   scheduler.Advance(5 * CountdownIntervalMs);
 }
 
 void MatchRig::ParkPuck() {
   model.puck = Puck{12, 388, 0, 0};
-  match.OnPointerMoved(0, 200, 300);  // the player's mallet well away from it
+  MovePointer(match, Surface::VisibleRink, 200, 300);  // the player's mallet well away from it
 }
 
 void MatchRig::AimAtGoal(std::int16_t side) {
   if (side == GoalForPlayer) {
     model.puck = Puck{150, 12, 0, -1000};
   } else {
-    match.OnPointerMoved(0, 210, 300);
+    MovePointer(match, Surface::VisibleRink, 210, 300);
     model.mallets[PlayerMallet].X = 210;  // already standing at the target
     model.mallets[PlayerMallet].Y = 300;
     model.mallets[PlayerMallet].SubX = 210;

@@ -13,6 +13,16 @@
 #include "support/fakes.h"
 #include "support/virtual_time.h"
 
+namespace skorvane {
+
+// A pointer move over `over` at (x, y) in that surface's pixels, the surfaces
+// where the window's layout puts them.
+inline void MovePointer(MatchController& match, Surface over, float x, float y) {
+  match.OnPointerMoved(PointerMove{.over = over, .x = x, .y = y});
+}
+
+}  // namespace skorvane
+
 namespace skorvane::testing {
 
 inline constexpr float ServeUpVX = -100.0f;

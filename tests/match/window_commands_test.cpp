@@ -17,14 +17,14 @@ using Strings = std::vector<std::string>;
 // so no goal can interfere.
 void EnterPhase(MatchRig& rig, const std::string& phase) {
   if (phase == "Idle") return;
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   if (phase == "Countdown") {
     rig.scheduler.Advance(2000);
   } else {
     rig.scheduler.Advance(5000);
     rig.ParkPuck();
     rig.scheduler.Advance(1500);
-    if (phase == "Paused") rig.match.OnButtonPressed(VisibleRink, RightButton);
+    if (phase == "Paused") rig.match.OnButtonPressed(Surface::VisibleRink, Button::Right);
   }
   ASSERT_EQ(rig.Phase(), phase);
   rig.log.clear();
@@ -42,12 +42,14 @@ const Command SameLevel{"SameLevel", [](MatchController& m) { m.ChooseLevel(0); 
 const Command Help{"Help", [](MatchController& m) { m.OpenHelp(); }};
 const Command About{"About", [](MatchController& m) { m.ShowAbout(); }};
 const Command TimeRest{"TimeRestClick", [](MatchController& m) { m.OnTimeLeftClicked(); }};
-const Command Left{"Left", [](MatchController& m) { m.OnButtonPressed(VisibleRink, LeftButton); }};
-const Command Right{"Right", [](MatchController& m) { m.OnButtonPressed(SidePanel, RightButton); }};
-const Command Middle{"Middle",
-                     [](MatchController& m) { m.OnButtonPressed(VisibleRink, MiddleButton); }};
-const Command Release{"Release",
-                      [](MatchController& m) { m.OnButtonReleased(VisibleRink, LeftButton); }};
+const Command Left{
+    "Left", [](MatchController& m) { m.OnButtonPressed(Surface::VisibleRink, Button::Left); }};
+const Command Right{
+    "Right", [](MatchController& m) { m.OnButtonPressed(Surface::SidePanel, Button::Right); }};
+const Command Middle{
+    "Middle", [](MatchController& m) { m.OnButtonPressed(Surface::VisibleRink, Button::Middle); }};
+const Command Release{
+    "Release", [](MatchController& m) { m.OnButtonReleased(Surface::VisibleRink, Button::Left); }};
 
 struct TransitionCase {
   const char* from;
@@ -140,9 +142,9 @@ TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNotice
   EXPECT_EQ(rig.labels.timeRest.text, "2:58");
   EXPECT_EQ(rig.model.puck.VY == 0, false);
 
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);  // the simulation runs: no resume
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);  // the simulation runs: no resume
   EXPECT_EQ(rig.Phase(), "PlayState 2 +simulationTimer +clockTimer");
-  rig.match.OnButtonPressed(VisibleRink, RightButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Right);
   EXPECT_EQ(rig.Phase(), "Paused");
   EXPECT_EQ(rig.NoticeMismatch("Paused"), "");
 }
@@ -168,7 +170,7 @@ TEST_F(CommandTest, ALevelChangeDuringTheCountdownLeavesTheDigitBesideTheIdlePro
   EXPECT_TRUE(rig.labels.startCount.visible);
   EXPECT_EQ(rig.labels.startCount.text, "2");
 
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   rig.scheduler.Advance(1000);
   EXPECT_EQ(rig.labels.startCount.text, "1");
 }
@@ -206,7 +208,8 @@ TEST_F(CommandTest, TheTimeLabelClickPutsThePuckOnTheOpponentAtRestAndNothingEls
   EXPECT_EQ(rig.model.puck.VY, 0);
   EXPECT_TRUE(rig.log.empty());
 
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);  // StartMatch leaves the puck there
+  rig.match.OnButtonPressed(Surface::VisibleRink,
+                            Button::Left);  // StartMatch leaves the puck there
   EXPECT_EQ(rig.model.puck.X, 90);
   EXPECT_EQ(rig.model.puck.Y, 55);
 }

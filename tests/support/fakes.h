@@ -54,7 +54,7 @@ class FakeDrawing final : public RinkDrawing {
   int puckDraws = 0;
 
   void DrawPuck(float, float) override { ++puckDraws; }
-  void DrawPuckOn(std::int16_t, float, float) override {}
+  void DrawPuckOn(Surface, float, float) override {}
   void DrawMallet(std::int16_t, float, float, float, float) override {}
   void RedrawRink(const RinkModel&) override { log_.push_back("redraw"); }
   void ResetRinkImage(const RinkModel&) override { log_.push_back("reset image"); }

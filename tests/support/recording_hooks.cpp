@@ -14,8 +14,9 @@ std::string Fmt(float v) {
 
 void RecordingHooks::DrawPuck(float x, float y) { log.push_back("puck " + Fmt(x) + " " + Fmt(y)); }
 
-void RecordingHooks::DrawPuckOn(std::int16_t surface, float x, float y) {
-  log.push_back("puckon " + std::to_string(surface) + " " + Fmt(x) + " " + Fmt(y));
+void RecordingHooks::DrawPuckOn(Surface surface, float x, float y) {
+  log.push_back("puckon " + std::to_string(static_cast<int>(surface)) + " " + Fmt(x) + " " +
+                Fmt(y));
 }
 
 void RecordingHooks::DrawMallet(std::int16_t index, float newX, float newY, float prevX,

@@ -24,7 +24,7 @@ class RecordingHooks final : public RinkDrawing,
   int drawsTaken = 0;
 
   void DrawPuck(float x, float y) override;
-  void DrawPuckOn(std::int16_t surface, float x, float y) override;
+  void DrawPuckOn(Surface surface, float x, float y) override;
   void DrawMallet(std::int16_t index, float newX, float newY, float prevX, float prevY) override;
   void RedrawRink(const RinkModel& model) override;
   void ResetRinkImage(const RinkModel& model) override;

@@ -19,6 +19,11 @@
 namespace skorvane::ui {
 namespace {
 
+// A pointer move over the visible rink.
+PointerMove RinkAt(float x, float y) {
+  return PointerMove{.over = Surface::VisibleRink, .x = x, .y = y};
+}
+
 using namespace testing;
 using headless::HeadlessLabels;
 using headless::HeadlessMessageBoxes;
@@ -134,22 +139,22 @@ TEST_P(ResumePictureTest, ThreeTicksAfterEachResumeTheRinkIsACleanRedrawOfTheMod
   const ResumeCase& c = GetParam();
   PictureRig rig(c.seed);
   rig.match.ChooseLevel(c.level);
-  rig.match.OnPointerMoved(VisibleRink, 120, 330);
-  rig.match.OnButtonPressed(VisibleRink, LeftButton);
+  rig.match.OnPointerMoved(RinkAt(120, 330));
+  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   rig.scheduler.Advance(5 * CountdownIntervalMs);
   int checked = 0;
   for (int pause = 0; pause < 40; ++pause) {
     // The player's hand wanders across its half.
-    rig.match.OnPointerMoved(VisibleRink, static_cast<float>(40 + (pause * 37) % 160),
-                             static_cast<float>(260 + (pause * 23) % 110));
+    rig.match.OnPointerMoved(RinkAt(static_cast<float>(40 + (pause * 37) % 160),
+                                    static_cast<float>(260 + (pause * 23) % 110)));
     rig.Ticks(7 + pause % 5);
     if (rig.match.State().PlayState == PlayState::Idle) {
-      rig.match.OnButtonPressed(VisibleRink, LeftButton);  // the match ended: a new one
+      rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);  // the match ended: a new one
       continue;
     }
     if (!rig.simulationTimer.IsEnabled()) continue;
-    rig.match.OnButtonPressed(VisibleRink, RightButton);
-    rig.match.OnButtonPressed(VisibleRink, LeftButton);
+    rig.match.OnButtonPressed(Surface::VisibleRink, Button::Right);
+    rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
     rig.Ticks(3);
     SCOPED_TRACE("pause " + std::to_string(pause));
     ASSERT_EQ(rig.FirstStrayPixel(), "");
@@ -176,7 +181,7 @@ TEST(StartPictureTest, F2BeforeThePointerMovedLeavesNoQuarterMalletInTheCorner) 
             Pixel(Sheet(), sheet::PlayerMalletSprite.x + 15, sheet::PlayerMalletSprite.y + 15));
   rig.match.StartCommand();
   rig.Ticks(10);
-  rig.match.OnPointerMoved(VisibleRink, 120, 330);
+  rig.match.OnPointerMoved(RinkAt(120, 330));
   rig.Ticks(3);
   EXPECT_EQ(rig.FirstStrayPixel(), "");
   EXPECT_EQ(Pixel(rig.renderer.VisibleRink(), 0, 0), Pixel(Sheet(), 0, 0));

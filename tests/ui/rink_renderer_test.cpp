@@ -268,8 +268,8 @@ TEST_F(RinkRendererTest, DrawOnTheBackBufferRestoresNothingAndLeavesTheScreenAlo
   Reset();
   renderer.Changed().Clear();
   const QImage screen = renderer.VisibleRink().copy();
-  renderer.DrawPuckOn(1, 245, 440);
-  renderer.DrawMalletOn(1, 30, 30, 1);
+  renderer.DrawPuckOn(Surface::BackBuffer, 245, 440);
+  renderer.DrawMalletOn(1, 30, 30, Surface::BackBuffer);
   EXPECT_EQ(renderer.VisibleRink(), screen);
   EXPECT_TRUE(renderer.Changed().Empty());
   EXPECT_EQ(renderer.DrawnPuck().x, 245.0f);
@@ -281,8 +281,8 @@ TEST_F(RinkRendererTest, DrawOnTheBackBufferRestoresNothingAndLeavesTheScreenAlo
 
 TEST_F(RinkRendererTest, DrawPuckOnTheVisibleRinkDoesNotRestore) {
   Reset();
-  renderer.DrawPuckOn(0, 60, 60);
-  renderer.DrawPuckOn(0, 60, 80);
+  renderer.DrawPuckOn(Surface::VisibleRink, 60, 60);
+  renderer.DrawPuckOn(Surface::VisibleRink, 60, 80);
   ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
                                        PuckAt(110, 190), PuckAt(50, 50), PuckAt(50, 70)});
 }

@@ -77,7 +77,8 @@ MatchOutcome HeadlessGame::PlayMatch(TickObserver* observer) {
   ended_ = false;
   const std::int64_t startMs = scheduler_.Now();
   const std::int64_t startTicks = simulationTimer_.Calls();
-  if (match.State().PlayState == PlayState::Idle) match.OnButtonPressed(VisibleRink, LeftButton);
+  if (match.State().PlayState == PlayState::Idle)
+    match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   while (!ended_ || match.State().PlayState != PlayState::Idle) {
     if (scheduler_.Now() - startMs >= MatchLimitMs) break;
     scheduler_.Advance(SimulationIntervalMs);

@@ -90,17 +90,14 @@ class HeadlessMessageBoxes final : public MessageBoxes {
 
 // The shell without a window. The name entry does what onNameEntry says (OK
 // as the player would press it); the records and About windows close after
-// their hooks and dwells. The caption, the rink input flag and the surfaces'
-// places are kept for looking at.
+// their hooks and dwells. The caption and the rink input flag are kept for
+// looking at.
 class HeadlessShell final : public Shell {
  public:
   explicit HeadlessShell(ShellLog* log = nullptr) : log_(log) {}
 
   std::string caption = "Skorvane!";
   bool rinkInput = false;
-  // The boxes where the window's layout puts them: the rink at 40, 16 on the
-  // panel at 0, 0.
-  std::array<BoxOrigin, 3> origins{{{40, 16}, {624, 4}, {0, 0}}};
   std::function<void()> onNameEntry;
   std::function<void()> onRecords;  // looks at what the records window lists
   std::function<void()> onAbout;
@@ -114,9 +111,6 @@ class HeadlessShell final : public Shell {
   void OpenAbout() override;
   void OpenHelp() override;
   void SetRinkInput(bool on) override { rinkInput = on; }
-  BoxOrigin Origin(std::int16_t element) const override {
-    return origins.at(static_cast<std::size_t>(element));
-  }
 
  private:
   void Note(const char* what) {

@@ -40,7 +40,7 @@ void ScriptedPlayer::TakePlace(MatchController& match) {
 }
 
 void ScriptedPlayer::MoveTo(float x, float y, MatchController& match) {
-  match.OnPointerMoved(VisibleRink, x, y);
+  match.OnPointerMoved(PointerMove{.over = Surface::VisibleRink, .x = x, .y = y});
   // The pointer stays where the game holds the mallet, as a hand would stop
   // at the rink's edge rather than wander off.
   pointerX_ = static_cast<float>(Clamp(x, PlayerMinX, PlayerMaxX));

@@ -267,11 +267,12 @@ class Runner final : private MatchWatcher {
     const auto value = static_cast<std::int16_t>(line.value);
     switch (line.command) {
       case Command::Move:
-        match.OnPointerMoved(value, line.x, line.y);
+        match.OnPointerMoved(
+            PointerMove{.over = static_cast<Surface>(value), .x = line.x, .y = line.y});
         break;
       case Command::Press:
         Print("in press " + std::to_string(value));
-        match.OnButtonPressed(VisibleRink, value);
+        match.OnButtonPressed(Surface::VisibleRink, static_cast<Button>(value));
         break;
       case Command::Start:
         Print("in start");

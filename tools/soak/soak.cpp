@@ -229,18 +229,18 @@ class Checker final : public headless::TickObserver {
     if (!chaosOn_) return;
     MatchController& match = game.Match();
     if (match.State().PlayState == PlayState::Paused) {
-      if (--pausedSteps_ <= 0) match.OnButtonPressed(VisibleRink, LeftButton);  // resume
+      if (--pausedSteps_ <= 0) match.OnButtonPressed(Surface::VisibleRink, Button::Left);  // resume
       return;
     }
     const std::uint64_t roll = chaos_() % 40000;
     if (roll < 10 && pauses_ < 4) {
       ++pauses_;
       pausedSteps_ = 1 + static_cast<int>(chaos_() % 120);
-      match.OnButtonPressed(VisibleRink, RightButton);  // ignored during a countdown
+      match.OnButtonPressed(Surface::VisibleRink, Button::Right);  // ignored during a countdown
     } else if (roll < 12) {
       match.OnTimeLeftClicked();
     } else if (roll < 14) {
-      match.OnButtonPressed(SidePanel, MiddleButton);
+      match.OnButtonPressed(Surface::SidePanel, Button::Middle);
     }
   }
 

@@ -128,7 +128,7 @@ TEST_P(ZoomedWindowTest, TheWholeWindowIsNTimesItsSize) {
     EXPECT_DOUBLE_EQ(label.font().pointSizeF(), place.points * n);
   }
   // The game's own pixels are the same at every zoom.
-  EXPECT_EQ(window_.Window().SurfaceOrigin(VisibleRink), QPoint(40, 16));
+  EXPECT_EQ(window_.Window().SurfaceOrigin(Surface::VisibleRink), QPoint(40, 16));
   EXPECT_EQ(window_.Window().SurfaceOrigin(Surface::SidePanel), QPoint(0, 0));
 }
 
