@@ -20,7 +20,7 @@ using namespace skorvane;
 class SilentHooks final : public SoundCues, public GoalHandler {
  public:
   void Play(SoundCue) override {}
-  void OnGoal(std::int16_t) override { scored = true; }
+  void OnGoal(Goal) override { scored = true; }
   bool scored = false;
 };
 

@@ -120,7 +120,7 @@ void MatchController::ServePuck() {
   ports_.labels.countdownDigit.SetText("");
   state_.CountdownStep = 0;
   ports_.simulationTimer.SetEnabled(true);
-  if (state_.LastScorer == GoalForOpponent) {
+  if (state_.LastScorer == Goal::ForOpponent) {
     model_.puck.VX = ServeDownVX;
     model_.puck.VY = ServeDownVY;
   } else {
@@ -186,9 +186,9 @@ void MatchController::OnButtonReleased(Surface /*over*/, Button /*button*/) {}
 // ---- Goals: the message, the score, the end of the match at 7 goals with its
 // result and record, otherwise a face-off and a new countdown.
 
-void MatchController::OnGoal(std::int16_t side) {
+void MatchController::OnGoal(Goal side) {
   if (ports_.watcher != nullptr) ports_.watcher->GoalHandedOver(side);
-  if (side != GoalForPlayer && side != GoalForOpponent) return;
+  if (side != Goal::ForPlayer && side != Goal::ForOpponent) return;
   // From here until the last message or window has closed the puck is out of
   // play: the clock is off, and a countdown running behind the messages keeps
   // its serve back.
@@ -197,11 +197,11 @@ void MatchController::OnGoal(std::int16_t side) {
   goalOpen_ = false;
 }
 
-void MatchController::AnnounceGoal(std::int16_t side) {
+void MatchController::AnnounceGoal(Goal side) {
   ports_.clockTimer.SetEnabled(false);
   state_.LastScorer = side;
 
-  if (side == GoalForPlayer) {
+  if (side == Goal::ForPlayer) {
     ports_.messages.Show("You Get it!");
     ++state_.PlayerScore;
     WriteScore(ports_.labels.playerScore, state_.PlayerScore);

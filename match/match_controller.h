@@ -46,7 +46,7 @@ class MatchController final : public GoalHandler {
   void OnPointerMoved(const PointerMove& move);
 
   // Called by the tick, from inside OnSimulationTick, as the tick's last action.
-  void OnGoal(std::int16_t side) override;
+  void OnGoal(Goal side) override;
 
   // Window commands.
   void StartUp();  // the rules' part of the main window's load
@@ -64,7 +64,7 @@ class MatchController final : public GoalHandler {
   void ServePuck();
   void EndByTimeUp();
   void EndWithWin();
-  void AnnounceGoal(std::int16_t side);
+  void AnnounceGoal(Goal side);
 
   RinkModel& model_;
   OpponentIntent& intent_;

@@ -18,11 +18,11 @@ inline constexpr std::int16_t LevelCount = 6;
 
 struct MatchState {
   skorvane::PlayState PlayState = skorvane::PlayState::Idle;
-  std::int16_t Level = 0;                   // opponent level 0..5
-  std::int16_t LastScorer = GoalForPlayer;  // goal code of the last goal; chooses the serve
-  std::int16_t CountdownStep = 0;           // 0..4; back to 0 only when a countdown completes
-  std::int16_t ElapsedSeconds = 0;          // clock ticks since the last match reset
-  std::int16_t MatchSeconds = 0;            // 180 from the first match reset on
+  std::int16_t Level = 0;             // opponent level 0..5
+  Goal LastScorer = Goal::ForPlayer;  // goal code of the last goal; chooses the serve
+  std::int16_t CountdownStep = 0;     // 0..4; back to 0 only when a countdown completes
+  std::int16_t ElapsedSeconds = 0;    // clock ticks since the last match reset
+  std::int16_t MatchSeconds = 0;      // 180 from the first match reset on
   std::int16_t PlayerScore = 0;
   std::int16_t OpponentScore = 0;
 };

@@ -4,15 +4,15 @@
 // (the clock still runs, the score still reads as before, no box is open).
 // The game runs without a watcher; the headless tools and the traces use one.
 
-#include <cstdint>
+#include "sim/rink_model.h"
 
 namespace skorvane {
 
 class MatchWatcher {
  public:
   virtual ~MatchWatcher() = default;
-  // side is the goal code: GoalForPlayer or GoalForOpponent.
-  virtual void GoalHandedOver(std::int16_t side) = 0;
+  // side is the goal code: Goal::ForPlayer or Goal::ForOpponent.
+  virtual void GoalHandedOver(Goal side) = 0;
 };
 
 }  // namespace skorvane

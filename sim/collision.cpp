@@ -14,19 +14,19 @@ const float MouthInnerLeft = Store(GoalLeft + 1 / std::sqrt(2.0));    // 80.7071
 const float MouthInnerRight = Store(GoalRight - 1 / std::sqrt(2.0));  // 159.29289246
 }  // namespace
 
-float TimeToWall(const Puck& puck, std::int16_t wall) {
+float TimeToWall(const Puck& puck, Wall wall) {
   float t = NoImpact;
   switch (wall) {
-    case WallLeft:
+    case Wall::Left:
       if (puck.VX < 0) t = Store(-(D(puck.X) - PuckRadius) / puck.VX);
       break;
-    case WallRight:
+    case Wall::Right:
       if (puck.VX > 0) t = Store((RinkWidth - puck.X - PuckRadius) / puck.VX);
       break;
-    case WallTop:
+    case Wall::Top:
       if (puck.VY < 0) t = Store(-(D(puck.Y) - PuckRadius) / puck.VY);
       break;
-    case WallBottom:
+    case Wall::Bottom:
       if (puck.VY > 0) t = Store((RinkHeight - puck.Y - PuckRadius) / puck.VY);
       break;
     default:
@@ -37,10 +37,10 @@ float TimeToWall(const Puck& puck, std::int16_t wall) {
 }
 
 WallTime EarliestWall(const Puck& puck) {
-  WallTime earliest{TickTime, NoWall};
-  for (std::int16_t c = WallLeft; c <= WallBottom; ++c) {
-    const float t = TimeToWall(puck, c);
-    if (t < earliest.time) earliest = {t, c};
+  WallTime earliest{TickTime, Wall::None};
+  for (const Wall wall : Walls) {
+    const float t = TimeToWall(puck, wall);
+    if (t < earliest.time) earliest = {t, wall};
   }
   return earliest;
 }
@@ -65,16 +65,16 @@ float TimeToMallet(const RinkModel& model, int k) {
   return t <= 0 ? NoImpact : t;
 }
 
-std::int16_t CheckGoal(const Puck& puck, int testedMallet) {
-  if (puck.X < GoalLeft || puck.X > GoalRight) return NoGoal;
-  if (puck.X < MouthInnerLeft && puck.VX > 0) return NoGoal;
-  if (puck.X > MouthInnerRight && puck.VX < 0) return NoGoal;
-  if (testedMallet == PlayerMallet) return puck.VY > 0 ? GoalForOpponent : NoGoal;
-  return puck.VY < 0 ? GoalForPlayer : NoGoal;
+Goal CheckGoal(const Puck& puck, int testedMallet) {
+  if (puck.X < GoalLeft || puck.X > GoalRight) return Goal::None;
+  if (puck.X < MouthInnerLeft && puck.VX > 0) return Goal::None;
+  if (puck.X > MouthInnerRight && puck.VX < 0) return Goal::None;
+  if (testedMallet == PlayerMallet) return puck.VY > 0 ? Goal::ForOpponent : Goal::None;
+  return puck.VY < 0 ? Goal::ForPlayer : Goal::None;
 }
 
-void BounceWall(Puck& puck, std::int16_t wall) {
-  if (wall == WallLeft || wall == WallRight) {
+void BounceWall(Puck& puck, Wall wall) {
+  if (wall == Wall::Left || wall == Wall::Right) {
     puck.VX = -puck.VX;
   } else {
     puck.VY = -puck.VY;

@@ -10,11 +10,11 @@
 namespace skorvane {
 
 // Time until the puck's centre reaches wall w's contact line, or NoImpact.
-float TimeToWall(const Puck& puck, std::int16_t wall);
+float TimeToWall(const Puck& puck, Wall wall);
 
 struct WallTime {
-  float time;         // at most TickTime
-  std::int16_t wall;  // NoWall when no wall is reached before TickTime
+  float time;  // at most TickTime
+  Wall wall;   // Wall::None when no wall is reached before TickTime
 };
 // The first wall reached within one tick; a corner reports the lower code.
 WallTime EarliestWall(const Puck& puck);
@@ -24,9 +24,9 @@ WallTime EarliestWall(const Puck& puck);
 float TimeToMallet(const RinkModel& model, int k);
 
 // After a wall contact: the goal scored, given the mallet the tick is testing.
-std::int16_t CheckGoal(const Puck& puck, int testedMallet);
+Goal CheckGoal(const Puck& puck, int testedMallet);
 
-void BounceWall(Puck& puck, std::int16_t wall);
+void BounceWall(Puck& puck, Wall wall);
 
 // Angle of the vector from (x1, y1) to (x2, y2), with pi taken as 3.14159.
 float DirectionAngle(float x1, float y1, float x2, float y2);

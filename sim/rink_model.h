@@ -30,17 +30,17 @@ inline constexpr double PuckMaxX = RinkWidth - PuckRadius;   // 230
 inline constexpr double PuckMinY = PuckRadius;               // 10
 inline constexpr double PuckMaxY = RinkHeight - PuckRadius;  // 390
 
-// Wall codes.
-inline constexpr std::int16_t WallLeft = 101;
-inline constexpr std::int16_t WallRight = 102;
-inline constexpr std::int16_t WallTop = 103;
-inline constexpr std::int16_t WallBottom = 104;
-inline constexpr std::int16_t NoWall = -1;
+// The rink's walls, with the codes the rules give them; a corner goes to the
+// lower code.
+enum class Wall : std::int16_t { None = -1, Left = 101, Right = 102, Top = 103, Bottom = 104 };
+inline constexpr Wall Walls[] = {Wall::Left, Wall::Right, Wall::Top, Wall::Bottom};
 
-// Goal codes.
-inline constexpr std::int16_t NoGoal = -1;
-inline constexpr std::int16_t GoalForPlayer = 0;    // the puck entered the top goal
-inline constexpr std::int16_t GoalForOpponent = 1;  // the puck entered the bottom goal
+// Who scored, with the codes the rules give them.
+enum class Goal : std::int16_t {
+  None = -1,
+  ForPlayer = 0,    // the puck entered the top goal
+  ForOpponent = 1,  // the puck entered the bottom goal
+};
 
 struct Puck {
   float X = 0, Y = 0;

@@ -95,8 +95,8 @@ class Tick {
     AdvancePuck(puck_, wall.time);
     hooks_.drawing.DrawPuck(puck_.X, puck_.Y);
     hooks_.sounds.Play(SoundCue::MeetWall);
-    const std::int16_t goal = CheckGoal(puck_, tested_);
-    if (goal != NoGoal) {
+    const Goal goal = CheckGoal(puck_, tested_);
+    if (goal != Goal::None) {
       GoalSequence(goal, Store(D(remaining_) - wall.time));
       return true;
     }
@@ -136,7 +136,7 @@ class Tick {
   }
 
   // The puck drops into the goal over the rest of the tick, then the goal is handed over.
-  void GoalSequence(std::int16_t goal, float r) {
+  void GoalSequence(Goal goal, float r) {
     const double sign = puck_.VY / std::fabs(D(puck_.VY));
     puck_.X = Store(Clamp(D(puck_.X) + D(puck_.VX) * r, 90, 150));
     puck_.Y =

@@ -52,7 +52,7 @@ class RandomSource {
 class GoalHandler {
  public:
   virtual ~GoalHandler() = default;
-  virtual void OnGoal(std::int16_t side) = 0;
+  virtual void OnGoal(Goal side) = 0;
 };
 
 // The opponent's move at the start of each tick: its mallet's SubX, SubY take

@@ -110,7 +110,7 @@ class StateHash final : public TickObserver {
     const MatchState& state = game.Match().State();
     hash_.I16(static_cast<std::int16_t>(state.PlayState));
     hash_.I16(state.Level);
-    hash_.I16(state.LastScorer);
+    hash_.I16(static_cast<std::int16_t>(state.LastScorer));
     hash_.I16(state.CountdownStep);
     hash_.I16(state.ElapsedSeconds);
     hash_.I16(state.MatchSeconds);

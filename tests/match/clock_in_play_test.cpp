@@ -20,7 +20,7 @@ class ClockInPlayTest : public ::testing::Test {
   MatchRig rig;
 
   // One simulation tick with the puck aimed into a goal.
-  void ScoreByTick(std::int16_t side) {
+  void ScoreByTick(Goal side) {
     rig.AimAtGoal(side);
     rig.scheduler.Advance(SimulationIntervalMs);
   }
@@ -49,7 +49,7 @@ TEST_P(CountdownGoalTest, TheClockStartsOnlyAtAServeAfterTheGoalsMessageHasClose
   rig.scheduler.Advance(c.goalTickAt - SimulationIntervalMs);
   rig.boxes.dwell.holdMs = c.holdMs;
 
-  ScoreByTick(GoalForOpponent);
+  ScoreByTick(Goal::ForOpponent);
 
   ASSERT_EQ(rig.boxes.shown, Strings{"You lost!"});
   ASSERT_EQ(rig.scheduler.Now(), c.goalTickAt + c.holdMs);
@@ -92,7 +92,7 @@ TEST_F(ClockInPlayTest, ASeventhGoalInACountdownWithTheNameEntryLeftOpenEndsTheM
   rig.StartAndServe();
   rig.ParkPuck();
   rig.scheduler.Advance(3 * ClockIntervalMs);  // 2:57 left
-  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(GoalForPlayer);
+  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(Goal::ForPlayer);
   ASSERT_EQ(rig.Phase(), "Countdown");
   rig.scheduler.Advance(2 * CountdownIntervalMs + 500);  // "2" shown
   ASSERT_EQ(rig.labels.startCount.text, "2");
@@ -111,7 +111,7 @@ TEST_F(ClockInPlayTest, ASeventhGoalInACountdownWithTheNameEntryLeftOpenEndsTheM
     rig.records.Save();
   };
 
-  ScoreByTick(GoalForPlayer);
+  ScoreByTick(Goal::ForPlayer);
 
   EXPECT_EQ(rig.boxes.shown, (Strings{"You Get it!", "You defeated Level 0!"}));
   EXPECT_FALSE(clockOnInNameEntry);

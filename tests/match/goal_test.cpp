@@ -19,7 +19,7 @@ class GoalTest : public ::testing::Test {
   MatchRig rig;
 
   // One simulation tick with the puck aimed into a goal.
-  void ScoreByTick(std::int16_t side) {
+  void ScoreByTick(Goal side) {
     rig.AimAtGoal(side);
     rig.scheduler.Advance(SimulationIntervalMs);
   }
@@ -38,7 +38,7 @@ TEST_F(GoalTest, ThePlayersFirstGoalShowsTheMessageOverTheOldScoreThenCountsIt) 
   rig.boxes.onOpen = [&](std::string_view) { scoreWhileOpen = rig.labels.myScore.text; };
   rig.log.clear();
 
-  ScoreByTick(GoalForPlayer);
+  ScoreByTick(Goal::ForPlayer);
 
   EXPECT_EQ(rig.boxes.shown, Strings{"You Get it!"});
   EXPECT_EQ(scoreWhileOpen, "0");
@@ -49,7 +49,7 @@ TEST_F(GoalTest, ThePlayersFirstGoalShowsTheMessageOverTheOldScoreThenCountsIt) 
   EXPECT_EQ(rig.LogOf({"box", "face-off", "redraw"}),
             (Strings{"redraw", "box You Get it!", "face-off", "redraw"}));
   EXPECT_EQ(rig.Phase(), "Countdown");
-  EXPECT_EQ(rig.State().LastScorer, GoalForPlayer);
+  EXPECT_EQ(rig.State().LastScorer, Goal::ForPlayer);
   EXPECT_EQ(rig.model.puck.X, 120);
   EXPECT_EQ(rig.model.puck.Y, 200);
 
@@ -66,7 +66,7 @@ TEST_F(GoalTest, ThePlayersFirstGoalShowsTheMessageOverTheOldScoreThenCountsIt) 
 TEST_F(GoalTest, WhileAGoalMessageIsOpenThePlayStandsStill) {
   rig.StartAndServe();
   rig.boxes.dwell.holdMs = 3000;
-  ScoreByTick(GoalForOpponent);
+  ScoreByTick(Goal::ForOpponent);
   EXPECT_EQ(rig.boxes.shown, Strings{"You lost!"});
   EXPECT_EQ(rig.labels.enemyScore.text, "1");
   EXPECT_EQ(rig.simulationTimer.Dropped(), 120);  // the simulation's calls while its handler waited
@@ -76,14 +76,14 @@ TEST_F(GoalTest, WhileAGoalMessageIsOpenThePlayStandsStill) {
   EXPECT_EQ(rig.labels.startCount.text, "3");
 }
 
-class SixthGoalTest : public GoalTest, public ::testing::WithParamInterface<std::int16_t> {};
+class SixthGoalTest : public GoalTest, public ::testing::WithParamInterface<Goal> {};
 
 TEST_P(SixthGoalTest, TheSixthGoalTurnsOnlyTheScorersLabelMagenta) {
-  const std::int16_t side = GetParam();
-  HeadlessLabel& scorer = side == GoalForPlayer ? rig.labels.myScore : rig.labels.enemyScore;
-  HeadlessLabel& other = side == GoalForPlayer ? rig.labels.enemyScore : rig.labels.myScore;
+  const Goal side = GetParam();
+  HeadlessLabel& scorer = side == Goal::ForPlayer ? rig.labels.myScore : rig.labels.enemyScore;
+  HeadlessLabel& other = side == Goal::ForPlayer ? rig.labels.enemyScore : rig.labels.myScore;
   rig.StartAndServe();
-  rig.match.OnGoal(side == GoalForPlayer ? GoalForOpponent : GoalForPlayer);
+  rig.match.OnGoal(side == Goal::ForPlayer ? Goal::ForOpponent : Goal::ForPlayer);
   for (int goal = 1; goal <= 5; ++goal) rig.match.OnGoal(side);
   EXPECT_EQ(scorer.text, "5");
   EXPECT_EQ(scorer.colour, ScoreGreen);
@@ -95,10 +95,11 @@ TEST_P(SixthGoalTest, TheSixthGoalTurnsOnlyTheScorersLabelMagenta) {
   EXPECT_EQ(rig.Phase(), "Countdown");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, SixthGoalTest, ::testing::Values(GoalForPlayer, GoalForOpponent),
-                         [](const ::testing::TestParamInfo<std::int16_t>& info) {
-                           return std::string(info.param == GoalForPlayer ? "PlayerScores"
-                                                                          : "OpponentScores");
+INSTANTIATE_TEST_SUITE_P(Sides, SixthGoalTest,
+                         ::testing::Values(Goal::ForPlayer, Goal::ForOpponent),
+                         [](const ::testing::TestParamInfo<Goal>& info) {
+                           return std::string(info.param == Goal::ForPlayer ? "PlayerScores"
+                                                                            : "OpponentScores");
                          });
 
 struct WinCase {
@@ -120,9 +121,9 @@ TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
   rig.StartAndServe();
   rig.ParkPuck();
   rig.scheduler.Advance(3000);  // 2:57 left
-  rig.match.OnGoal(GoalForOpponent);
-  rig.match.OnGoal(GoalForOpponent);
-  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(GoalForPlayer);
+  rig.match.OnGoal(Goal::ForOpponent);
+  rig.match.OnGoal(Goal::ForOpponent);
+  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(Goal::ForPlayer);
   rig.log.clear();
   std::string scoreAtResult;
   bool magentaAtResult = false;
@@ -134,7 +135,7 @@ TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
   std::string listedInRecordsWindow;
   rig.shell.onRecords = [&] { listedInRecordsWindow = rig.records.texts[3]; };
 
-  ScoreByTick(GoalForPlayer);
+  ScoreByTick(Goal::ForPlayer);
 
   EXPECT_EQ(rig.LogOf({"box", "is better", "set", "name entry", "save", "records window"}),
             c.expected);
@@ -206,10 +207,10 @@ TEST_P(WinTimeLeftTest, TheRecordTakesTheTimeLeftAsTheClockShowedIt) {
   rig.ParkPuck();
   rig.scheduler.Advance(c.clockSeconds * ClockIntervalMs);
   ASSERT_EQ(rig.labels.timeRest.text, c.shown);
-  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(GoalForPlayer);
+  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(Goal::ForPlayer);
   rig.log.clear();
 
-  ScoreByTick(GoalForPlayer);
+  ScoreByTick(Goal::ForPlayer);
 
   const std::string shown(c.shown);
   EXPECT_EQ(
@@ -229,12 +230,12 @@ INSTANTIATE_TEST_SUITE_P(ClockTimes, WinTimeLeftTest,
 TEST_F(GoalTest, TheOpponentsSeventhGoalIsADefeatAndLeavesTheRecordAlone) {
   ChooseLevel(3);
   rig.StartAndServe();
-  rig.match.OnGoal(GoalForPlayer);
-  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(GoalForOpponent);
+  rig.match.OnGoal(Goal::ForPlayer);
+  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(Goal::ForOpponent);
   rig.boxes.shown.clear();
   rig.log.clear();
 
-  ScoreByTick(GoalForOpponent);
+  ScoreByTick(Goal::ForOpponent);
 
   EXPECT_EQ(rig.boxes.shown, (Strings{"You lost!", "You were defeated by Level 3."}));
   EXPECT_EQ(rig.LogOf({"is better", "set", "name entry", "save", "records window"}), Strings{});
@@ -248,7 +249,7 @@ TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
   rig.scheduler.Advance(2000);
   ASSERT_EQ(rig.labels.startCount.text, "2");
 
-  ScoreByTick(GoalForOpponent);
+  ScoreByTick(Goal::ForOpponent);
 
   EXPECT_EQ(rig.boxes.shown, Strings{"You lost!"});
   EXPECT_EQ(rig.labels.enemyScore.text, "1");
@@ -266,15 +267,15 @@ TEST_F(GoalTest, TheCountdownRunsOnWhileTheMessageOfAGoalInItIsOpen) {
   rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
   rig.scheduler.Advance(1000);
   rig.boxes.dwell.holdMs = 2000;
-  ScoreByTick(GoalForOpponent);
+  ScoreByTick(Goal::ForOpponent);
   EXPECT_EQ(rig.labels.startCount.text, "1");
   EXPECT_EQ(rig.Phase(), "Countdown");
 }
 
 TEST_F(GoalTest, AnUnknownGoalCodeChangesNothing) {
   rig.StartAndServe();
-  rig.match.OnGoal(NoGoal);
-  rig.match.OnGoal(2);
+  rig.match.OnGoal(Goal::None);
+  rig.match.OnGoal(static_cast<Goal>(2));
   EXPECT_EQ(rig.Phase(), "Play");
   EXPECT_TRUE(rig.boxes.shown.empty());
 }

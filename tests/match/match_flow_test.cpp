@@ -131,9 +131,9 @@ TEST_F(MatchFlowTest, PauseDiscardsTheSecondUnderWayAndTheClockResumesAFullSecon
 
 TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStaysShown) {
   rig.StartAndServe();
-  rig.match.OnGoal(GoalForPlayer);
-  rig.match.OnGoal(GoalForPlayer);
-  for (int i = 0; i < 4; ++i) rig.match.OnGoal(GoalForOpponent);
+  rig.match.OnGoal(Goal::ForPlayer);
+  rig.match.OnGoal(Goal::ForPlayer);
+  for (int i = 0; i < 4; ++i) rig.match.OnGoal(Goal::ForOpponent);
   rig.scheduler.Advance(5000);
   ASSERT_EQ(rig.Phase(), "Play");
   rig.ParkPuck();
@@ -193,7 +193,7 @@ TEST_F(MatchFlowTest, AResetDuringTheCountdownLeavesTheCountToGoOnFromItsStep) {
 
 struct ServeCase {
   const char* name;
-  std::vector<std::int16_t> goals;  // scored in play, in order
+  std::vector<Goal> goals;  // scored in play, in order
   bool endsMatch;
   float vx, vy;
 };
@@ -205,7 +205,7 @@ class ServeDirectionTest : public MatchFlowTest, public ::testing::WithParamInte
 TEST_P(ServeDirectionTest, TheServeGoesTowardTheSideThatConcededTheLastGoal) {
   const ServeCase& c = GetParam();
   rig.StartAndServe();
-  for (const std::int16_t side : c.goals) rig.match.OnGoal(side);
+  for (const Goal side : c.goals) rig.match.OnGoal(side);
   if (c.endsMatch) {
     ASSERT_EQ(rig.Phase(), "Idle");
     rig.StartAndServe();
@@ -220,18 +220,17 @@ TEST_P(ServeDirectionTest, TheServeGoesTowardTheSideThatConcededTheLastGoal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Goals, ServeDirectionTest,
-    ::testing::Values(ServeCase{"PlayerScored", {GoalForPlayer}, false, ServeUpVX, ServeUpVY},
-                      ServeCase{
-                          "OpponentScored", {GoalForOpponent}, false, ServeDownVX, ServeDownVY},
-                      ServeCase{"OpponentScoredLast",
-                                {GoalForPlayer, GoalForOpponent},
-                                false,
-                                ServeDownVX,
-                                ServeDownVY},
-                      ServeCase{"AfterADefeat", std::vector<std::int16_t>(7, GoalForOpponent), true,
-                                ServeDownVX, ServeDownVY},
-                      ServeCase{"AfterAWin", std::vector<std::int16_t>(7, GoalForPlayer), true,
-                                ServeUpVX, ServeUpVY}),
+    ::testing::Values(
+        ServeCase{"PlayerScored", {Goal::ForPlayer}, false, ServeUpVX, ServeUpVY},
+        ServeCase{"OpponentScored", {Goal::ForOpponent}, false, ServeDownVX, ServeDownVY},
+        ServeCase{"OpponentScoredLast",
+                  {Goal::ForPlayer, Goal::ForOpponent},
+                  false,
+                  ServeDownVX,
+                  ServeDownVY},
+        ServeCase{"AfterADefeat", std::vector<Goal>(7, Goal::ForOpponent), true, ServeDownVX,
+                  ServeDownVY},
+        ServeCase{"AfterAWin", std::vector<Goal>(7, Goal::ForPlayer), true, ServeUpVX, ServeUpVY}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchFlowTest, AWholeMatchPlaysOutInVirtualTime) {

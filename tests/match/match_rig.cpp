@@ -106,8 +106,8 @@ void MatchRig::ParkPuck() {
   MovePointer(match, Surface::VisibleRink, 200, 300);  // the player's mallet well away from it
 }
 
-void MatchRig::AimAtGoal(std::int16_t side) {
-  if (side == GoalForPlayer) {
+void MatchRig::AimAtGoal(Goal side) {
+  if (side == Goal::ForPlayer) {
     model.puck = Puck{150, 12, 0, -1000};
   } else {
     MovePointer(match, Surface::VisibleRink, 210, 300);

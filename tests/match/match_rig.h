@@ -50,8 +50,8 @@ class MatchRig {
   // mallet's reach, so the clock can run without goals.
   void ParkPuck();
   // Aims the puck so that the next tick carries it into a goal: the top one
-  // for GoalForPlayer, the bottom one for GoalForOpponent.
-  void AimAtGoal(std::int16_t side);
+  // for Goal::ForPlayer, the bottom one for Goal::ForOpponent.
+  void AimAtGoal(Goal side);
 
   ShellLog log;
   VirtualScheduler scheduler;

@@ -177,7 +177,7 @@ TEST_F(CommandTest, ALevelChangeDuringTheCountdownLeavesTheDigitBesideTheIdlePro
 
 TEST_F(CommandTest, TheMatchGoesOnWhileTheLevelMessageIsOpenThenIsAbandoned) {
   EnterPhase(rig, "Play");
-  rig.match.OnGoal(GoalForPlayer);
+  rig.match.OnGoal(Goal::ForPlayer);
   rig.scheduler.Advance(5000);
   rig.ParkPuck();
   const int clockCalls = rig.clockTimer.Calls();

@@ -15,37 +15,38 @@ Puck PuckAt(float x, float y, float vx = 0, float vy = 0) { return Puck{x, y, vx
 TEST(TimeToWall, GivesTheTimeToEachContactLineOrNoImpact) {
   struct Case {
     Puck puck;
-    std::int16_t wall;
+    Wall wall;
     float want;
   } cases[] = {
-      {PuckAt(10, 200, -100, 0), WallLeft, 0},      // on the line, moving in: contact at once
-      {PuckAt(10, 200, 0, 0), WallLeft, NoImpact},  // not moving toward it
-      {PuckAt(110, 200, -200, 0), WallLeft, 0.5f},
-      {PuckAt(110, 200, 200, 0), WallLeft, NoImpact},
-      {PuckAt(130, 200, 200, 0), WallRight, 0.5f},
-      {PuckAt(110, 110, 0, -200), WallTop, 0.5f},
-      {PuckAt(110, 290, 0, 200), WallBottom, 0.5f},
-      {PuckAt(5, 200, -100, 0), WallLeft, NoImpact},  // beyond the line: a negative time
-      {PuckAt(110, 200, 0, 0), 99, NoImpact},
+      {PuckAt(10, 200, -100, 0), Wall::Left, 0},      // on the line, moving in: contact at once
+      {PuckAt(10, 200, 0, 0), Wall::Left, NoImpact},  // not moving toward it
+      {PuckAt(110, 200, -200, 0), Wall::Left, 0.5f},
+      {PuckAt(110, 200, 200, 0), Wall::Left, NoImpact},
+      {PuckAt(130, 200, 200, 0), Wall::Right, 0.5f},
+      {PuckAt(110, 110, 0, -200), Wall::Top, 0.5f},
+      {PuckAt(110, 290, 0, 200), Wall::Bottom, 0.5f},
+      {PuckAt(5, 200, -100, 0), Wall::Left, NoImpact},  // beyond the line: a negative time
+      {PuckAt(110, 200, 0, 0), static_cast<Wall>(99), NoImpact},  // no wall of the rink
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TimeToWall(c.puck, c.wall), c.want) << "wall " << c.wall << " puck x " << c.puck.X;
+    EXPECT_EQ(TimeToWall(c.puck, c.wall), c.want)
+        << "wall " << static_cast<int>(c.wall) << " puck x " << c.puck.X;
   }
 }
 
 TEST(EarliestWall, ReportsTheLowerCodeAtACornerAndNothingFromTickTimeOn) {
   // Heading into the top-left corner, both walls at 0.01.
   WallTime corner = EarliestWall(PuckAt(11, 11, -100, -100));
-  EXPECT_EQ(corner.wall, WallLeft);
+  EXPECT_EQ(corner.wall, Wall::Left);
   EXPECT_EQ(corner.time, Store(1.0 / 100));
   // A wall exactly TickTime away is not reported; neither is one beyond.
   for (float x : {Store(10 + 100 * D(TickTime)), 20.0f, 200.0f}) {
     WallTime none = EarliestWall(PuckAt(x, 200, -100, 0));
-    EXPECT_EQ(none.wall, NoWall) << x;
+    EXPECT_EQ(none.wall, Wall::None) << x;
     EXPECT_EQ(none.time, TickTime);
   }
   // The earlier of two walls wins whatever its code.
-  EXPECT_EQ(EarliestWall(PuckAt(40, 12, -100, -100)).wall, WallTop);
+  EXPECT_EQ(EarliestWall(PuckAt(40, 12, -100, -100)).wall, Wall::Top);
 }
 
 class TimeToMalletTest : public ::testing::Test {
@@ -96,22 +97,22 @@ TEST(CheckGoal, MouthEdgesAndTheTestedMalletDecide) {
   struct Case {
     Puck puck;
     int tested;
-    std::int16_t want;
+    Goal want;
   } cases[] = {
-      {PuckAt(80, 10, 0, -100), 1, GoalForPlayer},  // the edge belongs to the mouth
-      {PuckAt(80, 10, -20, -100), 1, GoalForPlayer},
-      {PuckAt(80.5f, 10, 50, -100), 1, NoGoal},  // near the edge, moving inward: bounces
-      {PuckAt(80.5f, 10, 0, -100), 1, GoalForPlayer},
+      {PuckAt(80, 10, 0, -100), 1, Goal::ForPlayer},  // the edge belongs to the mouth
+      {PuckAt(80, 10, -20, -100), 1, Goal::ForPlayer},
+      {PuckAt(80.5f, 10, 50, -100), 1, Goal::None},  // near the edge, moving inward: bounces
+      {PuckAt(80.5f, 10, 0, -100), 1, Goal::ForPlayer},
       {PuckAt(80.7071075f, 10, 50, -100), 1,
-       GoalForPlayer},  // the float of 80 + 1/sqrt 2 is not below it
-      {PuckAt(79.9f, 10, 0, -100), 1, NoGoal},
-      {PuckAt(160, 10, 0, -100), 1, GoalForPlayer},
-      {PuckAt(159.5f, 10, -50, -100), 1, NoGoal},
-      {PuckAt(160.1f, 10, 0, -100), 1, NoGoal},
-      {PuckAt(120, 10, 0, -100), 0, NoGoal},  // top goal while the player's mallet is tested
-      {PuckAt(120, 390, 0, 100), 0, GoalForOpponent},
-      {PuckAt(120, 390, 0, 100), 1, NoGoal},
-      {PuckAt(120, 390, 0, -100), 0, NoGoal},
+       Goal::ForPlayer},  // the float of 80 + 1/sqrt 2 is not below it
+      {PuckAt(79.9f, 10, 0, -100), 1, Goal::None},
+      {PuckAt(160, 10, 0, -100), 1, Goal::ForPlayer},
+      {PuckAt(159.5f, 10, -50, -100), 1, Goal::None},
+      {PuckAt(160.1f, 10, 0, -100), 1, Goal::None},
+      {PuckAt(120, 10, 0, -100), 0, Goal::None},  // top goal while the player's mallet is tested
+      {PuckAt(120, 390, 0, 100), 0, Goal::ForOpponent},
+      {PuckAt(120, 390, 0, 100), 1, Goal::None},
+      {PuckAt(120, 390, 0, -100), 0, Goal::None},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckGoal(c.puck, c.tested), c.want)
@@ -121,11 +122,11 @@ TEST(CheckGoal, MouthEdgesAndTheTestedMalletDecide) {
 
 TEST(BounceWall, ReversesTheNormalAndLosesFifteenPercentOfBoth) {
   Puck top = PuckAt(100, 10, 100, -200);
-  BounceWall(top, WallTop);
+  BounceWall(top, Wall::Top);
   EXPECT_EQ(top.VX, 85);
   EXPECT_EQ(top.VY, 170);
   Puck left = PuckAt(10, 100, -300, 40);
-  BounceWall(left, WallLeft);
+  BounceWall(left, Wall::Left);
   EXPECT_EQ(left.VX, Store(300 * 0.85));
   EXPECT_EQ(left.VY, 34);
 }

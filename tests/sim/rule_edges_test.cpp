@@ -36,7 +36,7 @@ TEST(CheckGoalOfAStillPuck, NoGoalWithoutSpeedIntoTheMouth) {
     for (const float y : {10.0f, 390.0f}) {
       for (const int tested : {PlayerMallet, OpponentMallet}) {
         const Puck puck{120, y, vx, 0};
-        EXPECT_EQ(CheckGoal(puck, tested), NoGoal)
+        EXPECT_EQ(CheckGoal(puck, tested), Goal::None)
             << "y " << y << " vx " << vx << " tested " << tested;
       }
     }

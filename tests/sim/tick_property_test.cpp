@@ -15,12 +15,12 @@ namespace {
 class GoalCounter final : public SoundCues, public GoalHandler {
  public:
   void Play(SoundCue) override {}
-  void OnGoal(std::int16_t side) override {
+  void OnGoal(Goal side) override {
     ++goals;
     lastSide = side;
   }
   int goals = 0;
-  std::int16_t lastSide = NoGoal;
+  Goal lastSide = Goal::None;
 };
 
 bool AllFinite(const RinkModel& m) {
@@ -67,7 +67,7 @@ TEST(TickProperty, PuckStaysInTheRinkAndValuesStayFinite) {
       if (hooks.goals > 0) {
         ASSERT_EQ(hooks.goals, 1);
         // In the goal, beyond the wall it was scored through.
-        EXPECT_TRUE(hooks.lastSide == GoalForPlayer ? model.puck.Y < 10 : model.puck.Y > 390);
+        EXPECT_TRUE(hooks.lastSide == Goal::ForPlayer ? model.puck.Y < 10 : model.puck.Y > 390);
         ++goals;
         ResetFaceOff(model, drawing);
         continue;

@@ -50,7 +50,9 @@ double RecordingHooks::Draw() {
   return r;
 }
 
-void RecordingHooks::OnGoal(std::int16_t side) { log.push_back("goal " + std::to_string(side)); }
+void RecordingHooks::OnGoal(Goal side) {
+  log.push_back("goal " + std::to_string(static_cast<int>(side)));
+}
 
 std::vector<std::string> RecordingHooks::Only(const std::string& prefix) const {
   std::vector<std::string> out;

@@ -31,7 +31,7 @@ class RecordingHooks final : public RinkDrawing,
   void DrawFaceOff(const RinkModel& model) override;
   void Play(SoundCue cue) override;
   double Draw() override;
-  void OnGoal(std::int16_t side) override;
+  void OnGoal(Goal side) override;
 
   TickHooks Hooks() { return TickHooks{*this, *this, *this, *this}; }
   // The requests whose text starts with the prefix.

@@ -45,7 +45,7 @@ void HeadlessGame::OnTimMain() {
   if (observer_ != nullptr) observer_->AfterTick(*this);
 }
 
-void HeadlessGame::GoalHandedOver(std::int16_t side) {
+void HeadlessGame::GoalHandedOver(Goal side) {
   if (observer_ != nullptr) observer_->GoalHandedOver(*this, side);
 }
 

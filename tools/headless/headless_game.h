@@ -48,7 +48,7 @@ class TickObserver {
   virtual ~TickObserver() = default;
   virtual void BeforeTick(HeadlessGame&) {}
   virtual void AfterTick(HeadlessGame&) {}
-  virtual void GoalHandedOver(HeadlessGame&, std::int16_t /*side*/) {}
+  virtual void GoalHandedOver(HeadlessGame&, Goal /*side*/) {}
   virtual void OnMessage(HeadlessGame&, std::string_view) {}
   virtual void BetweenSteps(HeadlessGame&) {}
 };
@@ -87,7 +87,7 @@ class HeadlessGame final : private MatchWatcher {
  private:
   void OnTimMain();
   void OnMessage(std::string_view text);
-  void GoalHandedOver(std::int16_t side) override;
+  void GoalHandedOver(Goal side) override;
 
   VirtualScheduler scheduler_;
   VirtualTimer& simulationTimer_;

@@ -314,7 +314,7 @@ class Runner final : private MatchWatcher {
   }
 
   // The tick hands its goal over: its line comes now, before the handler runs.
-  void GoalHandedOver(std::int16_t side) override {
+  void GoalHandedOver(Goal side) override {
     events_.AddGoal(side);
     PrintTick();
   }
@@ -327,8 +327,8 @@ class Runner final : private MatchWatcher {
     std::snprintf(match, sizeof match, " S %d %d %d %d %d %d %d %d %.9g %.9g",
                   static_cast<int>(state.PlayState), tick_.IsEnabled() ? 1 : 0,
                   countdown_.IsEnabled() ? 1 : 0, clock_.IsEnabled() ? 1 : 0, state.CountdownStep,
-                  state.ElapsedSeconds, state.LastScorer, state.Level, model.target.X,
-                  model.target.Y);
+                  state.ElapsedSeconds, static_cast<int>(state.LastScorer), state.Level,
+                  model.target.X, model.target.Y);
     out_ << Now() << ' ' << trace::TickFields(ticks_, model, game_.Intent(), events_.Text())
          << match << '\n';
     tickPrinted_ = true;

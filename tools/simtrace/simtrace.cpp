@@ -36,7 +36,7 @@ float Field(std::string_view token) { return static_cast<float>(Number(token)); 
 class GoalEvent final : public GoalHandler {
  public:
   explicit GoalEvent(trace::TickEvents& events) : events_(events) {}
-  void OnGoal(std::int16_t side) override { events_.AddGoal(side); }
+  void OnGoal(Goal side) override { events_.AddGoal(side); }
 
  private:
   trace::TickEvents& events_;

@@ -173,13 +173,13 @@ class Checker final : public headless::TickObserver {
     }
   }
 
-  void GoalHandedOver(HeadlessGame& game, std::int16_t side) override {
+  void GoalHandedOver(HeadlessGame& game, Goal side) override {
     if (!inTick_) throw Broken{"goal outside a tick"};
     if (goalThisTick_) throw Broken{"two goals in one tick"};
     goalThisTick_ = true;
     goalSide_ = side;
     const Puck& p = game.Model().puck;
-    const bool top = side == GoalForPlayer;
+    const bool top = side == Goal::ForPlayer;
     const bool beyond = top ? p.Y < PuckMinY : p.Y > PuckMaxY;
     if (!beyond || !Within(p.X, 90, 150)) {
       throw Broken{std::string(top ? "top" : "bottom") + " goal with the puck at (" + Num(p.X) +
@@ -192,7 +192,7 @@ class Checker final : public headless::TickObserver {
     const std::string level = std::to_string(state.Level);
     if (text == "You Get it!" || text == "You lost!") {
       // The goal's message names the side the tick handed over.
-      const std::int16_t side = text == "You Get it!" ? GoalForPlayer : GoalForOpponent;
+      const Goal side = text == "You Get it!" ? Goal::ForPlayer : Goal::ForOpponent;
       if (!inTick_ || !goalThisTick_) throw Broken{"goal message without a goal in the tick"};
       if (side != goalSide_)
         throw Broken{"goal message '" + std::string(text) + "' for the other side"};
@@ -271,7 +271,7 @@ class Checker final : public headless::TickObserver {
   std::function<void(HeadlessGame&)> tamper_;
   TickStart start_;
   bool goalThisTick_ = false;
-  std::int16_t goalSide_ = GoalForPlayer;  // of this tick's goal
+  Goal goalSide_ = Goal::ForPlayer;  // of this tick's goal
   bool inTick_ = false;
   int endings_ = 0;
   int pausedSteps_ = 0;

@@ -22,7 +22,7 @@ class TickEvents final : public skorvane::SoundCues {
  public:
   void Clear() { text_.clear(); }
   void Add(std::string_view name);
-  void AddGoal(std::int16_t side) { Add(side == skorvane::GoalForPlayer ? "goal0" : "goal1"); }
+  void AddGoal(skorvane::Goal side) { Add(side == skorvane::Goal::ForPlayer ? "goal0" : "goal1"); }
   // "-" for a tick without events.
   std::string_view Text() const { return text_.empty() ? std::string_view("-") : text_; }
 

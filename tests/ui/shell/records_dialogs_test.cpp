@@ -344,7 +344,7 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   for (int goal = 1; goal <= 6; ++goal) {
     ModalScript script;
     script.ThenOk();
-    window.Match().OnGoal(GoalForPlayer);
+    window.Match().OnGoal(Goal::ForPlayer);
     window.CountdownTimer().SetEnabled(false);  // no countdown runs on behind the next goal
     ASSERT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("You Get it!")});
   }
@@ -364,7 +364,7 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
     listed = Lines(records.List());
     QTest::mouseClick(&records.CloseButton(), Qt::LeftButton);
   });
-  window.Match().OnGoal(GoalForPlayer);
+  window.Match().OnGoal(Goal::ForPlayer);
 
   const std::string level = std::to_string(c.level);
   EXPECT_EQ(script->Seen(),

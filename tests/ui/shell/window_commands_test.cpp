@@ -120,7 +120,7 @@ TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZe
   {
     ModalScript goal;
     goal.ThenOk();
-    window_.Match().OnGoal(GoalForOpponent);
+    window_.Match().OnGoal(Goal::ForOpponent);
   }
   Serve();
   for (int tick = 0; tick < 180; ++tick) window_.Match().OnClockTick();
