@@ -5,6 +5,8 @@
 
 #include "match/match_controller.h"
 
+#include "match/messages.h"
+
 #include <string>
 #include <utility>
 
@@ -156,7 +158,8 @@ void MatchController::UpdateClock() {
 
 void MatchController::EndByTimeUp() {
   ports_.simulationTimer.SetEnabled(false);
-  ports_.messages.Show("Time Up\r\n" + std::to_string(state_.PlayerScore) + " - " +
+  ports_.messages.Show(std::string(TimeUpMessageStart) + "\r\n" +
+                       std::to_string(state_.PlayerScore) + " - " +
                        std::to_string(state_.OpponentScore));
   ports_.simulationTimer.SetEnabled(false);
   ports_.clockTimer.SetEnabled(false);
@@ -181,8 +184,6 @@ void MatchController::OnButtonPressed(Surface /*over*/, Button button) {
   }
 }
 
-void MatchController::OnButtonReleased(Surface /*over*/, Button /*button*/) {}
-
 // ---- Goals: the message, the score, the end of the match at 7 goals with its
 // result and record, otherwise a face-off and a new countdown.
 
@@ -202,11 +203,11 @@ void MatchController::AnnounceGoal(Goal side) {
   state_.LastScorer = side;
 
   if (side == Goal::ForPlayer) {
-    ports_.messages.Show("You Get it!");
+    ports_.messages.Show(PlayerScoredMessage);
     ++state_.PlayerScore;
     WriteScore(ports_.labels.playerScore, state_.PlayerScore);
   } else {
-    ports_.messages.Show("You lost!");
+    ports_.messages.Show(OpponentScoredMessage);
     ++state_.OpponentScore;
     WriteScore(ports_.labels.opponentScore, state_.OpponentScore);
   }
@@ -216,7 +217,7 @@ void MatchController::AnnounceGoal(Goal side) {
     return;
   }
   if (state_.OpponentScore >= WinningGoals) {
-    ports_.messages.Show("You were defeated by Level " + std::to_string(state_.Level) + ".");
+    ports_.messages.Show(std::string(DefeatMessageStart) + std::to_string(state_.Level) + ".");
     ResetMatch();
     return;
   }
@@ -229,7 +230,7 @@ void MatchController::AnnounceGoal(Goal side) {
 
 void MatchController::EndWithWin() {
   const std::int16_t level = state_.Level;
-  ports_.messages.Show("You defeated Level " + std::to_string(level) + "!");
+  ports_.messages.Show(std::string(WinMessageStart) + std::to_string(level) + "!");
 
   // The clock stopped at the goal, so the label holds the time left then. It
   // is the clock's own text ("m:ss", no spaces); the records' rules trim what
@@ -269,7 +270,7 @@ void MatchController::ShowRecords() { ports_.shell.OpenRecords(); }
 void MatchController::ChooseLevel(std::int16_t index) {
   if (index < 0 || index >= LevelCount) return;  // the menu has six items
   if (index == state_.Level) return;
-  ports_.messages.Show("対戦相手のレベルを変えます。");
+  ports_.messages.Show(LevelChangeMessage);
   state_.Level = index;
   ports_.labels.levelName.SetText("Level " + std::to_string(index));
   ResetMatch();

@@ -40,9 +40,9 @@ class MatchController final : public GoalHandler {
   void OnClockTick();
 
   // Pointer events over the visible rink or the side panel (or, ignored,
-  // the back buffer). Only the button is used by a press.
+  // the back buffer). Only the button is used by a press; a release means
+  // nothing to the game and never reaches it.
   void OnButtonPressed(Surface over, Button button);
-  void OnButtonReleased(Surface over, Button button);
   void OnPointerMoved(const PointerMove& move);
 
   // Called by the tick, from inside OnSimulationTick, as the tick's last action.

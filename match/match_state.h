@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "sim/levels.h"
 #include "sim/rink_model.h"
 
 namespace skorvane {
@@ -14,7 +15,6 @@ enum class PlayState : std::int16_t { Idle = 0, Running = 1, Paused = 2 };
 inline constexpr std::int16_t WinningGoals = 7;
 inline constexpr std::int16_t MagentaFromGoals = 6;
 inline constexpr std::int16_t MatchLengthSeconds = 180;
-inline constexpr std::int16_t LevelCount = 6;
 
 struct MatchState {
   skorvane::PlayState PlayState = skorvane::PlayState::Idle;

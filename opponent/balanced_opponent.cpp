@@ -16,7 +16,7 @@ constexpr double ChaseStep = 30;
 constexpr double ChaseLimitY = 185;
 constexpr double InLineTolerance = 4.5;
 constexpr double SideStep = 12;
-constexpr double GuardY = 40;
+constexpr double BalancedGuardY = 40;
 constexpr double RetreatY = 15;
 constexpr double RetreatBelowY = 24;
 constexpr double Dodge = 30;
@@ -49,10 +49,10 @@ void MoveBalancedOpponent(RinkModel& model) {
     } else if (p >= 60 && p <= 70) {
       m.Y = 70;
     } else {
-      m.Y = GuardY;
+      m.Y = BalancedGuardY;
     }
   } else {
-    m.Y = Store(puck.Y < RetreatBelowY ? RetreatY : GuardY);
+    m.Y = Store(puck.Y < RetreatBelowY ? RetreatY : BalancedGuardY);
   }
 
   const double gx = D(m.X) - puck.X;

@@ -6,7 +6,7 @@
 namespace skorvane {
 
 // The fractions are the floats nearest their decimals.
-const std::array<OpponentProfile, 6> LevelProfiles = {{
+const std::array<OpponentProfile, LevelCount> LevelProfiles = {{
     {10, 1.0f, 40, 0.2f, 0.4f, 0.5f},   // 0: for practice
     {20, 1.0f, 20, 0.9f, 0.2f, 0.65f},  // 1: the aggressive one
     {0, 0, 0, 0, 0, 0},                 // 2: the balanced type plays its own routine

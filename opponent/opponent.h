@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "sim/levels.h"
 #include "sim/rink_model.h"
 #include "sim/tick_hooks.h"
 
@@ -32,7 +33,7 @@ struct OpponentIntent {
 };
 
 // The profiles of levels 0..5; level 2 has none (its row is never read).
-extern const std::array<OpponentProfile, 6> LevelProfiles;
+extern const std::array<OpponentProfile, LevelCount> LevelProfiles;
 
 // The strike zone's far edge, AttackDepth x 200 rounded.
 std::int32_t AttackLine(const OpponentProfile& profile);

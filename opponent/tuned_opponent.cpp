@@ -19,8 +19,8 @@ constexpr double TargetMinX = 30, TargetMaxX = 225;
 constexpr double StrikeMinY = 15, StrikeMaxY = 185;
 constexpr double MalletMinX = 15, MalletMaxX = 225;
 constexpr double MalletMinY = 15, MalletMaxY = 185;
-constexpr double GuardY = 45;  // where the mallet hangs back while the puck moves away
-constexpr double GoalY = 15;   // the fall-back line in front of the goal mouth
+constexpr double TunedGuardY = 45;  // where the mallet hangs back while the puck moves away
+constexpr double GoalY = 15;        // the fall-back line in front of the goal mouth
 constexpr double MiddleX = 120;
 constexpr double CrawlSpeed = 15;
 constexpr double CentreLine = 200;
@@ -85,7 +85,7 @@ class TunedOpponent {
       intent_.TargetX =
           Whole(Chance(r, profile_.Alertness) ? RoundEven((D(mallet_.X) + MiddleX) / 2)
                                               : RoundEven(puck_.X));
-      intent_.TargetY = static_cast<std::int32_t>(GuardY);
+      intent_.TargetY = static_cast<std::int32_t>(TunedGuardY);
     } else {
       intent_.TargetY = static_cast<std::int32_t>(GoalY);
     }

@@ -168,7 +168,7 @@ bool RecordIsBetter(const Records& records, std::int16_t level, std::int16_t goa
 
 Records RecordsFromIni(const IniText& ini) {
   Records records;
-  for (int n = 0; n < RecordLevelCount; ++n) {
+  for (int n = 0; n < LevelCount; ++n) {
     const auto value = ini.Get(RecordsSection, RecordKey(n));
     records[n] = value ? LoadedValue(*value) : std::string(NoRecordText);
   }
@@ -176,7 +176,7 @@ Records RecordsFromIni(const IniText& ini) {
 }
 
 void WriteRecords(const Records& records, IniText& ini) {
-  for (int n = 0; n < RecordLevelCount; ++n) ini.Set(RecordsSection, RecordKey(n), records[n]);
+  for (int n = 0; n < LevelCount; ++n) ini.Set(RecordsSection, RecordKey(n), records[n]);
 }
 
 Records LoadRecords(std::string_view programFolder, FileAccess& files) {

@@ -17,10 +17,10 @@
 #include "records/file_access.h"
 #include "records/ini_file.h"
 #include "records/safe_save.h"
+#include "sim/levels.h"
 
 namespace skorvane {
 
-inline constexpr int RecordLevelCount = 6;
 inline constexpr std::string_view NoRecordText = "NO RECORD";
 inline constexpr std::string_view RecordsFileName = "SKORVANE.INI";
 inline constexpr std::string_view RecordsSection = "RECORDS";
@@ -32,9 +32,9 @@ inline constexpr std::size_t MaxRecordsFileBytes = 4u * 1024u * 1024u;
 
 // The six record texts, indexed by level 0..5.
 struct Records {
-  std::array<std::string, RecordLevelCount> level{
-      std::string(NoRecordText), std::string(NoRecordText), std::string(NoRecordText),
-      std::string(NoRecordText), std::string(NoRecordText), std::string(NoRecordText)};
+  std::array<std::string, LevelCount> level{std::string(NoRecordText), std::string(NoRecordText),
+                                            std::string(NoRecordText), std::string(NoRecordText),
+                                            std::string(NoRecordText), std::string(NoRecordText)};
 
   std::string& operator[](int n) { return level[static_cast<std::size_t>(n)]; }
   const std::string& operator[](int n) const { return level[static_cast<std::size_t>(n)]; }

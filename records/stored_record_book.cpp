@@ -5,7 +5,7 @@ namespace {
 
 // Levels outside 0..5 never reach here from the game; they read as no record
 // and are not stored, rather than touch memory they do not own.
-bool IsLevel(std::int16_t level) { return level >= 0 && level < RecordLevelCount; }
+bool IsLevel(std::int16_t level) { return level >= 0 && level < LevelCount; }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "skorvane_version.h"
+#include "ui/zoom.h"
 
 namespace skorvane::ui {
 
@@ -56,9 +57,10 @@ bool StartsWithOneOf(std::string_view arg, const std::array<std::string_view, N>
   return false;
 }
 
-// One of the zoom factors: "1", "2" or "3".
+// One of the zoom factors, one digit: "1", "2" or "3".
 std::optional<int> ParseScale(const std::string& text) {
-  if (text.size() != 1 || text[0] < '1' || text[0] > '3') return std::nullopt;
+  if (text.size() != 1 || text[0] < '0' + SmallestZoom || text[0] > '0' + LargestZoom)
+    return std::nullopt;
   return text[0] - '0';
 }
 

@@ -28,12 +28,6 @@ class DirtyRects {
 
   std::span<const QRect> Rects() const { return {rects_.data(), count_}; }
   bool Empty() const { return count_ == 0; }
-  // The bounding rectangle of everything noted (empty when nothing is).
-  QRect Bounds() const {
-    QRect all;
-    for (const QRect& r : Rects()) all |= r;
-    return all;
-  }
   void Clear() { count_ = 0; }
 
  private:

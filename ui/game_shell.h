@@ -70,7 +70,6 @@ class GameShell final : private Shell {
   MatchController& Match() { return game_->Match(); }
   StoredRecordBook& RecordsBook() { return book_; }
   RinkRenderer& Renderer() { return renderer_; }
-  SettingsFile& Settings() { return settings_; }
   // The zoom the game is shown at, 1 to 3.
   int Zoom() const { return window_->Zoom(); }
   QtTimer& SimulationTimer() { return *simulationTimer_; }

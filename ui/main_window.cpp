@@ -253,7 +253,7 @@ void MainWindow::BuildMenus() {
       QT_TRANSLATE_NOOP("MainWindow", "Level 3 (防御が得意)"),
       QT_TRANSLATE_NOOP("MainWindow", "Level 4 (機敏だがそそっかしい)"),
       QT_TRANSLATE_NOOP("MainWindow", "Level 5 (勝てるものなら･･･)")};
-  for (std::int16_t i = 0; i < 6; ++i) {
+  for (std::int16_t i = 0; i < LevelCount; ++i) {
     const std::string name = "levelAction" + std::to_string(i);
     add(levels, name.c_str(), QCoreApplication::translate("MainWindow", captions[i]),
         [this, i] { commands_.level(i); });

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "sim/levels.h"
 #include "ui/rink_surfaces_view.h"
 
 class QAction;

@@ -1,5 +1,7 @@
 #include "ui/qt_message_boxes.h"
 
+#include "match/messages.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,9 +29,11 @@ namespace {
 
 // The Japanese messages the match sends, marked here for the catalogue (the
 // match itself is plain C++ and sends them as text).
-[[maybe_unused]] constexpr const char* JapaneseMessages[] = {
+constexpr const char* JapaneseMessages[] = {
     QT_TRANSLATE_NOOP("Messages", "対戦相手のレベルを変えます。"),
 };
+// The catalogue's key is the match's own text.
+static_assert(std::string_view(JapaneseMessages[0]) == LevelChangeMessage);
 
 }  // namespace
 

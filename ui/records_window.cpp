@@ -112,7 +112,7 @@ RecordsWindow::RecordsWindow(const Records& records, QWidget& owner, int zoom) :
   // As it loads: centre over the main window, then list the six records.
   CentreOver(*this, owner);
   list_->clear();
-  for (int n = 0; n < RecordLevelCount; ++n) list_->addItem(RecordLine(n, records[n]));
+  for (int n = 0; n < LevelCount; ++n) list_->addItem(RecordLine(n, records[n]));
   close_->setFocus();
 }
 

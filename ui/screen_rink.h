@@ -26,8 +26,6 @@ class ScreenRink final : public RinkDrawing {
   // The toolkit repaints this part of the rink from the retained image.
   void RepaintFromRetained(const QRect& area);
 
-  RinkRenderer& Renderer() { return renderer_; }
-
  private:
   void Flush();
 

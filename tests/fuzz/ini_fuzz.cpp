@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   skorvane::WriteRecords(records, rewritten);
   Check(rewritten.Text() == written, "writing records twice changed the text");
 
-  for (std::int16_t level = 0; level < skorvane::RecordLevelCount; ++level) {
+  for (std::int16_t level = 0; level < skorvane::LevelCount; ++level) {
     (void)skorvane::RecordIsBetter(records, level, 7, static_cast<std::int16_t>(pick % 7), value);
   }
   (void)skorvane::RecordValue(input);

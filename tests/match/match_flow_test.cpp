@@ -100,7 +100,6 @@ TEST_F(MatchFlowTest, PressesDuringTheCountdownAreIgnored) {
   rig.scheduler.Advance(2000);
   for (const Button button : {Button::Left, Button::Right, Button::Middle}) {
     rig.match.OnButtonPressed(Surface::VisibleRink, button);
-    rig.match.OnButtonReleased(Surface::VisibleRink, button);
     EXPECT_EQ(rig.Phase(), "Countdown") << "button " << static_cast<int>(button);
     EXPECT_EQ(rig.State().CountdownStep, 2);
   }

@@ -48,8 +48,6 @@ const Command Right{
     "Right", [](MatchController& m) { m.OnButtonPressed(Surface::SidePanel, Button::Right); }};
 const Command Middle{
     "Middle", [](MatchController& m) { m.OnButtonPressed(Surface::VisibleRink, Button::Middle); }};
-const Command Release{
-    "Release", [](MatchController& m) { m.OnButtonReleased(Surface::VisibleRink, Button::Left); }};
 
 struct TransitionCase {
   const char* from;
@@ -89,7 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Idle", TimeRest, "Idle", {}}, TransitionCase{"Idle", Left, "Countdown", {}},
         TransitionCase{"Idle", Right, "Countdown", {}},
         TransitionCase{"Idle", Middle, "Countdown", {}},
-        TransitionCase{"Idle", Release, "Idle", {}},
         TransitionCase{"Countdown", Start, "Countdown", {}},
         TransitionCase{"Countdown", Records, "Countdown", {"records window"}},
         TransitionCase{"Countdown", OtherLevel, "Idle", {LevelBox}},
@@ -108,7 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Play", About, "Paused", {"about"}},
         TransitionCase{"Play", TimeRest, "Play", {}}, TransitionCase{"Play", Left, "Play", {}},
         TransitionCase{"Play", Right, "Paused", {}}, TransitionCase{"Play", Middle, "Play", {}},
-        TransitionCase{"Play", Release, "Play", {}},
         TransitionCase{"Paused", Start, "Countdown", {}},
         TransitionCase{"Paused", Records, "Paused", {"records window"}},
         TransitionCase{"Paused", OtherLevel, "Idle", {LevelBox}},

@@ -459,7 +459,7 @@ TEST_F(RecordsFile, AHardLinkedFileIsWrittenInPlaceAndBothNamesSeeTheNewRecords)
 
 TEST_F(RecordsFile, AShorterSaveInPlaceLeavesNothingOfTheOldBytes) {
   std::string longer = "[RECORDS]\n";
-  for (int level = 0; level < RecordLevelCount; ++level)
+  for (int level = 0; level < LevelCount; ++level)
     longer += RecordKey(level) + "=7-6  0:01 " + std::string(38, 'x') + "\n";
   WriteFile(longer);
   ASSERT_EQ(::link(path_.c_str(), (folder_ + "/other").c_str()), 0);

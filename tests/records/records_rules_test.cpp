@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RecordsFromIni, MissingFileSectionOrKeyReadsNoRecord) {
   const Records records = RecordsFromIni(IniText("[RECORDS]\nLEVEL2=7-1  1:00 Al\n"));
-  for (int n = 0; n < RecordLevelCount; ++n) {
+  for (int n = 0; n < LevelCount; ++n) {
     EXPECT_EQ(records[n], n == 2 ? "7-1  1:00 Al" : "NO RECORD") << n;
   }
   EXPECT_EQ(RecordsFromIni(IniText("")), Records{});

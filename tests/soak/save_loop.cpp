@@ -26,7 +26,7 @@ using namespace skorvane;
 
 skorvane::Records Generation(long n) {
   skorvane::Records records;
-  for (int level = 0; level < RecordLevelCount; ++level) {
+  for (int level = 0; level < LevelCount; ++level) {
     records[level] = "7-" + std::to_string(level) + "  1:00 G" + std::to_string(n);
   }
   return records;

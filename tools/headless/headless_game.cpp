@@ -1,5 +1,6 @@
 #include "headless/headless_game.h"
 
+#include "match/messages.h"
 #include "match/player_input.h"
 
 namespace skorvane::headless {
@@ -53,11 +54,11 @@ void HeadlessGame::OnMessage(std::string_view text) {
   if (observer_ != nullptr) observer_->OnMessage(*this, text);
   const MatchState& state = game_.Match().State();
   MatchEnd end;
-  if (text.starts_with("You defeated Level ")) {
+  if (text.starts_with(WinMessageStart)) {
     end = MatchEnd::Win;
-  } else if (text.starts_with("You were defeated by Level ")) {
+  } else if (text.starts_with(DefeatMessageStart)) {
     end = MatchEnd::Defeat;
-  } else if (text.starts_with("Time Up")) {
+  } else if (text.starts_with(TimeUpMessageStart)) {
     end = MatchEnd::TimeUp;
   } else {
     return;

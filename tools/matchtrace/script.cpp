@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "script_words.h"
+#include "sim/levels.h"
 
 namespace matchtrace {
 namespace {
@@ -115,7 +116,7 @@ ScriptLine Script::Parse(const std::string& raw) {
     if (commandSeen_) throw BadLine{"record lines come before every other command"};
     if (t.size() < 3) throw BadLine{"wrong number of tokens, expected: record L TEXT"};
     line.command = Command::Record;
-    line.value = static_cast<int>(Whole(t[1], 0, 5, "level"));
+    line.value = static_cast<int>(Whole(t[1], 0, skorvane::HighestLevel, "level"));
     line.text = RestAfter(raw, 1);
     CheckRecordText(line.text.value_or(""));
   } else {
@@ -165,7 +166,7 @@ ScriptLine Script::Parse(const std::string& raw) {
     } else if (command == "level") {
       Expect(t, 1, "level L");
       line.command = Command::Level;
-      line.value = static_cast<int>(Whole(t[1], 0, 5, "level"));
+      line.value = static_cast<int>(Whole(t[1], 0, skorvane::HighestLevel, "level"));
     } else if (command == "start" || command == "help" || command == "about" ||
                command == "records" || command == "timeclick") {
       Expect(t, 0, "the command alone");

@@ -74,7 +74,7 @@ class Runner {
     Mallets& mallets = model_.mallets;
     if (command == "level") {
       Expect(t, 1, "level L");
-      level_ = static_cast<std::int16_t>(Whole(t[1], 0, 5, "level"));
+      level_ = static_cast<std::int16_t>(Whole(t[1], 0, HighestLevel, "level"));
     } else if (command == "puck") {
       Expect(t, 4, "puck X Y VX VY");
       const float x = Field(t[1]);
