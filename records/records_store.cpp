@@ -187,8 +187,9 @@ Records LoadRecords(std::string_view programFolder, FileAccess& files) {
   return RecordsFromIni(IniText(std::move(bytes)));
 }
 
-SaveResult SaveRecords(const Records& records, std::string_view programFolder, FileAccess& files) {
-  const std::string path = AppFilePath(programFolder, RecordsFileName);
+SaveResult EditRecordsFile(std::string_view folder, FileAccess& files,
+                           const std::function<bool(IniText&)>& edit) {
+  const std::string path = AppFilePath(folder, RecordsFileName);
   std::string bytes;
   const ReadStatus status = files.ReadWhole(path, MaxRecordsFileBytes, bytes);
   if (status != ReadStatus::Read && status != ReadStatus::Missing) {
@@ -196,8 +197,15 @@ SaveResult SaveRecords(const Records& records, std::string_view programFolder, F
     return SaveResult::OldFileUnreadable;
   }
   IniText ini(std::move(bytes));
-  WriteRecords(records, ini);
+  if (!edit(ini)) return SaveResult::WriteFailed;
   return ReplaceFileSafely(files, path, ini.Text());
+}
+
+SaveResult SaveRecords(const Records& records, std::string_view programFolder, FileAccess& files) {
+  return EditRecordsFile(programFolder, files, [&records](IniText& ini) {
+    WriteRecords(records, ini);
+    return true;
+  });
 }
 
 }  // namespace skorvane

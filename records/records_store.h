@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,13 @@ Records LoadRecords(std::string_view programFolder, FileAccess& files);
 
 // Whether a save makes the records' folder when it is missing.
 enum class RecordsFolder { Existing, MadeOnFirstSave };
+
+// Reads SKORVANE.INI in `folder` (as missing: empty), lets `edit` change its
+// text and replaces the file with the result safely (see safe_save.h). A file
+// that exists but cannot be read is left alone (OldFileUnreadable), as is one
+// whose edit is refused (`edit` returns false: WriteFailed).
+SaveResult EditRecordsFile(std::string_view folder, FileAccess& files,
+                           const std::function<bool(IniText&)>& edit);
 
 // Writes all six records into SKORVANE.INI in `programFolder`, creating the
 // file, section or keys when missing and keeping everything else in the file

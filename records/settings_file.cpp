@@ -23,16 +23,8 @@ SaveResult SettingsFile::Set(std::string_view section, std::string_view key,
 SaveResult SettingsFile::Write(std::string_view section, std::string_view key,
                                std::string_view value) {
   if (making_ == RecordsFolder::MadeOnFirstSave) files_.MakeFolders(folder_);
-  const std::string path = AppFilePath(folder_, RecordsFileName);
-  std::string bytes;
-  const ReadStatus status = files_.ReadWhole(path, MaxRecordsFileBytes, bytes);
-  if (status != ReadStatus::Read && status != ReadStatus::Missing) {
-    // Rewriting a file we could not read would lose the records in it.
-    return SaveResult::OldFileUnreadable;
-  }
-  IniText ini(std::move(bytes));
-  if (!ini.Set(section, key, value)) return SaveResult::WriteFailed;
-  return ReplaceFileSafely(files_, path, ini.Text());
+  return EditRecordsFile(folder_, files_,
+                         [&](IniText& ini) { return ini.Set(section, key, value); });
 }
 
 }  // namespace skorvane

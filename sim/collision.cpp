@@ -120,8 +120,7 @@ void SeparatePuck(RinkModel& model) {
   const float a = DirectionAngle(m.SubX, m.SubY, puck.X, puck.Y);
   puck.X = Store(m.SubX + std::cos(D(a)) * SeparationDistance);
   puck.Y = Store(m.SubY + std::sin(D(a)) * SeparationDistance);
-  puck.X = Store(MaxOf(MinOf(puck.X, PuckMaxX), PuckMinX));
-  puck.Y = Store(MaxOf(MinOf(puck.Y, PuckMaxY), PuckMinY));
+  HoldPuckInRink(puck);
 }
 
 void BounceMallet(RinkModel& model, int k) {

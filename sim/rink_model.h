@@ -86,6 +86,10 @@ constexpr double Clamp(double v, double lo, double hi) {
 // pointer target are left alone.
 void PlaceForMatchStart(RinkModel& model, double rinkWidth, double rinkHeight);
 
+// Holds the puck's centre inside the rink, x then y, each clamped to its
+// contact lines (PuckMinX..PuckMaxX, PuckMinY..PuckMaxY).
+void HoldPuckInRink(Puck& puck);
+
 class RinkDrawing;
 
 // The position before a new serve: the puck back on the centre spot at rest,

@@ -11,8 +11,7 @@ namespace skorvane {
 void AdvancePuck(Puck& puck, float t) {
   puck.X = Store(D(puck.X) + D(puck.VX) * t);
   puck.Y = Store(D(puck.Y) + D(puck.VY) * t);
-  puck.X = Store(MaxOf(MinOf(puck.X, PuckMaxX), PuckMinX));
-  puck.Y = Store(MaxOf(MinOf(puck.Y, PuckMaxY), PuckMinY));
+  HoldPuckInRink(puck);
 }
 
 void AdvanceMallets(Mallets& mallets, float t) {
