@@ -48,7 +48,7 @@ class MainWindow final : public QMainWindow {
   QLabel& PlayerScore() { return *playerScore_; }
   QLabel& OpponentScore() { return *opponentScore_; }
   QLabel& LevelName() { return *levelName_; }
-  // The top-left corner of the surface `element` in the client area.
+  // The top-left corner of `surface` in the client area, in the game's own pixels.
   QPoint SurfaceOrigin(Surface surface) const;
   // The window's one size when it is not maximised: the client area under
   // the menu bar.
