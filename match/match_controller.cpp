@@ -251,6 +251,17 @@ void MatchController::EndWithWin() {
 
 // ---- The pointer and the window's commands.
 
+void MatchController::TogglePauseCommand() {
+  if (state_.PlayState == PlayState::Idle) return;
+  OnButtonPressed(Surface::VisibleRink,
+                  ports_.simulationTimer.IsEnabled() ? Button::Right : Button::Left);
+}
+
+void MatchController::PauseCommand() {
+  if (state_.PlayState == PlayState::Idle) return;
+  OnButtonPressed(Surface::VisibleRink, Button::Right);
+}
+
 void MatchController::OnPointerMoved(const PointerMove& move) { TrackPointer(model_.target, move); }
 
 void MatchController::StartUp() {

@@ -45,6 +45,14 @@ class MatchController final : public GoalHandler {
   void OnButtonPressed(Surface over, Button button);
   void OnPointerMoved(const PointerMove& move);
 
+  // The pause key (P, Pause): in a match, the right button while it runs and
+  // the left while it is paused, with their steps and effects; nothing while
+  // idle, where a press would start a match.
+  void TogglePauseCommand();
+  // Esc, and the player leaving the game for another program: the right
+  // button in a match; nothing while idle.
+  void PauseCommand();
+
   // Called by the tick, from inside OnSimulationTick, as the tick's last action.
   void OnGoal(Goal side) override;
 

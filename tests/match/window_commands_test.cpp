@@ -49,6 +49,10 @@ const Command Right{
 const Command Middle{
     "Middle", [](MatchController& m) { m.OnButtonPressed(Surface::VisibleRink, Button::Middle); }};
 
+// The keys: P or Pause, and Esc (leaving the game does as Esc).
+const Command PauseKey{"PauseKey", [](MatchController& m) { m.TogglePauseCommand(); }};
+const Command Esc{"Esc", [](MatchController& m) { m.PauseCommand(); }};
+
 struct TransitionCase {
   const char* from;
   Command command;
@@ -113,7 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Paused", About, "Paused", {"about"}},
         TransitionCase{"Paused", TimeRest, "Paused", {}},
         TransitionCase{"Paused", Left, "Play", {}}, TransitionCase{"Paused", Right, "Paused", {}},
-        TransitionCase{"Paused", Middle, "Paused", {}}),
+        TransitionCase{"Paused", Middle, "Paused", {}},
+        // The keys take the buttons' steps in a match, and leave an idle game idle.
+        TransitionCase{"Idle", PauseKey, "Idle", {}}, TransitionCase{"Idle", Esc, "Idle", {}},
+        TransitionCase{"Countdown", PauseKey, "Countdown", {}},
+        TransitionCase{"Countdown", Esc, "Countdown", {}},
+        TransitionCase{"Play", PauseKey, "Paused", {}}, TransitionCase{"Play", Esc, "Paused", {}},
+        TransitionCase{"Paused", PauseKey, "Play", {}},
+        TransitionCase{"Paused", Esc, "Paused", {}}),
     [](const auto& info) { return std::string(info.param.from) + "_" + info.param.command.name; });
 
 class CommandTest : public ::testing::Test {
