@@ -1,5 +1,6 @@
 #include "ui/game_shell.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 
@@ -50,6 +51,7 @@ GameShell::GameShell(ShellOptions options)
       screen_(renderer_),
       random_(options_.seed ? ClockRandom(*options_.seed) : ClockRandom()),
       sounds_(MakeSounds(options_)),
+      soundSwitch_(*sounds_),
       help_(GameDataFolder(options_.programFolder), UrlOpener(options_)),
       window_(std::make_unique<MainWindow>(renderer_.VisibleRink(), Commands())),
       messages_(*window_, [this] { return window_->Zoom(); }),
@@ -70,6 +72,12 @@ GameShell::GameShell(ShellOptions options)
   screen_.Attach(window_->Rink());
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   window_->SetZoom(options_.scale.value_or(storedZoom_));
+  window_->SetPauseWhenInactive(
+      SwitchFromSetting(settings_.Get(ViewSection, PauseWhenInactiveKey)));
+  window_->SetSound(SwitchFromSetting(settings_.Get(ViewSection, SoundKey)));
+  soundSwitch_.SetOn(window_->Sound());
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window_.get(),
+                   [this](Qt::ApplicationState state) { OnApplicationState(state); });
   game_ = std::make_unique<Game>(MatchPorts{.simulationTimer = *simulationTimer_,
                                             .countdownTimer = *countdownTimer_,
                                             .clockTimer = *clockTimer_,
@@ -84,7 +92,7 @@ GameShell::GameShell(ShellOptions options)
                                             .shell = *this,
                                             .messages = messages_,
                                             .drawing = screen_,
-                                            .sounds = *sounds_,
+                                            .sounds = soundSwitch_,
                                             .random = random_,
                                             .records = book_});
   book_.Load();
@@ -106,6 +114,15 @@ MainWindowCommands GameShell::Commands() {
       .contents = [this] { Match().OpenHelp(); },
       .version = [this] { Match().ShowAbout(); },
       .zoomChosen = [this](int zoom) { RememberZoom(zoom); },
+      .pauseWhenInactiveChosen = [this](bool on) { RememberSwitch(PauseWhenInactiveKey, on); },
+      .soundChosen =
+          [this](bool on) {
+            soundSwitch_.SetOn(on);
+            RememberSwitch(SoundKey, on);
+          },
+      .pauseKey = [this] { Match().TogglePauseCommand(); },
+      .escapeKey = [this] { Match().PauseCommand(); },
+      .minimised = [this] { OnApplicationState(Qt::ApplicationHidden); },
   };
 }
 
@@ -160,6 +177,17 @@ void GameShell::RememberZoom(int zoom) {
   if (zoom == storedZoom_) return;
   storedZoom_ = zoom;
   settings_.Set(ViewSection, ZoomKey, ZoomSetting(zoom));
+}
+
+void GameShell::RememberSwitch(std::string_view key, bool on) {
+  settings_.Set(ViewSection, key, SwitchSetting(on));
+}
+
+void GameShell::OnApplicationState(Qt::ApplicationState state) {
+  if (state == Qt::ApplicationActive || !window_->PauseWhenInactive()) return;
+  // A box or window of the game's own is no leaving; nor is a match behind one.
+  if (QApplication::activeModalWidget() != nullptr) return;
+  Match().PauseCommand();
 }
 
 void GameShell::ExitNow() {

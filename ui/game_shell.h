@@ -26,6 +26,7 @@
 #include "ui/qt_timer.h"
 #include "ui/rink_renderer.h"
 #include "ui/screen_rink.h"
+#include "ui/sound_player.h"
 
 namespace skorvane::ui {
 
@@ -65,6 +66,11 @@ class GameShell final : private Shell {
   // reset. Call once the window is placed.
   void Load();
 
+  // The application went to `state`: a player who leaves the game for another
+  // program, while no box or window of the game's own is open, pauses a
+  // match in play (when View > Pause when inactive is on).
+  void OnApplicationState(Qt::ApplicationState state);
+
   MainWindow& Window() { return *window_; }
   Game& GameState() { return *game_; }
   MatchController& Match() { return game_->Match(); }
@@ -98,6 +104,8 @@ class GameShell final : private Shell {
   void ExitNow();
   // Keeps the zoom the player chose for the next run.
   void RememberZoom(int zoom);
+  // Keeps one of the View menu's switches for the next run.
+  void RememberSwitch(std::string_view key, bool on);
 
   ShellOptions options_;
   PosixFileAccess posixFiles_;
@@ -110,6 +118,7 @@ class GameShell final : private Shell {
   ScreenRink screen_;
   ClockRandom random_;
   std::unique_ptr<SoundCues> sounds_;
+  SoundSwitch soundSwitch_;  // the View menu's Sound
   DesktopHelpPage help_;
   std::int16_t owlFrame_ = 0;  // the About window's animation goes on from here
   std::unique_ptr<MainWindow> window_;

@@ -304,6 +304,53 @@ void MainWindow::BuildViewMenu() {
   zoomTo_.front()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   zoomTo_.front()->setChecked(true);
   zoomOut_->setEnabled(false);
+
+  view->addSeparator()->setObjectName(QStringLiteral("switchSeparator"));
+  pauseWhenInactive_ =
+      view->addAction(QCoreApplication::translate("MainWindow", "非アクティブ時に一時停止(&P)"));
+  pauseWhenInactive_->setObjectName(QStringLiteral("pauseWhenInactiveAction"));
+  pauseWhenInactive_->setCheckable(true);
+  pauseWhenInactive_->setChecked(true);
+  connect(pauseWhenInactive_, &QAction::triggered, this, [this](bool on) {
+    if (commands_.pauseWhenInactiveChosen) commands_.pauseWhenInactiveChosen(on);
+  });
+  sound_ = view->addAction(QCoreApplication::translate("MainWindow", "サウンド(&S)"));
+  sound_->setObjectName(QStringLiteral("soundAction"));
+  sound_->setCheckable(true);
+  sound_->setChecked(true);
+  sound_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  connect(sound_, &QAction::triggered, this, [this](bool on) {
+    if (commands_.soundChosen) commands_.soundChosen(on);
+  });
+
+  // The pause keys, wherever the focus is in the window.
+  const auto key = [this](const char* name, QList<QKeySequence> keys,
+                          std::function<void()> MainWindowCommands::*command) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, command] {
+      if (commands_.*command) (commands_.*command)();
+    });
+    addAction(action);
+  };
+  key("pauseKeyAction", {QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause)},
+      &MainWindowCommands::pauseKey);
+  key("escapeKeyAction", {QKeySequence(Qt::Key_Escape)}, &MainWindowCommands::escapeKey);
+}
+
+void MainWindow::SetPauseWhenInactive(bool on) { pauseWhenInactive_->setChecked(on); }
+void MainWindow::SetSound(bool on) { sound_->setChecked(on); }
+bool MainWindow::PauseWhenInactive() const { return pauseWhenInactive_->isChecked(); }
+bool MainWindow::Sound() const { return sound_->isChecked(); }
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
+      commands_.minimised) {
+    commands_.minimised();
+  }
 }
 
 QLabel& MainWindow::Keep(QLabel& label, const QRect& at, double points, bool bold) {

@@ -30,6 +30,11 @@ struct MainWindowCommands {
   std::function<void()> contents;           // Help > Open help (F1)
   std::function<void()> version;            // Help > About
   std::function<void(int)> zoomChosen;      // View: the zoom the player chose, now shown
+  std::function<void(bool)> pauseWhenInactiveChosen;  // View > Pause when inactive
+  std::function<void(bool)> soundChosen;              // View > Sound (Ctrl+M)
+  std::function<void()> pauseKey;                     // P or Pause
+  std::function<void()> escapeKey;                    // Esc
+  std::function<void()> minimised;                    // the window was minimised
 };
 
 class MainWindow final : public QMainWindow {
@@ -60,8 +65,15 @@ class MainWindow final : public QMainWindow {
   void SetZoom(int zoom);
   int Zoom() const { return zoom_; }
 
+  // The View menu's two switches, as the settings file keeps them.
+  void SetPauseWhenInactive(bool on);
+  void SetSound(bool on);
+  bool PauseWhenInactive() const;
+  bool Sound() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -98,6 +110,8 @@ class MainWindow final : public QMainWindow {
   QAction* zoomOut_ = nullptr;
   std::vector<QAction*> zoomTo_;  // 1x, 2x, 3x
   std::vector<QMenu*> menus_;     // Game, Level, Help, View
+  QAction* pauseWhenInactive_ = nullptr;
+  QAction* sound_ = nullptr;
   QSize normalSize_;
 };
 

@@ -24,4 +24,19 @@ class SoundPlayer final : public SoundCues {
   std::array<std::unique_ptr<QSoundEffect>, 4> effects_;
 };
 
+// The cues of a game whose sound the player may turn off: passed on while on.
+class SoundSwitch final : public SoundCues {
+ public:
+  explicit SoundSwitch(SoundCues& cues) : cues_(cues) {}
+  void SetOn(bool on) { on_ = on; }
+  bool On() const { return on_; }
+  void Play(SoundCue cue) override {
+    if (on_) cues_.Play(cue);
+  }
+
+ private:
+  SoundCues& cues_;
+  bool on_ = true;
+};
+
 }  // namespace skorvane::ui

@@ -23,6 +23,14 @@ inline constexpr int LargestZoom = 3;
 // The zoom is remembered in its own section of the settings file.
 inline constexpr std::string_view ViewSection = "VIEW";
 inline constexpr std::string_view ZoomKey = "ZOOM";
+// The View menu's switches, kept beside the zoom: "1" on, "0" off; anything
+// else (missing, damaged) is on.
+inline constexpr std::string_view PauseWhenInactiveKey = "PAUSEINACTIVE";
+inline constexpr std::string_view SoundKey = "SOUND";
+inline bool SwitchFromSetting(const std::optional<std::string>& value) {
+  return !(value && *value == "0");
+}
+inline std::string_view SwitchSetting(bool on) { return on ? "1" : "0"; }
 
 // The zoom a stored value names: exactly "1", "2" or "3"; anything else (a
 // missing key, an empty or damaged value) is 1.

@@ -87,6 +87,14 @@
         <source>（成績は保存されません）</source>
         <translation> (records are not saved)</translation>
     </message>
+    <message>
+        <source>非アクティブ時に一時停止(&amp;P)</source>
+        <translation>&amp;Pause When Inactive</translation>
+    </message>
+    <message>
+        <source>サウンド(&amp;S)</source>
+        <translation>&amp;Sound</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

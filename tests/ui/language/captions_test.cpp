@@ -123,7 +123,12 @@ const std::vector<MenuCase>& Menus() {
         {"zoomAction1", u"1×(&1)", u"&1×", QKeySequence(Qt::ALT | Qt::Key_1),
          QKeySequence(Qt::CTRL | Qt::Key_0)},
         {"zoomAction2", u"2×(&2)", u"&2×", QKeySequence(Qt::ALT | Qt::Key_2), none},
-        {"zoomAction3", u"3×(&3)", u"&3×", QKeySequence(Qt::ALT | Qt::Key_3), none}}},
+        {"zoomAction3", u"3×(&3)", u"&3×", QKeySequence(Qt::ALT | Qt::Key_3), none},
+        {"-", u"", u"", none, none},
+        {"pauseWhenInactiveAction", u"非アクティブ時に一時停止(&P)", u"&Pause When Inactive",
+         QKeySequence(Qt::ALT | Qt::Key_P), none},
+        {"soundAction", u"サウンド(&S)", u"&Sound", QKeySequence(Qt::ALT | Qt::Key_S),
+         QKeySequence(Qt::CTRL | Qt::Key_M)}}},
   };
   return menus;
 }

@@ -236,7 +236,7 @@ TEST_F(ZoomKeysTest, TheViewMenuComesAfterTheGamesMenusWithItsKeys) {
   EXPECT_EQ(view->objectName(), QStringLiteral("viewMenu"));
   EXPECT_EQ(QKeySequence::mnemonic(view->title()), QKeySequence(Qt::ALT | Qt::Key_V));
   const QList<QAction*> items = view->actions();
-  ASSERT_EQ(items.size(), 6);
+  ASSERT_EQ(items.size(), 9);
   EXPECT_EQ(items[0]->objectName(), QStringLiteral("zoomInAction"));
   EXPECT_EQ(items[0]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
                                                         QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
@@ -252,6 +252,15 @@ TEST_F(ZoomKeysTest, TheViewMenuComesAfterTheGamesMenusWithItsKeys) {
   EXPECT_TRUE(items[3]->actionGroup()->isExclusive());
   EXPECT_EQ(Checked(), (std::vector<bool>{true, false, false}));
   EXPECT_FALSE(items[1]->isEnabled());  // nothing smaller than 1x
+  // Then the two switches, on to begin with.
+  EXPECT_TRUE(items[6]->isSeparator());
+  EXPECT_EQ(items[7]->objectName(), QStringLiteral("pauseWhenInactiveAction"));
+  EXPECT_EQ(items[8]->objectName(), QStringLiteral("soundAction"));
+  EXPECT_EQ(items[8]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+  for (int i = 7; i < 9; ++i) {
+    EXPECT_TRUE(items[i]->isCheckable());
+    EXPECT_TRUE(items[i]->isChecked());
+  }
 }
 
 TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
