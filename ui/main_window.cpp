@@ -85,7 +85,9 @@ QLabel& Styled(QLabel& label, const LabelLook& look) {
   label.setGeometry(look.at);
   label.setFont(ArialFont(look.points, look.bold));
   label.setAlignment(look.align);
-  label.setText(DisplayText(look.initial));
+  // The window's own texts in the interface's language; the originals are the
+  // catalogue's keys, and a text it does not hold is shown as it is.
+  label.setText(DisplayText(QCoreApplication::translate("MainWindow", look.initial).toStdString()));
   QPalette palette = label.palette();
   palette.setColor(QPalette::WindowText, look.text);
   palette.setColor(QPalette::Window, Black);
@@ -189,9 +191,9 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   // Overlay messages on the rink.
   const Qt::Alignment centre = Qt::AlignCenter;
   pauseNotice_ = &label(rink_, {"pauseNotice", QRect(4, 112, 237, 41), 24, true, Magenta, false,
-                                centre, "PAUSE. !!"});
+                                centre, QT_TRANSLATE_NOOP("MainWindow", "PAUSE. !!")});
   idlePrompt_ = &label(rink_, {"idlePrompt", QRect(0, 120, 241, 37), 18, true, Magenta, false,
-                               centre, "Left Crick && Start!"});
+                               centre, QT_TRANSLATE_NOOP("MainWindow", "Left Crick && Start!")});
   countdownDigit_ = &label(
       rink_, {"countdownDigit", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
   pauseNotice_->hide();
@@ -202,8 +204,9 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
   opponentScore_ =
       &label(panel_, {"opponentScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
-  QLabel& restCaption = label(panel_, {"timeLeftCaption", QRect(284, 182, 41, 29), 8.25, true, Pink,
-                                       false, centre, "Rest Time"});
+  QLabel& restCaption =
+      label(panel_, {"timeLeftCaption", QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre,
+                     QT_TRANSLATE_NOOP("MainWindow", "Rest Time")});
   restCaption.setWordWrap(true);
   auto* time = new ClickableLabel(
       panel_, [this] { commands_.timeLabelClicked(); },
@@ -216,10 +219,10 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   levelName_ = &label(
       panel_, {"levelName", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Level 0"});
   resumeHint_ = &label(panel_, {"resumeHint", QRect(2, 2, 125, 13), 8.25, true, Pink, false, left,
-                                "Left Button : Resume"});
+                                QT_TRANSLATE_NOOP("MainWindow", "Left Button : Resume")});
   resumeHint_->hide();
   label(panel_, {"pauseHint", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right,
-                 "Right Button : Pause."});
+                 QT_TRANSLATE_NOOP("MainWindow", "Right Button : Pause.")});
 }
 
 void MainWindow::BuildMenus() {

@@ -1,5 +1,7 @@
 #include "ui/name_entry_window.h"
 
+#include <QCoreApplication>
+
 #include <QLabel>
 
 #include "ui/widget_look.h"
@@ -14,7 +16,8 @@ NameEntryWindow::NameEntryWindow(QWidget& owner, std::function<void(const std::s
   MakeFixedTitlelessDialog(*this, 309, 88);
   SetColours(*this, palette().color(QPalette::WindowText), QColor(192, 192, 192));
 
-  auto* prompt = new QLabel(QStringLiteral("Please input your name."), this);
+  auto* prompt =
+      new QLabel(QCoreApplication::translate("NameEntry", "Please input your name."), this);
   prompt->setObjectName(QStringLiteral("prompt"));
   prompt->setGeometry(2, 6, 307, 35);
   prompt->setFont(ArialFont(15.75));

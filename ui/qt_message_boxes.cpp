@@ -10,7 +10,9 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/zoom.h"
 
@@ -29,17 +31,52 @@ namespace {
 
 // The Japanese messages the match sends, marked here for the catalogue (the
 // match itself is plain C++ and sends them as text).
-constexpr const char* JapaneseMessages[] = {
-    QT_TRANSLATE_NOOP("Messages", "対戦相手のレベルを変えます。"),
-};
-// The catalogue's key is the match's own text.
-static_assert(std::string_view(JapaneseMessages[0]) == LevelChangeMessage);
+// The texts the match sends, marked here for the catalogue (the match is plain
+// C++ and sends them as text); the keys are the match's own texts, those with a
+// level's digit as "%1", Time Up's without the score under it.
+constexpr const char* LevelChangeKey =
+    QT_TRANSLATE_NOOP("Messages", "対戦相手のレベルを変えます。");
+constexpr const char* PlayerScoredKey = QT_TRANSLATE_NOOP("Messages", "You Get it!");
+constexpr const char* OpponentScoredKey = QT_TRANSLATE_NOOP("Messages", "You lost!");
+constexpr const char* WinKey = QT_TRANSLATE_NOOP("Messages", "You defeated Level %1!");
+constexpr const char* DefeatKey = QT_TRANSLATE_NOOP("Messages", "You were defeated by Level %1.");
+constexpr const char* TimeUpKey = QT_TRANSLATE_NOOP("Messages", "Time Up");
+static_assert(std::string_view(LevelChangeKey) == LevelChangeMessage);
+static_assert(std::string_view(PlayerScoredKey) == PlayerScoredMessage);
+static_assert(std::string_view(OpponentScoredKey) == OpponentScoredMessage);
+static_assert(std::string_view(TimeUpKey) == TimeUpMessageStart);
+
+QString Translated(const char* key) { return QCoreApplication::translate("Messages", key); }
+
+// `text` is `start`, one level digit, then `end`: that digit.
+std::optional<QChar> LevelDigitOf(std::string_view text, std::string_view start, char end) {
+  if (text.size() != start.size() + 2 || !text.starts_with(start) || text.back() != end)
+    return std::nullopt;
+  const char digit = text[start.size()];
+  if (digit < '0' || digit > '9') return std::nullopt;
+  return QChar::fromLatin1(digit);
+}
+
+QString Translate(std::string_view text) {
+  if (text == LevelChangeMessage) return Translated(LevelChangeKey);
+  if (text == PlayerScoredMessage) return Translated(PlayerScoredKey);
+  if (text == OpponentScoredMessage) return Translated(OpponentScoredKey);
+  if (const auto digit = LevelDigitOf(text, WinMessageStart, '!'))
+    return Translated(WinKey).arg(*digit);
+  if (const auto digit = LevelDigitOf(text, DefeatMessageStart, '.'))
+    return Translated(DefeatKey).arg(*digit);
+  if (text.starts_with(TimeUpMessageStart)) {
+    const std::string_view rest = text.substr(TimeUpMessageStart.size());
+    return Translated(TimeUpKey) +
+           QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
+  }
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
 QString MessageText(std::string_view text) {
-  const std::string key(text);
-  QString shown = QCoreApplication::translate("Messages", key.c_str());
+  QString shown = Translate(text);
   // A carriage return and line feed is one line break on screen.
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return shown;

@@ -95,12 +95,59 @@
         <source>サウンド(&amp;S)</source>
         <translation>&amp;Sound</translation>
     </message>
+    <message>
+        <source>PAUSE. !!</source>
+        <translation>PAUSED</translation>
+    </message>
+    <message>
+        <source>Left Crick &amp;&amp; Start!</source>
+        <translation>Click to Start!</translation>
+    </message>
+    <message>
+        <source>Rest Time</source>
+        <translation>Time Left</translation>
+    </message>
+    <message>
+        <source>Left Button : Resume</source>
+        <translation>Left button: resume</translation>
+    </message>
+    <message>
+        <source>Right Button : Pause.</source>
+        <translation>Right button: pause</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
     <message>
         <source>対戦相手のレベルを変えます。</source>
-        <translation>The opponent&apos;s level will be changed.</translation>
+        <translation>Changing the level ends the match in progress.</translation>
+    </message>
+    <message>
+        <source>You Get it!</source>
+        <translation>Goal! You scored.</translation>
+    </message>
+    <message>
+        <source>You lost!</source>
+        <translation>The opponent scored.</translation>
+    </message>
+    <message>
+        <source>You defeated Level %1!</source>
+        <translation>You beat Level %1!</translation>
+    </message>
+    <message>
+        <source>You were defeated by Level %1.</source>
+        <translation>Level %1 beat you.</translation>
+    </message>
+    <message>
+        <source>Time Up</source>
+        <translation>Time&apos;s up</translation>
+    </message>
+</context>
+<context>
+    <name>NameEntry</name>
+    <message>
+        <source>Please input your name.</source>
+        <translation>New record! Enter your name:</translation>
     </message>
 </context>
 <context>

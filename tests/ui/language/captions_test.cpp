@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +23,7 @@
 #include "../shell/shell_test_support.h"
 #include "ui/help_page.h"
 #include "ui/interface_language.h"
+#include "ui/name_entry_window.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/start_up.h"
 #include "ui/version_window.h"
@@ -182,7 +185,7 @@ TEST_F(WindowCaptionsTest, TheLevelCommandAsksInTheLanguage) {
   ActionNamed(window_.Window(), "levelAction3").trigger();
   EXPECT_EQ(script.Seen(),
             std::vector<QString>{Expected(u"対戦相手のレベルを変えます。",
-                                          u"The opponent's level will be changed.")});
+                                          u"Changing the level ends the match in progress.")});
   EXPECT_EQ(LabelNamed(window_, "levelName").text(), QStringLiteral("Level 3"));
 }
 
@@ -207,15 +210,74 @@ TEST(AboutCaptionTest, TheAboutWindowIsTitledInTheLanguage) {
   EXPECT_EQ(about.windowTitle(), Expected(u"バージョン情報", u"About Skorvane!"));
 }
 
-TEST(MessageTextTest, JapaneseMessagesAreTranslatedAndTheEnglishOnesPassUnchanged) {
-  EXPECT_EQ(MessageText("対戦相手のレベルを変えます。"),
-            Expected(u"対戦相手のレベルを変えます。", u"The opponent's level will be changed."));
-  for (const char* english : {"You Get it!", "You lost!", "You were defeated by Level 3.",
-                              "Left Crick && Start!", "NO RECORD"}) {
-    SCOPED_TRACE(english);
-    EXPECT_EQ(MessageText(english), QString::fromLatin1(english));
+// The match's messages read in the interface's language; the Japanese and C
+// locales show each original byte for byte.
+TEST(MessageTextTest, TheMatchsMessagesReadInTheLanguage) {
+  struct Case {
+    const char* sent;
+    const char16_t* japanese;
+    const char16_t* english;
+  };
+  const Case cases[] = {
+      {"対戦相手のレベルを変えます。", u"対戦相手のレベルを変えます。",
+       u"Changing the level ends the match in progress."},
+      {"You Get it!", u"You Get it!", u"Goal! You scored."},
+      {"You lost!", u"You lost!", u"The opponent scored."},
+      {"You defeated Level 3!", u"You defeated Level 3!", u"You beat Level 3!"},
+      {"You were defeated by Level 5.", u"You were defeated by Level 5.", u"Level 5 beat you."},
+      {"Time Up\r\n3 - 2", u"Time Up\n3 - 2", u"Time's up\n3 - 2"},
+      {"NO RECORD", u"NO RECORD", u"NO RECORD"},
+      {"You defeated Level 12!", u"You defeated Level 12!", u"You defeated Level 12!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    EXPECT_EQ(MessageText(c.sent), Expected(c.japanese, c.english));
   }
-  EXPECT_EQ(MessageText("Time Up\r\n3 - 2"), QStringLiteral("Time Up\n3 - 2"));
+}
+
+// The window's own texts in the language, each whole inside its box at every
+// zoom.
+TEST_F(WindowCaptionsTest, TheWindowsTextsReadInTheLanguageAndFitTheirBoxes) {
+  struct Case {
+    const char* label;
+    const char16_t* japanese;
+    const char16_t* english;
+  };
+  const Case cases[] = {
+      {"idlePrompt", u"Left Crick & Start!", u"Click to Start!"},
+      {"pauseNotice", u"PAUSE. !!", u"PAUSED"},
+      {"timeLeftCaption", u"Rest Time", u"Time Left"},
+      {"resumeHint", u"Left Button : Resume", u"Left button: resume"},
+      {"pauseHint", u"Right Button : Pause.", u"Right button: pause"},
+  };
+  for (int zoom = 1; zoom <= 3; ++zoom) {
+    window_.Window().SetZoom(zoom);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + " at " + std::to_string(zoom));
+      const QLabel& label = LabelNamed(window_, c.label);
+      EXPECT_EQ(label.text(), Expected(c.japanese, c.english));
+      const int flags =
+          static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+      const QRect needs =
+          QFontMetrics(label.font()).boundingRect(label.contentsRect(), flags, label.text());
+      EXPECT_TRUE(label.contentsRect().contains(needs))
+          << needs.width() << " x " << needs.height() << " in " << label.width() << " x "
+          << label.height();
+    }
+  }
+  window_.Window().SetZoom(1);
+
+  // The name entry's prompt.
+  for (int zoom = 1; zoom <= 3; ++zoom) {
+    NameEntryWindow entry(
+        window_.Window(), [](const std::string&) {}, zoom);
+    const QLabel& prompt = *entry.findChild<QLabel*>(QStringLiteral("prompt"));
+    EXPECT_EQ(prompt.text(), Expected(u"Please input your name.", u"New record! Enter your name:"));
+    const QRect needs = QFontMetrics(prompt.font())
+                            .boundingRect(prompt.contentsRect(),
+                                          static_cast<int>(prompt.alignment()), prompt.text());
+    EXPECT_TRUE(prompt.contentsRect().contains(needs)) << "at " << zoom;
+  }
 }
 
 TEST(MessageTextTest, TheSecondCopyIsRefusedInTheLanguage) {
