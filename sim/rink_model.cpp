@@ -49,9 +49,4 @@ void PlacePuckOnOpponent(RinkModel& model) {
   model.puck.VY = 0;
 }
 
-void HoldPuckInRink(Puck& puck) {
-  puck.X = Store(MaxOf(MinOf(puck.X, PuckMaxX), PuckMinX));
-  puck.Y = Store(MaxOf(MinOf(puck.Y, PuckMaxY), PuckMinY));
-}
-
 }  // namespace skorvane

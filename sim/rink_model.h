@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "sim/numbers.h"
+
 namespace skorvane {
 
 inline constexpr double RinkWidth = 240;
@@ -87,8 +89,12 @@ constexpr double Clamp(double v, double lo, double hi) {
 void PlaceForMatchStart(RinkModel& model, double rinkWidth, double rinkHeight);
 
 // Holds the puck's centre inside the rink, x then y, each clamped to its
-// contact lines (PuckMinX..PuckMaxX, PuckMinY..PuckMaxY).
-void HoldPuckInRink(Puck& puck);
+// contact lines (PuckMinX..PuckMaxX, PuckMinY..PuckMaxY). Inline: the tick
+// calls it at every move of the puck.
+inline void HoldPuckInRink(Puck& puck) {
+  puck.X = Store(MaxOf(MinOf(puck.X, PuckMaxX), PuckMinX));
+  puck.Y = Store(MaxOf(MinOf(puck.Y, PuckMaxY), PuckMinY));
+}
 
 class RinkDrawing;
 
