@@ -38,7 +38,10 @@ float TimeToWall(const Puck& puck, Wall wall) {
 
 WallTime EarliestWall(const Puck& puck) {
   WallTime earliest{TickTime, Wall::None};
-  for (const Wall wall : Walls) {
+  // The four walls in code order, so that a corner goes to the lower code.
+  for (auto code = static_cast<std::int16_t>(Wall::Left);
+       code <= static_cast<std::int16_t>(Wall::Bottom); ++code) {
+    const auto wall = static_cast<Wall>(code);
     const float t = TimeToWall(puck, wall);
     if (t < earliest.time) earliest = {t, wall};
   }

@@ -35,7 +35,6 @@ inline constexpr double PuckMaxY = RinkHeight - PuckRadius;  // 390
 // The rink's walls, with the codes the rules give them; a corner goes to the
 // lower code.
 enum class Wall : std::int16_t { None = -1, Left = 101, Right = 102, Top = 103, Bottom = 104 };
-inline constexpr Wall Walls[] = {Wall::Left, Wall::Right, Wall::Top, Wall::Bottom};
 
 // Who scored, with the codes the rules give them.
 enum class Goal : std::int16_t {
