@@ -32,6 +32,8 @@ const QColor Black(0, 0, 0);
 constexpr int ClientWidth = 333;
 constexpr int ClientHeight = 446;
 constexpr QPoint RinkOrigin(40, 16);
+// The black the time left keeps between its digits and its box's right edge.
+constexpr int TimeLeftIndent = 2;
 // How long a change of the window's size is given to settle.
 constexpr int SizeSettleMs = 150;
 
@@ -214,6 +216,7 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   const LabelLook timeLook{"timeLeft", QRect(280, 208, 45, 21), 13.5, true, Green, true, right,
                            "0:00"};
   timeLeft_ = &Keep(Styled(*time, timeLook), timeLook.at, timeLook.points, timeLook.bold);
+  timeLeft_->setIndent(TimeLeftIndent);
   playerScore_ =
       &label(panel_, {"playerScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
   levelName_ = &label(
@@ -386,6 +389,8 @@ void MainWindow::SetZoom(int zoom) {
     part.widget->setGeometry(Zoomed(part.at, zoom));
     if (part.points > 0) part.widget->setFont(ArialFont(part.points * zoom, part.bold));
   }
+  // The time left keeps a little black to its right, at every size.
+  timeLeft_->setIndent(TimeLeftIndent * zoom);
   panel_->SetZoom(zoom);
   rink_->SetZoom(zoom);
   rink_->update();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QFile>
@@ -227,6 +229,26 @@ class ZoomKeysTest : public ::testing::Test {
   ShellHarness shell_;
   GameShell& window_;
 };
+
+// The time left's digits never touch the right edge of their black box.
+TEST_F(ZoomKeysTest, TheTimeLeftKeepsBlackToTheRightOfItsDigitsAtEveryZoom) {
+  for (int zoom = 1; zoom <= 3; ++zoom) {
+    window_.Window().SetZoom(zoom);
+    QLabel& time = window_.Window().TimeLeft();
+    time.setText(QStringLiteral("3:00"));
+    const QImage shot = time.grab().toImage();
+    int rightmost = -1;
+    for (int x = 0; x < shot.width(); ++x) {
+      for (int y = 0; y < shot.height(); ++y) {
+        if (qGreen(shot.pixel(x, y)) > 96) rightmost = std::max(rightmost, x);
+      }
+    }
+    SCOPED_TRACE(zoom);
+    EXPECT_GE(rightmost, 0) << "no digits drawn";
+    EXPECT_LE(rightmost, shot.width() - 1 - zoom) << "the digits touch the box's right edge";
+  }
+  window_.Window().SetZoom(1);
+}
 
 TEST_F(ZoomKeysTest, TheViewMenuComesAfterTheGamesMenusWithItsKeys) {
   const QList<QAction*> bar = window_.Window().menuBar()->actions();
