@@ -13,8 +13,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "matchtrace.h"
+#include "script_words.h"
 #include "trace_fuzz.h"
 
 namespace {
@@ -29,13 +31,14 @@ void Check(bool ok, const char* what) { trace_fuzz::Check(ok, "matchtrace_fuzz",
 bool WorthRunning(std::string_view script) {
   double total = 0;
   return trace_fuzz::EveryLine(script, [&](std::string_view line) {
-    std::string words[2];
-    if (trace_fuzz::FirstWords(line, words) < 2) return true;
+    const std::vector<std::string_view> words = trace::Tokens(line);
+    if (words.size() < 2) return true;
     const bool wait = words[0] == "wait";
     if (!wait && words[0] != "at" && words[0] != "autoanswer") return true;
+    const std::string number(words[1]);
     char* stop = nullptr;
-    const double n = std::strtod(words[1].c_str(), &stop);
-    if (stop == words[1].c_str()) return true;
+    const double n = std::strtod(number.c_str(), &stop);
+    if (stop == number.c_str()) return true;
     if (!(n <= MaxScriptMs)) return false;  // also NaN and infinities
     if (wait && n > 0) total += n;
     return total <= MaxScriptMs;

@@ -11,7 +11,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "script_words.h"
 #include "simtrace.h"
 #include "trace_fuzz.h"
 
@@ -35,10 +37,10 @@ double Read(const std::string& word, bool& ok) {
 bool WorthRunning(std::string_view script) {
   double total = 0;
   return trace_fuzz::EveryLine(script, [&](std::string_view line) {
-    std::string words[2];
-    if (trace_fuzz::FirstWords(line, words) < 2 || words[0] != "tick") return true;
+    const std::vector<std::string_view> words = trace::Tokens(line);
+    if (words.size() < 2 || words[0] != "tick") return true;
     bool ok = false;
-    const double n = Read(words[1], ok);
+    const double n = Read(std::string(words[1]), ok);
     if (!ok) return true;
     if (!(n <= MaxTicks)) return false;  // also NaN and infinities
     if (n > 0) total += n;

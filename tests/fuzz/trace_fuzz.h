@@ -1,6 +1,7 @@
 #pragma once
 // What the trace tools' fuzzers share: a failed property aborts with its name,
-// a script line's first words are read as the tools read them, and a run ends
+// a script is walked line by line (its words are trace::Tokens, as the tools
+// read them), and a run ends
 // with one of the tool's statuses and, when it failed, exactly one error line
 // that names the tool.
 
@@ -16,24 +17,6 @@ inline void Check(bool ok, const char* fuzzer, const char* what) {
     std::fprintf(stderr, "%s: %s\n", fuzzer, what);
     std::abort();
   }
-}
-
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// The line's first `N` words into `words`; returns how many there were.
-template <std::size_t N>
-int FirstWords(std::string_view line, std::string (&words)[N]) {
-  std::size_t i = 0;
-  int count = 0;
-  while (i < line.size() && IsBlank(line[i])) ++i;
-  while (i < line.size() && count < static_cast<int>(N)) {
-    std::size_t j = i;
-    while (j < line.size() && !IsBlank(line[j])) ++j;
-    words[count++] = std::string(line.substr(i, j - i));
-    i = j;
-    while (i < line.size() && IsBlank(line[i])) ++i;
-  }
-  return count;
 }
 
 // Calls `each` with every line of the script; stops early when it returns false.

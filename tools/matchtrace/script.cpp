@@ -5,6 +5,7 @@
 
 #include "script_words.h"
 #include "sim/levels.h"
+#include "tick_line.h"
 
 namespace matchtrace {
 namespace {
@@ -122,13 +123,8 @@ ScriptLine Script::Parse(const std::string& raw) {
   } else {
     commandSeen_ = true;
     if (command == "draws") {
-      if (t.size() < 2) throw BadLine{"wrong number of tokens, expected: draws R1 R2 ..."};
       line.command = Command::Draws;
-      for (std::size_t i = 1; i < t.size(); ++i) {
-        const double r = Number(t[i]);
-        if (!(r >= 0 && r < 1)) throw BadLine{"draw outside [0, 1): '" + std::string(t[i]) + "'"};
-        line.draws.push_back(r);
-      }
+      line.draws = trace::DrawValues(t);
     } else if (command == "wait") {
       Expect(t, 1, "wait MS");
       line.command = Command::Wait;

@@ -111,7 +111,7 @@ class Runner {
       intent.ReadyOnArrival = Flag(t[6], "ARRIVAL");
       intent_ = intent;
     } else if (command == "draws") {
-      trace::ReadDraws(t, draws_);
+      for (const double r : trace::DrawValues(t)) draws_.Append(r);
     } else if (command == "reset") {
       Expect(t, 0, "reset");
       PlaceForMatchStart(model_, RinkWidth, RinkHeight);

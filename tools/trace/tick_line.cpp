@@ -39,7 +39,7 @@ double ScriptedDraws::Draw() {
   return r;
 }
 
-void ReadDraws(const std::vector<std::string_view>& tokens, ScriptedDraws& draws) {
+std::vector<double> DrawValues(const std::vector<std::string_view>& tokens) {
   if (tokens.size() < 2) throw BadLine{"wrong number of tokens, expected: draws R1 R2 ..."};
   std::vector<double> values;
   for (std::size_t i = 1; i < tokens.size(); ++i) {
@@ -47,7 +47,7 @@ void ReadDraws(const std::vector<std::string_view>& tokens, ScriptedDraws& draws
     if (!(r >= 0 && r < 1)) throw BadLine{"draw outside [0, 1): '" + std::string(tokens[i]) + "'"};
     values.push_back(r);
   }
-  for (double r : values) draws.Append(r);
+  return values;
 }
 
 std::string TickFields(std::uint64_t tick, const RinkModel& model, const OpponentIntent& intent,

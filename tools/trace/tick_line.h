@@ -46,8 +46,8 @@ class ScriptedDraws final : public skorvane::RandomSource {
   std::deque<double> queue_;
 };
 
-// Reads the values of a "draws R1 R2 ..." line into `draws`, all or none.
-void ReadDraws(const std::vector<std::string_view>& tokens, ScriptedDraws& draws);
+// The values of a "draws R1 R2 ..." line, each in [0, 1), or BadLine.
+std::vector<double> DrawValues(const std::vector<std::string_view>& tokens);
 
 // "T n P x y vx vy M0 ... M1 ... I tx ty moving fast ready arrival E events",
 // floats as %.9g, without a line end.
