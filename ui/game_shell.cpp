@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <algorithm>
 
 #include "ui/game_folders.h"
 #include "ui/name_entry_window.h"
@@ -71,7 +72,10 @@ GameShell::GameShell(ShellOptions options)
                                             [this] { Match().OnClockTick(); })) {
   screen_.Attach(window_->Rink());
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
-  window_->SetZoom(options_.scale.value_or(storedZoom_));
+  // A kept zoom too large for this screen opens at the largest that fits, and
+  // stays kept for a larger one; a zoom asked for on the command line is shown
+  // as asked.
+  window_->SetZoom(options_.scale.value_or(std::min(storedZoom_, window_->LargestZoomThatFits())));
   window_->SetPauseWhenInactive(
       SwitchFromSetting(settings_.Get(ViewSection, PauseWhenInactiveKey)));
   window_->SetSound(SwitchFromSetting(settings_.Get(ViewSection, SoundKey)));

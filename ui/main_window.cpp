@@ -5,19 +5,23 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "sim/tick_hooks.h"
 #include "ui/qt_label.h"
 #include "ui/sprite_sheet.h"
 #include "ui/widget_look.h"
+#include "ui/window_placement.h"
 #include "ui/zoom.h"
 
 namespace skorvane::ui {
@@ -36,6 +40,11 @@ constexpr QPoint RinkOrigin(40, 16);
 constexpr int TimeLeftIndent = 2;
 // How long a change of the window's size is given to settle.
 constexpr int SizeSettleMs = 150;
+
+// The menus grow with the rest; at 1x they take the desktop's font.
+QFont MenuFont(const char* kind, int zoom) {
+  return zoom == 1 ? QFont() : ZoomedFont(QApplication::font(kind), zoom);
+}
 
 // A label that reports a click: the press and the release both on it. The
 // pointer's moves over it belong to the surface beneath, as over every other
@@ -133,25 +142,45 @@ MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands)
   menuBar()->setPalette(menus);
 
   // The window can be minimised and maximised but not resized by dragging: it
-  // has one size, and maximised the client area stays in the top-left corner
-  // with the window's blue around it. A size fixed by equal least and largest
-  // sizes would make the window manager offer no maximise at all, so only the
-  // least size is set and a drag is undone (see resizeEvent).
+  // has one size at each zoom, and maximised or full screen the game shows
+  // at the largest zoom that fits, in the middle, with the window's blue
+  // around it. A size fixed by equal least and largest sizes would make the
+  // window manager offer no maximise at all, so only the least size is set
+  // and a drag is undone (see resizeEvent).
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  // The menu bar's height at each zoom, for the sizes that fit a screen.
+  for (int zoom = SmallestZoom; zoom <= LargestZoom; ++zoom) {
+    menuBar()->setFont(MenuFont("QMenuBar", zoom));
+    const int height = menuBar()->heightForWidth(ClientWidth * zoom);
+    menuBarHeights_.push_back(height > 0 ? height : menuBar()->sizeHint().height());
+  }
+  menuBar()->setFont(MenuFont("QMenuBar", zoom_));
   TakeNormalSize();
 }
 
 void MainWindow::TakeNormalSize() {
   setMinimumSize(0, 0);
+  // The game's area may have just taken another size: its room's layout
+  // first, so that the window's size hint is the new one.
+  centralWidget()->layout()->activate();
+  layout()->activate();
   adjustSize();
   normalSize_ = size();
   setMinimumSize(normalSize_);
 }
 
+bool MainWindow::Filled() const {
+  return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (Filled()) {
+    FitToWindow();
+    return;
+  }
   if (size() == normalSize_) return;
   // Maybe dragged to another size while not maximised: back to the one size,
   // once the window manager has finished with this change. A maximise comes
@@ -159,8 +188,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   // check waits a little, and a size that fills the screen's free width or
   // height (a maximise along one side or both) is left alone.
   QTimer::singleShot(SizeSettleMs, this, [this] {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
-    // A zoom changed while maximised leaves the least size to be set here.
+    if (Filled() || (windowState() & Qt::WindowMinimized)) return;
+    // Back from maximised, the least size is the kept zoom's again.
     if (minimumSize() != normalSize_) setMinimumSize(normalSize_);
     if (size() == normalSize_) return;
     if (const QScreen* shown = screen()) {
@@ -172,10 +201,24 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   });
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // Maybe onto another screen, with other sizes that fit.
+  UpdateZoomChoices();
+}
+
 void MainWindow::BuildPanel(const QImage& visibleRink) {
-  client_ = new QWidget(this);
+  // The game in the middle of the window's client area: the same size when
+  // the window is not maximised, the window's blue around it when it is.
+  auto* room = new QWidget(this);
+  room->setObjectName(QStringLiteral("gameRoom"));
+  auto* layout = new QGridLayout(room);
+  layout->setContentsMargins(0, 0, 0, 0);
+  client_ = new QWidget(room);
+  client_->setObjectName(QStringLiteral("gameArea"));
   client_->setFixedSize(ClientWidth, ClientHeight);
-  setCentralWidget(client_);
+  layout->addWidget(client_, 0, 0, Qt::AlignCenter);
+  setCentralWidget(room);
 
   panel_ = new SidePanel(commands_.pointer, client_);
   panel_->setObjectName(QStringLiteral("sidePanel"));
@@ -288,11 +331,13 @@ void MainWindow::BuildViewMenu() {
   // Ctrl+Plus, also without the Shift that a plus needs on many keyboards.
   zoomIn_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  connect(zoomIn_, &QAction::triggered, this, [this] { ChooseZoom(ZoomedIn(zoom_)); });
+  connect(zoomIn_, &QAction::triggered, this,
+          [this] { ChooseZoom(FittingZoomIn(keptZoom_, LargestZoomThatFits())); });
   zoomOut_ = view->addAction(QCoreApplication::translate("MainWindow", "縮小(&O)"));
   zoomOut_->setObjectName(QStringLiteral("zoomOutAction"));
   zoomOut_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-  connect(zoomOut_, &QAction::triggered, this, [this] { ChooseZoom(ZoomedOut(zoom_)); });
+  connect(zoomOut_, &QAction::triggered, this,
+          [this] { ChooseZoom(FittingZoomOut(keptZoom_, LargestZoomThatFits())); });
   view->addSeparator()->setObjectName(QStringLiteral("viewSeparator"));
   auto* sizes = new QActionGroup(view);
   sizes->setExclusive(true);
@@ -310,6 +355,16 @@ void MainWindow::BuildViewMenu() {
   zoomTo_.front()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   zoomTo_.front()->setChecked(true);
   zoomOut_->setEnabled(false);
+  // Which sizes fit depends on the screen the window is on now.
+  connect(view, &QMenu::aboutToShow, this, [this] { UpdateZoomChoices(); });
+  fullScreen_ = view->addAction(QCoreApplication::translate("MainWindow", "全画面表示(&F)"));
+  fullScreen_->setObjectName(QStringLiteral("fullScreenAction"));
+  fullScreen_->setCheckable(true);
+  fullScreen_->setShortcut(QKeySequence(Qt::Key_F11));
+  connect(fullScreen_, &QAction::triggered, this, [this](bool on) {
+    setWindowState(on ? windowState() | Qt::WindowFullScreen
+                      : windowState() & ~Qt::WindowFullScreen);
+  });
 
   view->addSeparator()->setObjectName(QStringLiteral("switchSeparator"));
   pauseWhenInactive_ =
@@ -353,9 +408,16 @@ bool MainWindow::Sound() const { return sound_->isChecked(); }
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
-      commands_.minimised) {
-    commands_.minimised();
+  if (event->type() != QEvent::WindowStateChange) return;
+  fullScreen_->setChecked((windowState() & Qt::WindowFullScreen) != 0);
+  if (windowState() & Qt::WindowMinimized) {
+    if (commands_.minimised) commands_.minimised();
+  } else if (Filled()) {
+    FitToWindow();
+  } else if (zoom_ != keptZoom_) {
+    // Restored: the kept zoom again.
+    ShowAt(keptZoom_);
+    TakeNormalSize();
   }
 }
 
@@ -366,24 +428,80 @@ QLabel& MainWindow::Keep(QLabel& label, const QRect& at, double points, bool bol
 
 void MainWindow::ChooseZoom(int zoom) {
   SetZoom(zoom);
-  if (commands_.zoomChosen) commands_.zoomChosen(zoom_);
+  if (commands_.zoomChosen) commands_.zoomChosen(keptZoom_);
+}
+
+QSize MainWindow::SizeAt(int zoom) const {
+  zoom = std::clamp(zoom, SmallestZoom, LargestZoom);
+  return Zoomed(QSize(ClientWidth, ClientHeight), zoom) + QSize(0, menuBarHeights_[zoom - 1]);
+}
+
+int MainWindow::LargestZoomThatFits() const {
+  const QScreen* shown = screen();
+  if (shown == nullptr) return LargestZoom;
+  // The frame is the window manager's: known once it has framed the window,
+  // none before (and none without a window manager).
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  return ::skorvane::ui::LargestZoomThatFits(
+      shown->availableGeometry().size(), [this, frame](int zoom) {
+        return SizeAt(zoom) + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+      });
+}
+
+void MainWindow::UpdateZoomChoices() {
+  if (zoomTo_.empty()) return;
+  const int largest = LargestZoomThatFits();
+  for (int zoom = SmallestZoom; zoom <= LargestZoom; ++zoom) {
+    QAction* size = zoomTo_[zoom - 1];
+    size->setEnabled(zoom <= largest);
+    size->setChecked(zoom == keptZoom_);
+  }
+  zoomIn_->setEnabled(FittingZoomIn(keptZoom_, largest) != keptZoom_);
+  zoomOut_->setEnabled(FittingZoomOut(keptZoom_, largest) != keptZoom_);
 }
 
 void MainWindow::SetZoom(int zoom) {
   zoom = std::clamp(zoom, SmallestZoom, LargestZoom);
-  for (QAction* size : zoomTo_) size->setChecked(size == zoomTo_[zoom - 1]);
-  zoomIn_->setEnabled(zoom < LargestZoom);
-  zoomOut_->setEnabled(zoom > SmallestZoom);
+  keptZoom_ = zoom;
+  UpdateZoomChoices();
+  if (Filled()) {
+    // The screen keeps the window's size and the game the zoom that fits it;
+    // only the size the window returns to changes.
+    normalSize_ = SizeAt(zoom);
+    return;
+  }
   if (zoom == zoom_) return;
-  zoom_ = zoom;
 
-  // Where the window stands now, to keep its middle there.
-  const bool placed =
-      isVisible() &&
-      !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+  const bool placed = isVisible() && !(windowState() & Qt::WindowMinimized);
   const QRect outerBefore = frameGeometry();
   const QSize frame = outerBefore.size() - geometry().size();
+  const int before = zoom_;
+  ShowAt(zoom);
+  TakeNormalSize();
+  if (!placed) return;
 
+  // Back to a zoom, the window goes back to where it stood at it, unless the
+  // player has moved it since the last change; else it keeps its middle.
+  const QPoint corner = outerBefore.topLeft();
+  if (placedAt_ && corner != *placedAt_)
+    std::fill(cornerAt_.begin(), cornerAt_.end(), std::nullopt);
+  cornerAt_[before] = corner;
+  const QSize outer = normalSize_ + frame;
+  QPoint at = cornerAt_[zoom].value_or(outerBefore.center() -
+                                       QPoint(outer.width() / 2, outer.height() / 2));
+  if (const QScreen* shown = screen()) at = KeptOnScreen(at, outer, shown->availableGeometry());
+  move(at);
+  placedAt_ = at;
+}
+
+void MainWindow::FitToWindow() {
+  setMinimumSize(0, 0);
+  ShowAt(::skorvane::ui::LargestZoomThatFits(size(), [this](int zoom) { return SizeAt(zoom); }));
+}
+
+void MainWindow::ShowAt(int zoom) {
+  if (zoom == zoom_ && client_->size() == Zoomed(QSize(ClientWidth, ClientHeight), zoom)) return;
+  zoom_ = zoom;
   client_->setFixedSize(Zoomed(QSize(ClientWidth, ClientHeight), zoom));
   for (const Placed& part : placed_) {
     part.widget->setGeometry(Zoomed(part.at, zoom));
@@ -394,39 +512,28 @@ void MainWindow::SetZoom(int zoom) {
   panel_->SetZoom(zoom);
   rink_->SetZoom(zoom);
   rink_->update();
-  // The menus grow with the rest; at 1x they take the desktop's font again.
-  const auto menuFont = [zoom](const char* kind) {
-    return zoom == 1 ? QFont() : ZoomedFont(QApplication::font(kind), zoom);
-  };
-  menuBar()->setFont(menuFont("QMenuBar"));
-  for (QMenu* menu : menus_) menu->setFont(menuFont("QMenu"));
+  menuBar()->setFont(MenuFont("QMenuBar", zoom));
+  for (QMenu* menu : menus_) menu->setFont(MenuFont("QMenu", zoom));
+  WidenMenus();
+}
 
-  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-    // The screen keeps the window's size; only the size it returns to changes.
-    setMinimumSize(0, 0);
-    normalSize_ =
-        Zoomed(QSize(ClientWidth, ClientHeight), zoom) + QSize(0, menuBar()->sizeHint().height());
-    return;
+void MainWindow::WidenMenus() {
+  // Fusion lays a menu out with a check column of one width and draws it with
+  // one that grows with the font, so at a larger zoom its captions would be
+  // cut short by the difference; a row's height more of width covers it.
+  for (QMenu* menu : menus_) {
+    menu->setMinimumWidth(0);
+    if (zoom_ == 1 || menu->actions().isEmpty()) continue;
+    const int row = menu->actionGeometry(menu->actions().front()).height();
+    menu->setMinimumWidth(menu->sizeHint().width() + row);
   }
-  TakeNormalSize();
-  if (!placed) return;
-  const QSize outer = normalSize_ + frame;
-  QPoint at = outerBefore.center() - QPoint(outer.width() / 2, outer.height() / 2);
-  if (const QScreen* shown = screen()) {
-    // On the screen, and where it cannot all be, its top-left corner first:
-    // the title bar and the menus stay in reach.
-    const QRect free = shown->availableGeometry();
-    at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - outer.width())));
-    at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - outer.height())));
-  }
-  move(at);
 }
 
 QPoint MainWindow::SurfaceOrigin(Surface surface) const {
   const QWidget* shown =
       surface == Surface::VisibleRink ? static_cast<const QWidget*>(rink_) : panel_;
   // In the game's own pixels, at every zoom.
-  return shown->mapTo(centralWidget(), QPoint(0, 0)) / zoom_;
+  return shown->mapTo(client_, QPoint(0, 0)) / zoom_;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "sim/levels.h"
@@ -59,11 +60,23 @@ class MainWindow final : public QMainWindow {
   // the menu bar.
   QSize NormalSize() const { return normalSize_; }
 
-  // Shows the whole window at `zoom` (1 to 3) times its size: the rink, the
-  // panel, the labels and the menus. A window that is not maximised takes its
-  // new size around its old centre, on the screen.
+  // The zoom the window takes when it is not maximised (1 to 3): the rink,
+  // the panel, the labels and the menus that many times their size. A window
+  // that is not maximised shows it at once, placed on the screen: where it
+  // stood at that zoom before, unless it was moved since, else around its old
+  // centre. Maximised or full screen, the window shows the largest zoom that
+  // fits it, and this one again when it is restored.
   void SetZoom(int zoom);
+  // The zoom shown now; what the pointer and the drawing go by.
   int Zoom() const { return zoom_; }
+  // The zoom a window that is not maximised returns to.
+  int KeptZoom() const { return keptZoom_; }
+  // The largest zoom at which the window, with its frame, fits the free area
+  // of its screen.
+  int LargestZoomThatFits() const;
+  // The size of the window at `zoom` without its frame: the client area under
+  // the menu bar.
+  QSize SizeAt(int zoom) const;
 
   // The View menu's two switches, as the settings file keeps them.
   void SetPauseWhenInactive(bool on);
@@ -75,6 +88,7 @@ class MainWindow final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   // A widget of the window with its place and font at 1x.
@@ -91,6 +105,15 @@ class MainWindow final : public QMainWindow {
   QLabel& Keep(QLabel& label, const QRect& at, double points, bool bold);
   void ChooseZoom(int zoom);
   void TakeNormalSize();
+  // Lays the window out at `zoom` without moving or resizing the window.
+  void ShowAt(int zoom);
+  // Maximised or full screen, the largest zoom that fits the window now.
+  void FitToWindow();
+  // Enables the sizes and the zoom keys that fit the screen.
+  void UpdateZoomChoices();
+  // Gives each menu room for its captions whole at the zoom shown.
+  void WidenMenus();
+  bool Filled() const;
 
   MainWindowCommands commands_;
   QWidget* client_ = nullptr;
@@ -105,7 +128,15 @@ class MainWindow final : public QMainWindow {
   QLabel* opponentScore_ = nullptr;
   QLabel* levelName_ = nullptr;
   std::vector<Placed> placed_;
-  int zoom_ = 1;
+  int zoom_ = 1;      // shown
+  int keptZoom_ = 1;  // when not maximised
+  // The menu bar's height at each zoom, measured once.
+  std::vector<int> menuBarHeights_;
+  // Where the window's outer corner stood at each zoom (indexed by zoom), and
+  // where the last change of zoom put it: a window found elsewhere was moved.
+  std::vector<std::optional<QPoint>> cornerAt_ = std::vector<std::optional<QPoint>>(4);
+  std::optional<QPoint> placedAt_;
+  QAction* fullScreen_ = nullptr;
   QAction* zoomIn_ = nullptr;
   QAction* zoomOut_ = nullptr;
   std::vector<QAction*> zoomTo_;  // 1x, 2x, 3x

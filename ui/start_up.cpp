@@ -102,8 +102,13 @@ int RunGame(const StartUpOptions& start) {
 
   main.adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // In the middle of the screen, and whatever its size with its title bar
+    // and menus on the screen's free area.
     const QSize screenSize = screen->size();
-    PlaceByFrame(main, [screenSize](QSize outer) { return CenterFormPosition(screenSize, outer); });
+    const QRect free = screen->availableGeometry();
+    PlaceByFrame(main, [screenSize, free](QSize outer) {
+      return KeptOnScreen(CenterFormPosition(screenSize, outer), outer, free);
+    });
   }
   main.hide();
   OpeningWindow splash(

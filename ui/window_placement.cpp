@@ -1,5 +1,6 @@
 #include "ui/window_placement.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace skorvane::ui {
@@ -14,6 +15,12 @@ QPoint CenterFormPosition(QSize screen, QSize window) {
   const int top = HalfOf(screen.height() - window.height());
   const int left = HalfOf(screen.width() - window.width());
   return {left, top};
+}
+
+QPoint KeptOnScreen(QPoint corner, QSize outer, QRect free) {
+  const int x = std::max(free.left(), std::min(corner.x(), free.right() + 1 - outer.width()));
+  const int y = std::max(free.top(), std::min(corner.y(), free.bottom() + 1 - outer.height()));
+  return {x, y};
 }
 
 QPoint AboutPosition(QSize screen, QSize window) {

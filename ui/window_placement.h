@@ -2,6 +2,7 @@
 // Where the game's windows open on the screen, and the About owl's frames.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 
@@ -11,6 +12,12 @@ namespace skorvane::ui {
 // length is halved with the fraction dropped (toward zero when the window is
 // larger than the screen).
 QPoint CenterFormPosition(QSize screen, QSize window);
+
+// Where a window whose outer top-left corner would be `corner` stands so that
+// it is on the free area of the screen: moved in from each edge it crosses,
+// and where it cannot all be there, its top-left corner first, so that the
+// title bar and the menus stay in reach.
+QPoint KeptOnScreen(QPoint corner, QSize outer, QRect free);
 
 // The About window stands higher: its top at a fifth of the free height.
 QPoint AboutPosition(QSize screen, QSize window);

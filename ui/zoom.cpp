@@ -20,6 +20,20 @@ std::string ZoomSetting(int zoom) {
 int ZoomedIn(int zoom) { return std::clamp(zoom + 1, SmallestZoom, LargestZoom); }
 int ZoomedOut(int zoom) { return std::clamp(zoom - 1, SmallestZoom, LargestZoom); }
 
+int LargestZoomThatFits(QSize room, const std::function<QSize(int)>& outerAt) {
+  for (int zoom = LargestZoom; zoom > SmallestZoom; --zoom) {
+    const QSize outer = outerAt(zoom);
+    if (outer.width() <= room.width() && outer.height() <= room.height()) return zoom;
+  }
+  return SmallestZoom;
+}
+
+int FittingZoomIn(int zoom, int largest) { return zoom < largest ? zoom + 1 : zoom; }
+int FittingZoomOut(int zoom, int largest) {
+  return zoom > SmallestZoom ? std::clamp(std::min(zoom - 1, largest), SmallestZoom, LargestZoom)
+                             : zoom;
+}
+
 QRect Covering(const QRect& r, int zoom) {
   if (zoom == 1 || r.isEmpty()) return r;
   const auto down = [zoom](int v) { return v >= 0 ? v / zoom : -((-v + zoom - 1) / zoom); };

@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,15 @@ std::string ZoomSetting(int zoom);
 // The zoom one step in or out from `zoom`, kept within 1 to 3.
 int ZoomedIn(int zoom);
 int ZoomedOut(int zoom);
+
+// The largest zoom at which the window, `outerAt(zoom)` big with its frame,
+// fits in `room`; 1 when none does, as the game is shown in any case.
+int LargestZoomThatFits(QSize room, const std::function<QSize(int)>& outerAt);
+// The zoom one step in or out among those that fit, `largest` being the
+// largest of them: in, the next larger if it fits; out, the largest smaller
+// one that fits. Either is `zoom` itself when there is none.
+int FittingZoomIn(int zoom, int largest);
+int FittingZoomOut(int zoom, int largest);
 
 inline QRect Zoomed(const QRect& r, int zoom) {
   return QRect(r.x() * zoom, r.y() * zoom, r.width() * zoom, r.height() * zoom);

@@ -115,6 +115,10 @@
         <source>Right Button : Pause.</source>
         <translation>Right button: pause</translation>
     </message>
+    <message>
+        <source>全画面表示(&amp;F)</source>
+        <translation>&amp;Full Screen</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

@@ -127,6 +127,8 @@ const std::vector<MenuCase>& Menus() {
          QKeySequence(Qt::CTRL | Qt::Key_0)},
         {"zoomAction2", u"2×(&2)", u"&2×", QKeySequence(Qt::ALT | Qt::Key_2), none},
         {"zoomAction3", u"3×(&3)", u"&3×", QKeySequence(Qt::ALT | Qt::Key_3), none},
+        {"fullScreenAction", u"全画面表示(&F)", u"&Full Screen", QKeySequence(Qt::ALT | Qt::Key_F),
+         QKeySequence(Qt::Key_F11)},
         {"-", u"", u"", none, none},
         {"pauseWhenInactiveAction", u"非アクティブ時に一時停止(&P)", u"&Pause When Inactive",
          QKeySequence(Qt::ALT | Qt::Key_P), none},

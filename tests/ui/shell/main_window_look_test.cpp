@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <cstdlib>
 #include <vector>
 
 #include "shell_test_support.h"
@@ -30,10 +31,11 @@ class MainWindowLookTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowLookTest, ClientAreaIs333By446UnderTheMenuBarAndCannotBeResized) {
-  QWidget* client = window_.Window().centralWidget();
+  QWidget* client = GameArea(window_.Window());
   ASSERT_NE(client, nullptr);
   EXPECT_EQ(client->size(), QSize(333, 446));
-  EXPECT_EQ(client->y(), window_.Window().menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(client->mapTo(&window_.Window(), QPoint(0, 0)),
+            QPoint(0, window_.Window().menuBar()->geometry().bottom() + 1));
   EXPECT_EQ(window_.Window().size(), QSize(333, 446 + window_.Window().menuBar()->height()));
   EXPECT_EQ(window_.Window().minimumSize(), window_.Window().size());
   EXPECT_EQ(window_.Window().NormalSize(), window_.Window().size());
@@ -60,32 +62,49 @@ TEST_F(MainWindowLookTest, OffersMinimiseAndMaximise) {
   EXPECT_GT(window_.Window().maximumHeight(), window_.Window().minimumHeight());
 }
 
-// Maximised, the client area stays 333 x 446 in the top-left corner under the
-// menu bar and the window's blue shows around it; back to normal, the window
-// has its one size again and no blue shows.
-TEST_F(MainWindowLookTest, MaximisedTheBlueShowsAroundThePanelAndOnlyThen) {
+// Maximised, the game shows at the largest whole zoom that fits the window,
+// in the middle of it, with the window's blue around it, and a press is on
+// the rink pixel beneath as at 1x; back to normal, the window has its one
+// size at the kept zoom again and no blue shows.
+TEST_F(MainWindowLookTest, MaximisedTheGameShowsAtTheLargestZoomThatFitsCentredInBlue) {
   MainWindow& main = window_.Window();
   const QSize normal = main.size();
-  const int menu = main.menuBar()->height();
   const QColor Blue(0, 0, 255), Navy(0, 0, 128);
-  auto colourAt = [&](QPoint at) { return QColor(main.grab().toImage().pixel(at)); };
 
   main.showMaximized();
   ASSERT_TRUE(testing::ProcessUntil([&] { return main.width() > normal.width() + 50; }));
-  ASSERT_GT(main.height(), normal.height() + 50);
-  EXPECT_EQ(main.centralWidget()->geometry(), QRect(0, menu, 333, 446));
-  EXPECT_EQ(colourAt({main.width() - 2, main.height() - 2}), Blue);
-  EXPECT_EQ(colourAt({340, menu + 100}), Blue);  // right of the panel
-  EXPECT_EQ(colourAt({100, menu + 450}), Blue);  // below it
-  EXPECT_EQ(colourAt({10, menu + 100}), Navy);   // the panel itself
-  EXPECT_EQ(colourAt({330, menu + 100}), Navy);
+  const QSize room = main.size();
+  const int zoom = main.Zoom();
+  EXPECT_GT(zoom, 1);
+  EXPECT_LE(main.SizeAt(zoom).width(), room.width());
+  EXPECT_LE(main.SizeAt(zoom).height(), room.height());
+  if (zoom < 3) {
+    EXPECT_TRUE(main.SizeAt(zoom + 1).width() > room.width() ||
+                main.SizeAt(zoom + 1).height() > room.height());
+  }
+  EXPECT_EQ(main.KeptZoom(), 1);
+  QWidget* area = GameArea(main);
+  EXPECT_EQ(area->size(), QSize(333, 446) * zoom);
+  const int menu = main.menuBar()->height();
+  const QRect shown(area->mapTo(&main, QPoint(0, 0)), area->size());
+  const QRect below(0, menu, room.width(), room.height() - menu);
+  EXPECT_LE(std::abs(shown.center().x() - below.center().x()), 1);
+  EXPECT_LE(std::abs(shown.center().y() - below.center().y()), 1);
+  const QImage image = main.grab().toImage();
+  EXPECT_EQ(QColor(image.pixel(shown.left() - 2, shown.center().y())), Blue);
+  EXPECT_EQ(QColor(image.pixel(shown.right() + 2, shown.center().y())), Blue);
+  EXPECT_EQ(QColor(image.pixel(shown.left() + 4 * zoom, shown.top() + 100 * zoom)), Navy);
+  // The rink's own pixel under the pointer: 10 x 20 rink pixels in.
+  const QPoint rink = window_.Rink().mapTo(&main, QPoint(0, 0));
+  EXPECT_EQ(rink, shown.topLeft() + QPoint(40, 16) * zoom);
 
   main.showNormal();
   ASSERT_TRUE(testing::ProcessUntil([&] { return main.size() == normal; }));
-  const QImage shown = main.grab().toImage();
-  for (int y = menu; y < shown.height(); y += 5) {
-    for (int x = 0; x < shown.width(); x += 5)
-      ASSERT_NE(QColor(shown.pixel(x, y)), Blue) << x << "," << y;
+  EXPECT_EQ(main.Zoom(), 1);
+  const QImage back = main.grab().toImage();
+  for (int y = menu; y < back.height(); y += 5) {
+    for (int x = 0; x < back.width(); x += 5)
+      ASSERT_NE(QColor(back.pixel(x, y)), Blue) << x << "," << y;
   }
 }
 
@@ -99,7 +118,7 @@ TEST_F(MainWindowLookTest, NotMaximisedItCannotBeResized) {
     ASSERT_TRUE(testing::ProcessUntil([&] { return main.size() == normal; }))
         << other.width() << "x" << other.height();
   }
-  EXPECT_EQ(main.centralWidget()->size(), QSize(333, 446));
+  EXPECT_EQ(GameArea(main)->size(), QSize(333, 446));
 }
 
 struct LabelCase {

@@ -26,6 +26,10 @@ namespace skorvane::ui {
 // test program with its name.
 QLabel& LabelNamed(QWidget& window, const char* name);
 QAction& ActionNamed(QWidget& window, const char* name);
+// The game's own area in the main window: the panel with the rink on it.
+inline QWidget* GameArea(QWidget& window) {
+  return window.findChild<QWidget*>(QStringLiteral("gameArea"));
+}
 inline QLabel& LabelNamed(GameShell& game, const char* name) {
   return LabelNamed(game.Window(), name);
 }

@@ -116,7 +116,7 @@ class ZoomedWindowTest : public ::testing::TestWithParam<int> {
 TEST_P(ZoomedWindowTest, TheWholeWindowIsNTimesItsSize) {
   const int n = Zoom();
   EXPECT_EQ(window_.Zoom(), n);
-  QWidget* client = window_.Window().centralWidget();
+  QWidget* client = GameArea(window_.Window());
   EXPECT_EQ(client->size(), QSize(333 * n, 446 * n));
   EXPECT_EQ(window_.Window().NormalSize(), window_.Window().size());
   EXPECT_EQ(window_.Window().size(),
@@ -258,7 +258,7 @@ TEST_F(ZoomKeysTest, TheViewMenuComesAfterTheGamesMenusWithItsKeys) {
   EXPECT_EQ(view->objectName(), QStringLiteral("viewMenu"));
   EXPECT_EQ(QKeySequence::mnemonic(view->title()), QKeySequence(Qt::ALT | Qt::Key_V));
   const QList<QAction*> items = view->actions();
-  ASSERT_EQ(items.size(), 9);
+  ASSERT_EQ(items.size(), 10);
   EXPECT_EQ(items[0]->objectName(), QStringLiteral("zoomInAction"));
   EXPECT_EQ(items[0]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
                                                         QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
@@ -274,12 +274,16 @@ TEST_F(ZoomKeysTest, TheViewMenuComesAfterTheGamesMenusWithItsKeys) {
   EXPECT_TRUE(items[3]->actionGroup()->isExclusive());
   EXPECT_EQ(Checked(), (std::vector<bool>{true, false, false}));
   EXPECT_FALSE(items[1]->isEnabled());  // nothing smaller than 1x
-  // Then the two switches, on to begin with.
-  EXPECT_TRUE(items[6]->isSeparator());
-  EXPECT_EQ(items[7]->objectName(), QStringLiteral("pauseWhenInactiveAction"));
-  EXPECT_EQ(items[8]->objectName(), QStringLiteral("soundAction"));
-  EXPECT_EQ(items[8]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-  for (int i = 7; i < 9; ++i) {
+  // Full screen (F11), then the two switches, on to begin with.
+  EXPECT_EQ(items[6]->objectName(), QStringLiteral("fullScreenAction"));
+  EXPECT_EQ(items[6]->shortcut(), QKeySequence(Qt::Key_F11));
+  EXPECT_TRUE(items[6]->isCheckable());
+  EXPECT_FALSE(items[6]->isChecked());
+  EXPECT_TRUE(items[7]->isSeparator());
+  EXPECT_EQ(items[8]->objectName(), QStringLiteral("pauseWhenInactiveAction"));
+  EXPECT_EQ(items[9]->objectName(), QStringLiteral("soundAction"));
+  EXPECT_EQ(items[9]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+  for (int i = 8; i < 10; ++i) {
     EXPECT_TRUE(items[i]->isCheckable());
     EXPECT_TRUE(items[i]->isChecked());
   }
@@ -292,7 +296,7 @@ TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
 
   Key(Qt::Key_Plus);
   EXPECT_EQ(window_.Zoom(), 2);
-  EXPECT_EQ(window_.Window().centralWidget()->size(), QSize(666, 892));
+  EXPECT_EQ(GameArea(window_.Window())->size(), QSize(666, 892));
   EXPECT_EQ(Checked(), (std::vector<bool>{false, true, false}));
   Key(Qt::Key_Equal);  // the same key without Shift
   EXPECT_EQ(window_.Zoom(), 3);
