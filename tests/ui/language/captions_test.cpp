@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
@@ -280,6 +283,59 @@ TEST_F(WindowCaptionsTest, TheWindowsTextsReadInTheLanguageAndFitTheirBoxes) {
                                           static_cast<int>(prompt.alignment()), prompt.text());
     EXPECT_TRUE(prompt.contentsRect().contains(needs)) << "at " << zoom;
   }
+}
+
+// Whether every caption of `menu` shows whole, as the menu is laid out to be
+// shown: drawn beside a copy of it far wider, up to where the widest caption
+// ends there, the two are the same, and no shortcut stands in that stretch.
+bool CaptionsWhole(QMenu& menu) {
+  menu.resize(menu.sizeHint());
+  const QImage shown = menu.grab().toImage();
+  QMenu wide;
+  wide.setFont(menu.font());
+  wide.addActions(menu.actions());
+  wide.setFixedWidth(menu.width() + 600);
+  const QImage reference = wide.grab().toImage();
+  // The rows of the captions (not the separators' lines, which span the menu).
+  std::vector<QRect> rows;
+  for (QAction* action : wide.actions()) {
+    if (!action->isSeparator()) rows.push_back(wide.actionGeometry(action).adjusted(0, 2, 0, -2));
+  }
+  if (rows.empty()) return true;
+  // The background between the captions and the shortcuts, far right.
+  const QRgb background = reference.pixel(menu.width() + 300, rows.front().center().y());
+  int end = -1;
+  for (const QRect& row : rows) {
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+      for (int x = 4; x < menu.width() + 250; ++x) {
+        if (reference.pixel(x, y) != background) end = std::max(end, x);
+      }
+    }
+  }
+  if (end < 0 || end >= shown.width()) return false;
+  for (const QRect& row : rows) {
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+      for (int x = 0; x <= end; ++x) {
+        if (shown.pixel(x, y) != reference.pixel(x, y)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Each menu's captions whole at every zoom, in the run's language: the larger
+// fonts must not cut a caption short ("スター…S)").
+TEST_F(WindowCaptionsTest, EveryMenuShowsItsCaptionsWholeAtEveryZoom) {
+  for (int zoom = 1; zoom <= 3; ++zoom) {
+    window_.Window().SetZoom(zoom);
+    for (const MenuCase& expected : Menus()) {
+      auto* menu =
+          window_.Window().menuBar()->findChild<QMenu*>(QString::fromLatin1(expected.name));
+      ASSERT_NE(menu, nullptr);
+      EXPECT_TRUE(CaptionsWhole(*menu)) << expected.name << " at " << zoom;
+    }
+  }
+  window_.Window().SetZoom(1);
 }
 
 TEST(MessageTextTest, TheSecondCopyIsRefusedInTheLanguage) {

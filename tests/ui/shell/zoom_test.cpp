@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,6 +27,7 @@
 #include "ui/opening_window.h"
 #include "ui/records_window.h"
 #include "ui/version_window.h"
+#include "ui/window_placement.h"
 #include "ui/zoom.h"
 
 namespace skorvane::ui {
@@ -67,6 +69,46 @@ TEST(ZoomSteps, StayWithinOneToThree) {
   EXPECT_EQ(ZoomedOut(2), 1);
   EXPECT_EQ(ZoomedOut(1), 1);
   EXPECT_EQ(ZoomSetting(2), "2");
+}
+
+// Only the zooms that fit: in goes one larger when it fits, out the largest
+// smaller one that fits (a zoom asked for on the command line may be larger).
+TEST(ZoomSteps, InAndOutSkipTheZoomsThatDoNotFit) {
+  struct Case {
+    int zoom, largest, in, out;
+  };
+  for (const Case c : {Case{1, 1, 1, 1}, Case{1, 3, 2, 1}, Case{2, 2, 2, 1}, Case{2, 3, 3, 1},
+                       Case{3, 3, 3, 2}, Case{3, 1, 3, 1}, Case{3, 2, 3, 2}, Case{2, 1, 2, 1}}) {
+    SCOPED_TRACE(std::to_string(c.zoom) + " with " + std::to_string(c.largest) + " fitting");
+    EXPECT_EQ(FittingZoomIn(c.zoom, c.largest), c.in);
+    EXPECT_EQ(FittingZoomOut(c.zoom, c.largest), c.out);
+  }
+}
+
+// A window is moved onto the free area from each edge it crosses; where it is
+// larger than the area its top-left corner comes first.
+TEST(WindowOnScreen, KeepsTheTitleBarAndMenusOnTheFreeArea) {
+  struct Case {
+    const char* name;
+    QPoint corner;
+    QSize outer;
+    QRect free;
+    QPoint at;
+  };
+  const QRect screen(0, 0, 1366, 768);
+  const QRect belowPanel(0, 30, 1366, 738);
+  const Case cases[] = {
+      {"inside", {100, 50}, {335, 500}, screen, {100, 50}},
+      {"above", {100, -71}, {335, 500}, screen, {100, 0}},
+      {"left", {-40, 50}, {335, 500}, screen, {0, 50}},
+      {"right and below", {1200, 600}, {335, 500}, screen, {1031, 268}},
+      {"under a top panel", {100, 10}, {335, 500}, belowPanel, {100, 30}},
+      {"taller than the screen", {300, -81}, {668, 950}, screen, {300, 0}},
+      {"larger than the screen", {-50, -50}, {1500, 1000}, belowPanel, {0, 30}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeptOnScreen(c.corner, c.outer, c.free), c.at) << c.name;
+  }
 }
 
 TEST(ZoomGeometry, CoveringFindsEveryRinkPixelAZoomedAreaTouches) {
@@ -323,6 +365,96 @@ TEST_F(ZoomKeysTest, ASizeItemShowsThatSize) {
   ActionNamed(window_, "zoomAction2").trigger();
   EXPECT_EQ(window_.Zoom(), 2);
   EXPECT_EQ(window_.Rink().size(), QSize(480, 800));
+}
+
+// The sizes that fit a screen's free area, the window's frame included, with
+// the window's own sizes: on 1366 x 768 only 1x, on 1920 x 1080 up to 2x.
+TEST_F(ZoomKeysTest, TheLargestZoomThatFitsEachScreenCountsTheFrame) {
+  struct Case {
+    const char* name;
+    QSize free;
+    QMargins frame;
+    int largest;
+  };
+  const QMargins none, framed(1, 28, 1, 1);
+  const Case cases[] = {
+      {"1024 x 768", {1024, 768}, none, 1},
+      {"1366 x 768 under a panel", {1366, 728}, framed, 1},
+      {"1920 x 1080 under a panel", {1920, 1040}, framed, 2},
+      {"1920 x 1080", {1920, 1080}, none, 2},
+      {"1920 x 1200", {1920, 1200}, framed, 2},
+      {"2560 x 1600", {2560, 1600}, framed, 3},
+      {"a screen narrower than 1x", {300, 400}, none, 1},
+  };
+  MainWindow& main = window_.Window();
+  for (const Case& c : cases) {
+    const int largest = LargestZoomThatFits(c.free, [&](int zoom) {
+      return main.SizeAt(zoom) +
+             QSize(c.frame.left() + c.frame.right(), c.frame.top() + c.frame.bottom());
+    });
+    EXPECT_EQ(largest, c.largest) << c.name;
+  }
+  // The sizes a window really takes.
+  for (int zoom = 1; zoom <= 3; ++zoom) {
+    main.SetZoom(zoom);
+    EXPECT_EQ(main.SizeAt(zoom), main.size()) << zoom;
+  }
+  main.SetZoom(1);
+}
+
+// This screen (2560 x 1600) takes every size: all of them offered.
+TEST_F(ZoomKeysTest, EverySizeThatFitsIsOffered) {
+  ASSERT_EQ(window_.Window().LargestZoomThatFits(), 3);
+  for (const char* name : {"zoomAction1", "zoomAction2", "zoomAction3", "zoomInAction"})
+    EXPECT_TRUE(ActionNamed(window_, name).isEnabled()) << name;
+}
+
+// Zoomed in and out again, the window stands where it stood at each size;
+// moved by the player meanwhile, it takes its new size around its middle.
+TEST_F(ZoomKeysTest, AZoomsRoundTripReturnsTheWindowToWhereItStood) {
+  MainWindow& main = window_.Window();
+  main.move(200, 100);
+  ASSERT_TRUE(testing::ProcessUntil([&] { return main.pos() == QPoint(200, 100); }));
+  Key(Qt::Key_Plus);
+  const QPoint atTwo = main.pos();
+  Key(Qt::Key_Plus);
+  ASSERT_EQ(window_.Zoom(), 3);
+  Key(Qt::Key_Minus);
+  EXPECT_EQ(main.pos(), atTwo);
+  Key(Qt::Key_Minus);
+  ASSERT_EQ(window_.Zoom(), 1);
+  EXPECT_EQ(main.pos(), QPoint(200, 100));
+
+  Key(Qt::Key_Plus);
+  main.move(700, 300);
+  ASSERT_TRUE(testing::ProcessUntil([&] { return main.pos() == QPoint(700, 300); }));
+  const QPoint middle = main.frameGeometry().center();
+  Key(Qt::Key_Minus);
+  EXPECT_LE((main.frameGeometry().center() - middle).manhattanLength(), 2)
+      << main.frameGeometry().center().x() << "," << main.frameGeometry().center().y();
+}
+
+// F11 shows the game on the whole screen at the largest zoom that fits it, in
+// the middle; again, and the window is back at its kept zoom and size.
+TEST_F(ZoomKeysTest, FullScreenShowsTheLargestZoomThatFitsAndBack) {
+  MainWindow& main = window_.Window();
+  const QSize normal = main.size();
+  QAction& full = ActionNamed(window_, "fullScreenAction");
+  full.trigger();
+  ASSERT_TRUE(testing::ProcessUntil([&] { return main.isFullScreen() && main.Zoom() == 3; }))
+      << main.Zoom();
+  EXPECT_TRUE(full.isChecked());
+  EXPECT_EQ(main.KeptZoom(), 1);
+  EXPECT_EQ(Checked(), (std::vector<bool>{true, false, false}));
+  QWidget* area = GameArea(main);
+  const QRect shown(area->mapTo(&main, QPoint(0, 0)), area->size());
+  EXPECT_EQ(shown.size(), QSize(999, 1338));
+  EXPECT_LE(std::abs(shown.center().x() - main.width() / 2), 1);
+
+  full.trigger();
+  ASSERT_TRUE(testing::ProcessUntil([&] { return !main.isFullScreen() && main.size() == normal; }));
+  EXPECT_FALSE(full.isChecked());
+  EXPECT_EQ(main.Zoom(), 1);
 }
 
 TEST_F(ZoomKeysTest, TheZoomIsKeptInItsOwnSectionBesideTheRecords) {
