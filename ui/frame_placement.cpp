@@ -23,7 +23,11 @@ constexpr int RetryMs = 150;
 class FrameWatch final : public QObject {
  public:
   FrameWatch(QWidget& window, Placement place, QMargins known)
-      : QObject(&window), window_(window), place_(std::move(place)), known_(known) {
+      : QObject(&window),
+        window_(window),
+        place_(std::move(place)),
+        known_(known),
+        size_(window.size()) {
     window.windowHandle()->installEventFilter(this);
   }
 
@@ -39,6 +43,10 @@ class FrameWatch final : public QObject {
     if (!exposed_) return false;
     if (handle->windowStates() != Qt::WindowNoState) {
       Finish(*handle);  // maximised or the like: the window manager places it
+      return false;
+    }
+    if (window_.size() != size_) {
+      Finish(*handle);  // another size (a zoom): placed by what changed it
       return false;
     }
     // The frame is known once the window manager has framed the window: it
@@ -83,6 +91,7 @@ class FrameWatch final : public QObject {
   QWidget& window_;
   Placement place_;
   QMargins known_;
+  QSize size_;  // the size it was placed at
   bool exposed_ = false;
   int moves_ = 0;
   bool retryPending_ = false;

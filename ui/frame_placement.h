@@ -18,7 +18,8 @@ using Placement = std::function<QPoint(QSize outer)>;
 // size was not known before (a few times at most, should a move made while
 // the window manager takes the window on land beside the place). Call before the window is shown;
 // the second placement is given up if no frame is known within a few seconds of the first showing
-// (no window manager, or a window without a frame).
+// (no window manager, or a window without a frame), and once the window takes another size (what
+// changed its size places it).
 void PlaceByFrame(QWidget& window, Placement place);
 
 }  // namespace skorvane::ui

@@ -160,12 +160,17 @@ MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands)
   TakeNormalSize();
 }
 
-void MainWindow::TakeNormalSize() {
-  setMinimumSize(0, 0);
+QSize MainWindow::NormalSizeHint() {
   // The game's area may have just taken another size: its room's layout
   // first, so that the window's size hint is the new one.
   centralWidget()->layout()->activate();
   layout()->activate();
+  return sizeHint();
+}
+
+void MainWindow::TakeNormalSize() {
+  setMinimumSize(0, 0);
+  NormalSizeHint();
   adjustSize();
   normalSize_ = size();
   setMinimumSize(normalSize_);
@@ -477,8 +482,10 @@ void MainWindow::SetZoom(int zoom) {
   const QSize frame = outerBefore.size() - geometry().size();
   const int before = zoom_;
   ShowAt(zoom);
-  TakeNormalSize();
-  if (!placed) return;
+  if (!placed) {
+    TakeNormalSize();
+    return;
+  }
 
   // Back to a zoom, the window goes back to where it stood at it, unless the
   // player has moved it since the last change; else it keeps its middle.
@@ -486,11 +493,18 @@ void MainWindow::SetZoom(int zoom) {
   if (placedAt_ && corner != *placedAt_)
     std::fill(cornerAt_.begin(), cornerAt_.end(), std::nullopt);
   cornerAt_[before] = corner;
-  const QSize outer = normalSize_ + frame;
+  const QSize normal = NormalSizeHint();
+  const QSize outer = normal + frame;
   QPoint at = cornerAt_[zoom].value_or(outerBefore.center() -
                                        QPoint(outer.width() / 2, outer.height() / 2));
   if (const QScreen* shown = screen()) at = KeptOnScreen(at, outer, shown->availableGeometry());
-  move(at);
+  // The new size and place in one request: a window manager given the size
+  // first may place the larger window by its own rules before the move comes.
+  const QPoint inside = geometry().topLeft() - outerBefore.topLeft();
+  setMinimumSize(0, 0);
+  setGeometry(QRect(at + inside, normal));
+  normalSize_ = normal;
+  setMinimumSize(normal);
   placedAt_ = at;
 }
 

@@ -105,6 +105,7 @@ class MainWindow final : public QMainWindow {
   QLabel& Keep(QLabel& label, const QRect& at, double points, bool bold);
   void ChooseZoom(int zoom);
   void TakeNormalSize();
+  QSize NormalSizeHint();
   // Lays the window out at `zoom` without moving or resizing the window.
   void ShowAt(int zoom);
   // Maximised or full screen, the largest zoom that fits the window now.

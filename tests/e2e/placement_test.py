@@ -2,7 +2,7 @@
 """Under a real window manager (openbox): the main window opens centred on the
 screen by its outer size, frame included, the About window a fifth of the
 free height down, and the records window centred over the main window; the
-main window can be maximised, and only then shows its blue."""
+main window can be maximised, and only then shows its blue around the game."""
 
 import xinput
 from game import CLIENT_HEIGHT, CLIENT_WIDTH, MAIN_CAPTION, start_game
@@ -110,13 +110,16 @@ def maximise_shows_blue_only_then(build_dir):
                          lambda: sandbox.geometry(window)[2] > CLIENT_WIDTH + 100, 10)
         width, height = sandbox.geometry(window)[2:]
         log(f"maximised: {width} x {height}")
-        # The client area stays in the corner: blue right of it and below it.
+        # The game in the middle, with blue on both sides of it (where it
+        # stands and at which zoom, fit_test.py says).
         sandbox.wait_for("blue beside the panel",
                          lambda: len(blue_points(sandbox, window, menu)) > 1000, 10)
         image = screen.shot(sandbox, window)
-        check(image.pixel(10, menu + 100)[2] in range(110, 146), "the panel is not navy")
-        check(image.pixel(CLIENT_WIDTH + 20, menu + 100) == (0, 0, 255),
-              f"right of the panel shows {image.pixel(CLIENT_WIDTH + 20, menu + 100)}")
+        row = menu + (height - menu) // 2
+        check(image.pixel(2, row) == (0, 0, 255), f"left of the panel shows {image.pixel(2, row)}")
+        check(image.pixel(width - 3, row) == (0, 0, 255),
+              f"right of the panel shows {image.pixel(width - 3, row)}")
+        check(image.pixel(width // 2 - 150, row)[2] in range(110, 146), "the panel is not navy")
 
         xinput.request_maximised(sandbox, window, False)
         sandbox.wait_for("the main window back to its size",
@@ -147,17 +150,13 @@ def zoom_keeps_the_window_on_screen_and_a_maximised_window_maximised(build_dir):
         log(f"at 2x: frame {sandbox.frame_geometry(window)}")
         zoomed = sandbox.geometry(window)[2:]
 
-        # Maximised, a zoom changes the client area and leaves the window
-        # maximised; back to normal it takes the size of its new zoom.
+        # Maximised, the game fills what it can; a zoom chosen then is the one
+        # the window takes back, and leaves the window maximised.
         xinput.request_maximised(sandbox, window, True)
         sandbox.wait_for("the main window to be maximised",
                          lambda: sandbox.geometry(window)[2] > zoomed[0] + 100, 10)
         maximised = sandbox.geometry(window)[2:]
         xinput.key(sandbox, window, "ctrl+0")
-        # At 1x the window's blue shows right of the panel where the 2x panel stood.
-        sandbox.wait_for("the client area at 1x in the maximised window",
-                         lambda: screen.shot(sandbox, window).pixel(CLIENT_WIDTH + 20, 300)
-                         == (0, 0, 255), 10)
         check(sandbox.geometry(window)[2:] == maximised,
               f"a zoom unmaximised the window: {sandbox.geometry(window)[2:]}")
         xinput.request_maximised(sandbox, window, False)
