@@ -101,7 +101,8 @@ TEST(SpriteSheet, PlayerMalletHasARedRingAndOpponentMalletABlueOne) {
 
 bool IsDark(QRgb c) { return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100; }
 bool IsRedDominant(QRgb c) { return qRed(c) - qGreen(c) > 60 && qRed(c) - qBlue(c) > 60; }
-bool IsHoleColumn(int x) { return (x + 1) % 24 <= 1; }
+// Whole holes only: none on the boards at the side edges.
+bool IsHoleColumn(int x) { return (x + 1) % 24 <= 1 && x >= 3 && x <= 236; }
 bool IsHoleRow(int y) { return y >= 7 && y <= 392 && (y - 7) % 24 <= 1; }
 bool IsGoalBar(int x, int y) { return x >= 79 && x <= 160 && (y <= 2 || y >= 398); }
 
@@ -115,8 +116,8 @@ TEST(RinkImage, AirHolesAndGoalBarsAreTheOnlyDarkPixels) {
       if (hole) ++holes;
     }
   }
-  // Nine whole holes and two half holes across, seventeen holes down.
-  EXPECT_EQ(holes, (9 * 2 + 2) * 17 * 2);
+  // Nine whole holes across, none cut in half at the edges; seventeen down.
+  EXPECT_EQ(holes, 9 * 2 * 17 * 2);
 }
 
 TEST(RinkImage, GoalMouthBarsArePureBlackOnColumns79To160) {

@@ -23,7 +23,9 @@ constexpr int Grid = 24;
 constexpr int HoleRowOffset = 8;  // hole centres lie at x = 24k, y = 24k + 8
 constexpr double GridLineShade = 7.0;
 constexpr int RinkImageWidth = 240;
-// The boards: three columns at each side edge; the half holes are drawn over them.
+// The boards: three columns at each side edge. No air hole is cut into them:
+// the holes on the rink's side edges would show as half holes, so the rows of
+// holes end one whole hole short of each board.
 constexpr int BoardWidth = 3;
 constexpr double BoardShade = 12.0, BoardEdgeShade = 20.0;
 
@@ -58,11 +60,13 @@ Rgb SurfaceAt(int col, int row) {
   const double hy = std::round((y - HoleRowOffset) / Grid) * Grid + HoleRowOffset;
   const double d = Distance(x, y, hx, hy);
   double shade = 0;
-  if (d < 4.5) shade += 9.0 * (1 - SmoothStep(1.0, 4.5, d));
+  // No dimple where no hole is: at the side edges.
+  const bool dimple = hx > 0 && hx < RinkImageWidth;
+  if (dimple && d < 4.5) shade += 9.0 * (1 - SmoothStep(1.0, 4.5, d));
   // A soft highlight on the dimple's lower right rim.
   const double rim = std::exp(-std::pow(d - 2.6, 2) / 0.8);
   const double facing = ((x - hx) + (y - hy)) / std::max(d, 1e-9);
-  if (d > 1.0 && facing > 0) shade -= 2.0 * rim * facing;
+  if (dimple && d > 1.0 && facing > 0) shade -= 2.0 * rim * facing;
   // The cells' borders: one-pixel lines halfway between the holes, faint but
   // visible.
   const bool gridColumn = ((col - Grid / 2) % Grid + Grid) % Grid == 0;
@@ -77,7 +81,8 @@ Rgb SurfaceAt(int col, int row) {
 bool IsHole(int col, int row) {
   const int cm = ((col + 1) % Grid + Grid) % Grid;                    // columns 23-24 -> 0-1
   const int rm = ((row - (HoleRowOffset - 1)) % Grid + Grid) % Grid;  // rows 7-8 -> 0-1
-  return cm <= 1 && rm <= 1 && row >= 7 && row <= 392;
+  const bool onBoard = col < BoardWidth || col >= RinkImageWidth - BoardWidth;
+  return cm <= 1 && rm <= 1 && row >= 7 && row <= 392 && !onBoard;
 }
 
 QRgb RinkPixel(int col, int row) {
