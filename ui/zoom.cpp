@@ -17,8 +17,6 @@ std::string ZoomSetting(int zoom) {
   return std::to_string(std::clamp(zoom, SmallestZoom, LargestZoom));
 }
 
-int ZoomedIn(int zoom) { return std::clamp(zoom + 1, SmallestZoom, LargestZoom); }
-int ZoomedOut(int zoom) { return std::clamp(zoom - 1, SmallestZoom, LargestZoom); }
 
 int LargestZoomThatFits(QSize room, const std::function<QSize(int)>& outerAt) {
   for (int zoom = LargestZoom; zoom > SmallestZoom; --zoom) {

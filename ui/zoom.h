@@ -37,10 +37,6 @@ inline std::string_view SwitchSetting(bool on) { return on ? "1" : "0"; }
 // missing key, an empty or damaged value) is 1.
 int ZoomFromSetting(const std::optional<std::string>& value);
 std::string ZoomSetting(int zoom);
-// The zoom one step in or out from `zoom`, kept within 1 to 3.
-int ZoomedIn(int zoom);
-int ZoomedOut(int zoom);
-
 // The largest zoom at which the window, `outerAt(zoom)` big with its frame,
 // fits in `room`; 1 when none does, as the game is shown in any case.
 int LargestZoomThatFits(QSize room, const std::function<QSize(int)>& outerAt);

@@ -64,11 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
 
 TEST(ZoomSteps, StayWithinOneToThree) {
-  EXPECT_EQ(ZoomedIn(1), 2);
-  EXPECT_EQ(ZoomedIn(3), 3);
-  EXPECT_EQ(ZoomedOut(2), 1);
-  EXPECT_EQ(ZoomedOut(1), 1);
+  EXPECT_EQ(FittingZoomIn(3, 3), 3);
+  EXPECT_EQ(FittingZoomOut(1, 3), 1);
   EXPECT_EQ(ZoomSetting(2), "2");
+  EXPECT_EQ(ZoomSetting(7), "3");
 }
 
 // Only the zooms that fit: in goes one larger when it fits, out the largest
