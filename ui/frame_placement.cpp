@@ -77,7 +77,8 @@ class FrameWatch final : public QObject {
     retryPending_ = true;
     QTimer::singleShot(RetryMs, this, [this] {
       retryPending_ = false;
-      window_.move(target_);
+      // Taken another size meanwhile (a zoom), the window is placed by that.
+      if (window_.size() == size_) window_.move(target_);
     });
     return false;
   }
