@@ -17,7 +17,6 @@ std::string ZoomSetting(int zoom) {
   return std::to_string(std::clamp(zoom, SmallestZoom, LargestZoom));
 }
 
-
 int LargestZoomThatFits(QSize room, const std::function<QSize(int)>& outerAt) {
   for (int zoom = LargestZoom; zoom > SmallestZoom; --zoom) {
     const QSize outer = outerAt(zoom);
