@@ -13,8 +13,6 @@
 # /usr the program's folder is not the player's to write, so the records go to
 # the player's data folder (see ui/game_folders.h).
 
-set(SKORVANE_APPSTREAM_ID "org.example.skorvane" CACHE STRING
-  "The AppStream component id, a reverse domain name")
 # The version's date, from debian/changelog: the metainfo's release and the
 # man page's date.
 set(SKORVANE_MAN_DATE "${SKORVANE_RELEASE_DATE}")

@@ -32,6 +32,10 @@ set(SKORVANE_HELP_BUILT ${CMAKE_BINARY_DIR}/ui/help.html ${CMAKE_BINARY_DIR}/ui/
 # The bitmap icons' sizes (ui/assets/icon_<N>.png, drawn by tools/artgen with
 # ui/assets/icon.svg).
 set(SKORVANE_ICON_SIZES 16 22 24 32 48 64 128 256)
+# The AppStream component id of the Debian layout's metainfo, a reverse domain
+# name.
+set(SKORVANE_APPSTREAM_ID "org.example.skorvane" CACHE STRING
+  "The AppStream component id, a reverse domain name")
 set(SKORVANE_INSTALL_LAYOUT "user" CACHE STRING
   "How `cmake --install` lays the game out: user (its own folder, a launcher) or debian (the package's)")
 set_property(CACHE SKORVANE_INSTALL_LAYOUT PROPERTY STRINGS user debian)
