@@ -52,8 +52,12 @@ def check_help_url(url, program_folder):
 def start(sandbox, build_dir):
     calls = stub_xdg_open(sandbox)
     program = program_folder(sandbox, build_dir)
-    # Started from a folder without a help page: the one beside the program is opened.
-    game, window, rink = start_game(sandbox, build_dir, program=program,
+    # Started from a folder holding help pages of its own, decoys: the one
+    # beside the program is opened all the same.
+    for name in ("help.html", "help_en.html"):
+        with open(os.path.join(sandbox.home, name), "w") as decoy:
+            decoy.write("<!DOCTYPE html><title>decoy</title>\n")
+    game, window, rink = start_game(sandbox, build_dir, program=program, cwd=sandbox.home,
                                     env=sandbox.env(path_first=sandbox.stubs))
     return calls, os.path.dirname(program), game, window, rink
 
