@@ -194,7 +194,12 @@ def main(source, scratch, appstream_id):
           "the metainfo names no project_license MIT or no developer_name")
     check("http" not in metainfo.replace("http://www.w3.org", ""), "the metainfo names a web address")
     with gzip.open(os.path.join(root, "usr/share/man/man6/skorvane.6.gz"), "rt", encoding="utf-8") as f:
-        check(f'"Skorvane! {version}"' in f.read().splitlines()[0], "the man page names another version")
+        manual = f.read()
+    check(f'"Skorvane! {version}"' in manual.splitlines()[0], "the man page names another version")
+    files_section = manual[manual.find(".SH FILES"):manual.find(".SH EXIT STATUS")]
+    for written in ("SKORVANE.INI", "SKORVANE.INI.lock", "skorvane\\-save\\-", "skorvane\\-keep\\-",
+                    "replays/", "last.replay", "level", ".replay"):
+        check(written in files_section, f"the man page's FILES does not name {written}")
     with open(os.path.join(root, "usr/share/applications/skorvane.desktop"), encoding="utf-8") as f:
         check("\nExec=/usr/games/skorvane\n" in f.read(), "the desktop entry does not start /usr/games/skorvane")
 
