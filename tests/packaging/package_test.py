@@ -10,6 +10,7 @@ error, no warning and no hardening tag, desktop-file-validate and appstreamcli.
 
 Usage: package_test.py SOURCE_DIR SCRATCH_DIR APPSTREAM_ID"""
 
+import email.utils
 import gzip
 import os
 import shutil
@@ -112,6 +113,8 @@ def main(source, scratch, appstream_id):
     os.makedirs(scratch)
     arch = text(run(["dpkg", "--print-architecture"])).strip()
     version = text(run(["dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"), "-S", "Version"])).strip()
+    date = email.utils.parsedate_to_datetime(text(run(
+        ["dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"), "-S", "Date"])).strip()).date()
     out = os.path.join(scratch, "out")
     env = dict(os.environ, SKORVANE_MAINTAINER=MAINTAINER, SKORVANE_PACKAGE_JOBS="4")
     started = time.monotonic()
@@ -192,10 +195,13 @@ def main(source, scratch, appstream_id):
         metainfo = f.read()
     check("<project_license>MIT</project_license>" in metainfo and "<developer_name>" in metainfo,
           "the metainfo names no project_license MIT or no developer_name")
-    check("http" not in metainfo.replace("http://www.w3.org", ""), "the metainfo names a web address")
+    check("http" not in metainfo, "the metainfo names a web address")
+    check(f'<release version="{version}" date="{date.isoformat()}"/>' in metainfo,
+          f"the metainfo's release is not the changelog's {version} of {date}")
     with gzip.open(os.path.join(root, "usr/share/man/man6/skorvane.6.gz"), "rt", encoding="utf-8") as f:
         manual = f.read()
-    check(f'"Skorvane! {version}"' in manual.splitlines()[0], "the man page names another version")
+    check(manual.splitlines()[0] == f'.TH SKORVANE 6 "{date.isoformat()}" "Skorvane! {version}" "Games"',
+          f"the man page's title line is not the changelog's version and date: {manual.splitlines()[0]}")
     files_section = manual[manual.find(".SH FILES"):manual.find(".SH EXIT STATUS")]
     for written in ("SKORVANE.INI", "SKORVANE.INI.lock", "skorvane\\-save\\-", "skorvane\\-keep\\-",
                     "replays/", "last.replay", "level", ".replay"):
