@@ -56,9 +56,14 @@ install(FILES
     ${SKORVANE_SOUND_FILES}
     ${SKORVANE_HELP_BUILT}
   DESTINATION ${SKORVANE_INSTALL_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon_256.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
-  RENAME skorvane.png)
+foreach(size ${SKORVANE_ICON_SIZES})
+  install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon_${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME skorvane.png)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+  RENAME skorvane.svg)
 
 # The launcher and the menu entry name the program by its absolute path,
 # which is only known once the prefix of this install is: they are written
