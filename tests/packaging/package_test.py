@@ -148,7 +148,7 @@ def main(source, scratch, appstream_id):
         check(fields.get(key) == value, f"control {key}={fields.get(key)!r}, not {value!r}")
     depends = [d.strip().split(" ")[0] for d in fields.get("Depends", "").split(",")]
     for needed in ("fonts-liberation", "fonts-ipafont-gothic", "qt6-qpa-plugins",
-                   "libqt6widgets6", "libqt6multimedia6", "libc6"):
+                   "libqt6widgets6", "libqt6multimedia6", "libxcb1", "libc6"):
         check(needed in depends, f"Depends lacks {needed}: {fields.get('Depends')!r}")
 
     listing = {}
