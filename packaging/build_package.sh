@@ -19,6 +19,13 @@ if [ $# -ne 2 ]; then
   echo "usage: build_package.sh SOURCE OUT" >&2
   exit 2
 fi
+if [ -n "${SKORVANE_MAINTAINER:-}" ]; then
+  case "$SKORVANE_MAINTAINER" in
+    *$'\n'* | *'  '*) echo "build_package.sh: SKORVANE_MAINTAINER is one line, \"Name <address>\"" >&2; exit 2 ;;
+    ?*' <'?*'@'?*'>') ;;
+    *) echo "build_package.sh: SKORVANE_MAINTAINER is \"Name <address>\", not '$SKORVANE_MAINTAINER'" >&2; exit 2 ;;
+  esac
+fi
 src=$(cd "$1" && pwd -P)
 mkdir -p "$2"
 out=$(cd "$2" && pwd -P)
@@ -40,11 +47,6 @@ else
 fi
 
 if [ -n "${SKORVANE_MAINTAINER:-}" ]; then
-  case "$SKORVANE_MAINTAINER" in
-    *$'\n'* | *'  '*) echo "build_package.sh: SKORVANE_MAINTAINER is one line, \"Name <address>\"" >&2; exit 2 ;;
-    ?*' <'?*'@'?*'>') ;;
-    *) echo "build_package.sh: SKORVANE_MAINTAINER is \"Name <address>\", not '$SKORVANE_MAINTAINER'" >&2; exit 2 ;;
-  esac
   perl -pi -e 's/^Maintainer: .*/Maintainer: $ENV{SKORVANE_MAINTAINER}/' "$tree/debian/control"
   perl -pi -e 'if (!$done && s/^ -- .*?>  / -- $ENV{SKORVANE_MAINTAINER}  /) { $done = 1 }' \
     "$tree/debian/changelog"

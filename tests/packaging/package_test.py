@@ -116,6 +116,12 @@ def main(source, scratch, appstream_id):
     date = email.utils.parsedate_to_datetime(text(run(
         ["dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"), "-S", "Date"])).strip()).date()
     out = os.path.join(scratch, "out")
+    # A maintainer that is not "Name <address>" is refused before anything is built.
+    for wrong in ("nobody", "Two  Spaces <a@b.c>", "Line\nBreak <a@b.c>"):
+        refused = run([os.path.join(source, "packaging/build_package.sh"), source, out],
+                      env=dict(os.environ, SKORVANE_MAINTAINER=wrong))
+        check(refused.returncode == 2 and not os.path.exists(out),
+              f"SKORVANE_MAINTAINER={wrong!r}: status {refused.returncode}, {text(refused)[-500:]}")
     env = dict(os.environ, SKORVANE_MAINTAINER=MAINTAINER, SKORVANE_PACKAGE_JOBS="4")
     started = time.monotonic()
     made = run([os.path.join(source, "packaging/build_package.sh"), source, out], timeout=1200, env=env)
