@@ -1,4 +1,7 @@
-# How Skorvane! is laid out, in the build tree and on install.
+# How Skorvane! is laid out, in the build tree and on install. Two install
+# layouts, chosen with SKORVANE_INSTALL_LAYOUT: "user" (the default, below)
+# and "debian", the one debian/rules builds the package with (see
+# cmake/debian_package.cmake).
 #
 # The game keeps everything in its own folder: the program, its four sounds,
 # the help page (help.html, and help_en.html with its English part first),
@@ -26,6 +29,23 @@ skorvane_english_help_page(${CMAKE_BINARY_DIR}/ui/help.html ${CMAKE_BINARY_DIR}/
 set(SKORVANE_HELP_BUILT ${CMAKE_BINARY_DIR}/ui/help.html ${CMAKE_BINARY_DIR}/ui/help_en.html)
 
 # ---- install ----------------------------------------------------------------
+# The bitmap icons' sizes (ui/assets/icon_<N>.png, drawn by tools/artgen with
+# ui/assets/icon.svg).
+set(SKORVANE_ICON_SIZES 16 22 24 32 48 64 128 256)
+# The AppStream component id of the Debian layout's metainfo, a reverse domain
+# name.
+set(SKORVANE_APPSTREAM_ID "org.example.skorvane" CACHE STRING
+  "The AppStream component id, a reverse domain name")
+set(SKORVANE_INSTALL_LAYOUT "user" CACHE STRING
+  "How `cmake --install` lays the game out: user (its own folder, a launcher) or debian (the package's)")
+set_property(CACHE SKORVANE_INSTALL_LAYOUT PROPERTY STRINGS user debian)
+if(SKORVANE_INSTALL_LAYOUT STREQUAL "debian")
+  include(${CMAKE_SOURCE_DIR}/cmake/debian_package.cmake)
+  return()
+elseif(NOT SKORVANE_INSTALL_LAYOUT STREQUAL "user")
+  message(FATAL_ERROR "SKORVANE_INSTALL_LAYOUT is user or debian, not ${SKORVANE_INSTALL_LAYOUT}")
+endif()
+
 # Relative to the install prefix, so that `cmake --install --prefix DIR`
 # moves the whole layout.
 set(SKORVANE_INSTALL_DIR "lib/skorvane" CACHE STRING
@@ -36,9 +56,14 @@ install(FILES
     ${SKORVANE_SOUND_FILES}
     ${SKORVANE_HELP_BUILT}
   DESTINATION ${SKORVANE_INSTALL_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon_256.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
-  RENAME skorvane.png)
+foreach(size ${SKORVANE_ICON_SIZES})
+  install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon_${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME skorvane.png)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+  RENAME skorvane.svg)
 
 # The launcher and the menu entry name the program by its absolute path,
 # which is only known once the prefix of this install is: they are written

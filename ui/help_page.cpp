@@ -1,5 +1,6 @@
 #include "ui/help_page.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,40 +8,38 @@
 
 namespace skorvane::ui {
 
-namespace {
-
-// The page `name` in the working folder when it is there, else in the
-// program's folder, there or not.
-QString PageIn(const QString& workingFolder, const QString& programFolder, const char* name) {
-  const QString file = QString::fromLatin1(name);
-  const QString here = QDir(workingFolder).absoluteFilePath(file);
-  if (QFileInfo(here).isFile()) return here;
-  return QDir(programFolder).absoluteFilePath(file);
+QString HelpPagePath(const QString& dataFolder) {
+  return QDir(dataFolder).absoluteFilePath(QString::fromLatin1(HelpFileName));
 }
 
-}  // namespace
-
-QString HelpPagePath(const QString& workingFolder, const QString& programFolder) {
-  return PageIn(workingFolder, programFolder, HelpFileName);
-}
-
-QUrl HelpPageUrl(const QString& workingFolder, const QString& programFolder, bool english) {
+QUrl HelpPageUrl(const QString& dataFolder, bool english) {
   if (english) {
-    const QString page = PageIn(workingFolder, programFolder, EnglishHelpFileName);
+    const QString page =
+        QDir(dataFolder).absoluteFilePath(QString::fromLatin1(EnglishHelpFileName));
     if (QFileInfo(page).isFile()) return QUrl::fromLocalFile(page);
   }
-  QUrl url = QUrl::fromLocalFile(HelpPagePath(workingFolder, programFolder));
+  QUrl url = QUrl::fromLocalFile(HelpPagePath(dataFolder));
   if (english) url.setFragment(QStringLiteral("en"));
   return url;
 }
 
-DesktopHelpPage::DesktopHelpPage(QString programFolder, std::function<bool(const QUrl&)> open)
-    : programFolder_(std::move(programFolder)), open_(std::move(open)) {}
+QString HelpNotOpenedMessage(const QString& page) {
+  return QCoreApplication::translate("HelpPage",
+                                     "ブラウザを起動できないため、ヘルプを開けませんでした。"
+                                     "（xdg-open が見つからないか、失敗しました。）\n"
+                                     "ヘルプのファイル：%1")
+      .arg(page);
+}
+
+DesktopHelpPage::DesktopHelpPage(QString dataFolder, std::function<bool(const QUrl&)> open,
+                                 std::function<void(const QString&)> tell)
+    : dataFolder_(std::move(dataFolder)), open_(std::move(open)), tell_(std::move(tell)) {}
 
 void DesktopHelpPage::Open() {
-  const QUrl page = HelpPageUrl(QDir::currentPath(), programFolder_, EnglishInterfaceInstalled());
-  // The outcome is not reported: the desktop shows its own message if it has one.
-  if (open_) open_(page);
+  const QUrl page = HelpPageUrl(dataFolder_, EnglishInterfaceInstalled());
+  if (open_ && !open_(page) && tell_) {
+    tell_(HelpNotOpenedMessage(QDir::toNativeSeparators(page.toLocalFile())));
+  }
 }
 
 }  // namespace skorvane::ui

@@ -1,7 +1,9 @@
 #pragma once
 // The Help command's page, help.html (help_en.html for an English
 // interface), opened with the desktop's handler for the file (never through a
-// shell command line).
+// shell command line). The page is only ever the game's own: the one in its
+// data folder (see GameDataFolder), never one in the folder the game was
+// started from.
 
 #include <QString>
 #include <QUrl>
@@ -14,29 +16,34 @@ inline constexpr const char* HelpFileName = "help.html";
 // made from help.html by the build (cmake/english_help_page.cmake).
 inline constexpr const char* EnglishHelpFileName = "help_en.html";
 
-// The page to open: help.html in the working folder, or else the one in the
-// game's data folder (see GameDataFolder; started from another folder, the
-// page is still found).
-QString HelpPagePath(const QString& workingFolder, const QString& dataFolder);
+// The page in the game's data folder, there or not.
+QString HelpPagePath(const QString& dataFolder);
 
-// What the Help command hands to the desktop. In Japanese, help.html as
-// HelpPagePath finds it. In English, help_en.html, looked for in the same two
-// folders: it opens at its English part by itself, because a fragment does
-// not always reach the browser (xdg-open without a desktop environment hands
-// it the bare file of a file URL). Where no English page is found, the
-// Japanese page with the fragment #en.
-QUrl HelpPageUrl(const QString& workingFolder, const QString& dataFolder, bool english);
+// What the Help command hands to the desktop. In Japanese, help.html. In
+// English, help_en.html: it opens at its English part by itself, because a
+// fragment does not always reach the browser (xdg-open without a desktop
+// environment hands it the bare file of a file URL). Where there is no
+// English page, the Japanese page with the fragment #en.
+QUrl HelpPageUrl(const QString& dataFolder, bool english);
+
+// The message of a Help command that found no browser to start, naming the
+// page, in the interface's language.
+QString HelpNotOpenedMessage(const QString& page);
 
 class DesktopHelpPage final {
  public:
-  // `open` hands a URL to the desktop (QDesktopServices::openUrl in the game).
-  DesktopHelpPage(QString dataFolder, std::function<bool(const QUrl&)> open);
-  // Hands the page to the desktop without waiting; the outcome is ignored.
+  // `open` hands a URL to the desktop (QDesktopServices::openUrl in the game)
+  // and says whether a browser was started; `tell` shows a message.
+  DesktopHelpPage(QString dataFolder, std::function<bool(const QUrl&)> open,
+                  std::function<void(const QString&)> tell = {});
+  // Hands the page to the desktop without waiting for the browser; where none
+  // could be started, says so with `tell`.
   void Open();
 
  private:
-  QString programFolder_;
+  QString dataFolder_;
   std::function<bool(const QUrl&)> open_;
+  std::function<void(const QString&)> tell_;
 };
 
 }  // namespace skorvane::ui

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/command_line.h"
+#include "ui/display_check.h"
 #include "ui/interface_language.h"
 #include "ui/start_up.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   if (const auto status = skorvane::ui::AnswerEarly(line)) return *status;
   // Qt gets the arguments that are not ours.
   std::vector<char*> qtArgs = skorvane::ui::QtArguments(argv, line);
+  // Without a display to open, one line says so before Qt would abort.
+  if (skorvane::ui::ReportMissingDisplay(qtArgs)) return 1;
   int qtArgc = static_cast<int>(qtArgs.size()) - 1;
   QApplication app(qtArgc, qtArgs.data());
   QApplication::setApplicationName(QStringLiteral("Skorvane"));

@@ -2,6 +2,7 @@
 its start-up to the idle rink, and what its rink and windows show."""
 
 import os
+import re
 import shutil
 
 import screen
@@ -15,7 +16,10 @@ CLIENT_HEIGHT = 446
 RINK_ORIGIN = (40, 16)
 RINK_SIZE = (240, 400)
 SPLASH_SIZE = (235, 140)
-MAIN_CAPTION = "Skorvane! Ver.1.99d"
+# The version, from the top entry of debian/changelog, where it is written once.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "debian", "changelog"),
+          encoding="utf-8") as _changelog:
+    MAIN_CAPTION = "Skorvane! Ver." + re.match(r"skorvane \(([^)]+)\) ", _changelog.readline()).group(1)
 SOUNDS = ("MeetWall.WAV", "Hit.WAV", "Smash.WAV", "GoalDrop.WAV")
 # The game's random source is seeded with this in every test, so that the
 # opponent plays the same way each run: what a run sees depends only on the

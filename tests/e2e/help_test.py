@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """F1 hands help.html to the desktop: with no desktop running, Qt asks
-xdg-open, and a stub xdg-open first on PATH writes down what it was given.
+xdg-open, and a stub xdg-open first on PATH writes down what it was given;
+with no xdg-open nor browser at all, F1 says so in a box.
 
 During play the pace of the machine decides how the served puck runs (see
 play_test.py): a goal before F1 is pressed is play, and its message takes the
@@ -52,8 +53,12 @@ def check_help_url(url, program_folder):
 def start(sandbox, build_dir):
     calls = stub_xdg_open(sandbox)
     program = program_folder(sandbox, build_dir)
-    # Started from a folder without a help page: the one beside the program is opened.
-    game, window, rink = start_game(sandbox, build_dir, program=program,
+    # Started from a folder holding help pages of its own, decoys: the one
+    # beside the program is opened all the same.
+    for name in ("help.html", "help_en.html"):
+        with open(os.path.join(sandbox.home, name), "w") as decoy:
+            decoy.write("<!DOCTYPE html><title>decoy</title>\n")
+    game, window, rink = start_game(sandbox, build_dir, program=program, cwd=sandbox.home,
                                     env=sandbox.env(path_first=sandbox.stubs))
     return calls, os.path.dirname(program), game, window, rink
 
@@ -106,8 +111,30 @@ def f1_ignored_in_countdown_pauses_play(build_dir):
         log("paused with the notice shown")
 
 
+def f1_without_a_browser_says_so_in_a_box(build_dir):
+    """With no xdg-open and no browser on PATH, the desktop cannot open the
+    page: F1 shows the game's box saying so, and the game goes on."""
+    with Sandbox("help-nobrowser") as sandbox:
+        nothing = os.path.join(sandbox.root, "empty-path")
+        os.makedirs(nothing)
+        env = sandbox.env()
+        env["PATH"] = nothing
+        program = program_folder(sandbox, build_dir)
+        game, window, rink = start_game(sandbox, build_dir, program=program, env=env)
+        check(not other_windows(sandbox, game, window), "a window besides the main one before F1")
+        xinput.key(sandbox, window, "F1")
+        sandbox.wait_for("the box saying no browser started", lambda: other_windows(sandbox, game, window), 10)
+        box = other_windows(sandbox, game, window)[0]
+        check(sandbox.window_name(box) == "Skorvane!", f"the box is titled {sandbox.window_name(box)!r}")
+        xinput.key(sandbox, box, "Return")
+        sandbox.wait_for("the box to close", lambda: not other_windows(sandbox, game, window), 10)
+        check(game.poll() is None, "the game ended after F1")
+        log("F1 without a browser: the box showed and was answered")
+
+
 CASES = {
     "f1_opens_help_page_beside_program": f1_opens_help_page_beside_program,
+    "f1_without_a_browser_says_so_in_a_box": f1_without_a_browser_says_so_in_a_box,
     "f1_ignored_during_countdown_pauses_play_and_opens_page": f1_ignored_in_countdown_pauses_play,
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """`cmake --install` into a fresh prefix: the program's folder with its sounds
-and help page, the launcher, the desktop entry and the icon; the entry
+and help page, the launcher, the desktop entry and the icons at every size; the entry
 validates, and the installed launcher starts the game."""
 
 import configparser
@@ -68,9 +68,12 @@ def installed_launcher_starts_game(build_dir):
         report = valid.stdout.decode(errors="replace").strip()
         check(valid.returncode == 0 and not report, f"desktop-file-validate: {report}")
 
-        icon = os.path.join(prefix, "share", "icons", "hicolor", "256x256", "apps", "skorvane.png")
-        check(os.path.isfile(icon), f"no icon at {icon}")
-        check(png_size(icon) == (256, 256), f"the icon is {png_size(icon)}, not 256 x 256")
+        for size in (16, 22, 24, 32, 48, 64, 128, 256):
+            icon = os.path.join(prefix, "share", "icons", "hicolor", f"{size}x{size}", "apps", "skorvane.png")
+            check(os.path.isfile(icon), f"no icon at {icon}")
+            check(png_size(icon) == (size, size), f"the icon is {png_size(icon)}, not {size} x {size}")
+        check(os.path.isfile(os.path.join(prefix, "share", "icons", "hicolor", "scalable", "apps", "skorvane.svg")),
+              "no scalable icon")
         log("layout and desktop entry are right")
 
         # The launcher, started from elsewhere, runs the installed program.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match_rig.h"
+#include "skorvane_version.h"
 
 namespace skorvane::testing {
 namespace {
@@ -19,7 +20,7 @@ class MatchFlowTest : public ::testing::Test {
 };
 
 TEST_F(MatchFlowTest, StartUpLeavesAnIdleMatchWithThreeMinutesAndGreenZeros) {
-  EXPECT_EQ(rig.shell.caption, "Skorvane! Ver.1.99d");
+  EXPECT_EQ(rig.shell.caption, WindowTitle);
   EXPECT_EQ(rig.labels.level.text, "Level 0");
   EXPECT_EQ(rig.Phase(), "Idle");
   EXPECT_EQ(rig.NoticeMismatch("Idle"), "");

@@ -1,19 +1,27 @@
 #!/usr/bin/env python3
-"""The Debian package, made by CPack from the build tree into a scratch folder:
-its control fields, its file list and modes, the program answering from its
-Debian place, and, where the tools are installed, desktop-file-validate,
-appstreamcli and lintian (no errors) over what it holds.
+"""The Debian package as `./dev package` makes it: packaging/build_package.sh
+runs dpkg-buildpackage on a copy of the source tree, with another maintainer
+named through SKORVANE_MAINTAINER. Checked: the source package (.dsc, native
+format, the tarball beside it, the debug symbols apart), the control fields,
+the file list and modes with every icon size, the version agreeing with
+debian/changelog, the hardening of the program, the program answering and
+running from its Debian place, and the validators: lintian --pedantic with no
+error, no warning and no hardening tag, desktop-file-validate and appstreamcli.
 
-Usage: package_test.py BUILD_DIR VERSION APPSTREAM_ID"""
+Usage: package_test.py SOURCE_DIR SCRATCH_DIR APPSTREAM_ID"""
 
+import email.utils
+import gzip
 import os
 import shutil
+import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 FAILURES = []
+MAINTAINER = "Test Packager <packager@example.net>"
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 def check(ok, what):
@@ -22,8 +30,21 @@ def check(ok, what):
         print("FAIL:", what)
 
 
-def run(argv, **kw):
-    return subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120, **kw)
+def run(argv, timeout=120, **kw):
+    return subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout, **kw)
+
+
+def text(done):
+    return done.stdout.decode(errors="replace")
+
+
+def fields_of(lines):
+    fields = {}
+    for line in lines:
+        if line and not line.startswith(" ") and ":" in line:
+            key, value = line.split(":", 1)
+            fields[key] = value.strip()
+    return fields
 
 
 def check_started_program_writes_only_the_data_folder(root, scratch, env):
@@ -46,92 +67,165 @@ def check_started_program_writes_only_the_data_folder(root, scratch, env):
     check(running, "the packaged game ended by itself")
     check(os.path.isdir(data), f"the data folder {data} was not made")
     check(os.path.exists(data + "/SKORVANE.INI.lock"), "no lock beside the records in the data folder")
+    check(sorted(os.listdir(os.path.dirname(data))) == ["skorvane"],
+          f"the game wrote beside its data folder: {sorted(os.listdir(os.path.dirname(data)))}")
     for folder in ("usr/games", "usr/share/games/skorvane"):
         stray = [n for n in os.listdir(os.path.join(root, folder)) if n.startswith("SKORVANE")]
         check(not stray, f"the game wrote {stray} into {folder}")
 
 
-def main(build, version, appstream_id):
-    arch = run(["dpkg", "--print-architecture"]).stdout.decode().strip()
-    with tempfile.TemporaryDirectory(prefix="skorvane-package-") as scratch:
-        made = run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"),
-                    "-B", scratch])
-        log = made.stdout.decode(errors="replace")
-        deb = os.path.join(scratch, f"skorvane_{version}_{arch}.deb")
-        if made.returncode != 0 or not os.path.isfile(deb):
-            print(log)
-            print(f"FAIL: cpack made no {deb}")
-            return 1
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else None
 
-        fields = {}
-        for line in run(["dpkg-deb", "-f", deb]).stdout.decode().splitlines():
-            if line and not line.startswith(" ") and ":" in line:
-                key, value = line.split(":", 1)
-                fields[key] = value.strip()
-        for key, value in {"Package": "skorvane", "Version": version, "Architecture": arch,
-                           "Section": "games", "Priority": "optional"}.items():
-            check(fields.get(key) == value, f"control {key}={fields.get(key)!r}, not {value!r}")
-        check(bool(fields.get("Maintainer")), "no Maintainer field")
-        depends = [d.strip().split(" ")[0] for d in fields.get("Depends", "").split(",")]
-        for needed in ("fonts-liberation", "fonts-ipafont-gothic", "qt6-qpa-plugins",
-                       "libqt6widgets6", "libqt6multimedia6", "libc6"):
-            check(needed in depends, f"Depends lacks {needed}: {fields.get('Depends')!r}")
 
-        listing = {}
-        for line in run(["dpkg-deb", "-c", deb]).stdout.decode().splitlines():
-            parts = line.split()
-            mode, owner, path = parts[0], parts[1], parts[-1]
-            check(owner == "root/root", f"{path} is owned by {owner}")
-            if not mode.startswith("d"):
-                listing[path.lstrip(".")] = mode
-        share = "/usr/share"
-        expected = {"/usr/games/skorvane": "-rwxr-xr-x",
-                    f"{share}/applications/skorvane.desktop": "-rw-r--r--",
-                    f"{share}/metainfo/{appstream_id}.metainfo.xml": "-rw-r--r--",
-                    f"{share}/man/man6/skorvane.6.gz": "-rw-r--r--",
-                    f"{share}/doc/skorvane/copyright": "-rw-r--r--",
-                    f"{share}/doc/skorvane/changelog.gz": "-rw-r--r--"}
-        for name in ("MeetWall.WAV", "Hit.WAV", "Smash.WAV", "GoalDrop.WAV", "help.html", "help_en.html"):
-            expected[f"{share}/games/skorvane/{name}"] = "-rw-r--r--"
-        for size in (16, 32, 48, 256):
-            expected[f"{share}/icons/hicolor/{size}x{size}/apps/skorvane.png"] = "-rw-r--r--"
-        check(listing == expected,
-              "file list differs:\n  extra " + repr(sorted(set(listing) - set(expected))) +
-              "\n  missing " + repr(sorted(set(expected) - set(listing))) +
-              "\n  modes " + repr({k: v for k, v in listing.items() if expected.get(k, v) != v}))
+def check_hardening(program):
+    """PIE, stack protector, fortified functions, RELRO and BIND_NOW, as
+    devscripts' hardening-check reads them."""
+    report = text(run(["hardening-check", program]))
+    print(report)
+    for feature in ("Position Independent Executable", "Stack protected", "Fortify Source functions",
+                    "Read-only relocations", "Immediate binding"):
+        line = next((l for l in report.splitlines() if l.strip().startswith(feature + ":")), "")
+        check(line.split(":", 1)[-1].strip().startswith("yes"), f"hardening: {line.strip() or feature + ' not reported'}")
 
-        root = os.path.join(scratch, "root")
-        check(run(["dpkg-deb", "-x", deb, root]).returncode == 0, "dpkg-deb -x failed")
-        with open(os.path.join(root, "usr/share/man/man6/skorvane.6.gz"), "rb") as f:
-            head = f.read(10)
-        # gzip -n: no file name flag, no time stamp.
-        check(head[:2] == b"\x1f\x8b" and head[3] & 0x08 == 0 and head[4:8] == b"\0\0\0\0",
-              "the man page is not compressed with gzip -n")
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        answer = run([os.path.join(root, "usr/games/skorvane"), "--version"], env=env)
-        check(answer.returncode == 0 and answer.stdout.decode() == f"Skorvane! {version}\n",
-              f"the packaged program's --version: {answer.stdout!r}")
-        check_started_program_writes_only_the_data_folder(root, scratch, env)
-        with open(os.path.join(root, "usr/share/applications/skorvane.desktop"), encoding="utf-8") as f:
-            entry = f.read()
-        check("\nExec=/usr/games/skorvane\n" in entry, "the desktop entry does not start /usr/games/skorvane")
 
-        tools = [("desktop-file-validate",
-                  ["desktop-file-validate", os.path.join(root, "usr/share/applications/skorvane.desktop")]),
-                 ("appstreamcli",
-                  ["appstreamcli", "validate", "--no-net",
-                   os.path.join(root, f"usr/share/metainfo/{appstream_id}.metainfo.xml")]),
-                 ("lintian", ["lintian", "--tag-display-limit", "0", deb])]
-        for name, argv in tools:
-            if shutil.which(name) is None:
-                print(f"{name} is not installed: not run (Debian's package installs it)")
-                continue
-            done = run(argv)
-            report = done.stdout.decode(errors="replace")
-            print(f"{name}: status {done.returncode}\n{report}")
-            errors = [l for l in report.splitlines() if l.startswith("E:")]
-            check(done.returncode == 0 and not errors, f"{name} found errors:\n{report}")
+def check_validators(out, deb, dsc, root, appstream_id):
+    lintian = run(["lintian", "--pedantic", "--display-info", "--tag-display-limit", "0", dsc, deb], timeout=300)
+    report = text(lintian)
+    print(f"lintian --pedantic: status {lintian.returncode}\n{report}")
+    tags = [l for l in report.splitlines() if l[:2] in ("E:", "W:", "I:", "P:", "X:", "O:")]
+    bad = [l for l in tags if l.startswith(("E:", "W:")) or "hardening" in l]
+    check(lintian.returncode == 0 and not bad, "lintian: " + "; ".join(bad or [report.strip()]))
+    for name, argv in (("desktop-file-validate",
+                        ["desktop-file-validate", os.path.join(root, "usr/share/applications/skorvane.desktop")]),
+                       ("appstreamcli",
+                        ["appstreamcli", "validate", "--no-net", "--pedantic",
+                         os.path.join(root, f"usr/share/metainfo/{appstream_id}.metainfo.xml")])):
+        done = run(argv)
+        print(f"{name}: status {done.returncode}\n{text(done)}")
+        check(done.returncode == 0, f"{name} failed:\n{text(done)}")
+
+
+def main(source, scratch, appstream_id):
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+    arch = text(run(["dpkg", "--print-architecture"])).strip()
+    version = text(run(["dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"), "-S", "Version"])).strip()
+    date = email.utils.parsedate_to_datetime(text(run(
+        ["dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"), "-S", "Date"])).strip()).date()
+    out = os.path.join(scratch, "out")
+    # A maintainer that is not "Name <address>" is refused before anything is built.
+    for wrong in ("nobody", "Two  Spaces <a@b.c>", "Line\nBreak <a@b.c>"):
+        refused = run([os.path.join(source, "packaging/build_package.sh"), source, out],
+                      env=dict(os.environ, SKORVANE_MAINTAINER=wrong))
+        check(refused.returncode == 2 and not os.path.exists(out),
+              f"SKORVANE_MAINTAINER={wrong!r}: status {refused.returncode}, {text(refused)[-500:]}")
+    env = dict(os.environ, SKORVANE_MAINTAINER=MAINTAINER, SKORVANE_PACKAGE_JOBS="4")
+    started = time.monotonic()
+    made = run([os.path.join(source, "packaging/build_package.sh"), source, out], timeout=1200, env=env)
+    log = text(made)
+    deb = os.path.join(out, f"skorvane_{version}_{arch}.deb")
+    print(f"package built in {time.monotonic() - started:.0f} s")
+    if made.returncode != 0 or log.splitlines()[-1:] != [deb]:
+        print(log[-20000:])
+        print(f"FAIL: build_package.sh gave status {made.returncode}, last line not {deb}")
+        return 1
+    check(not os.path.exists(os.path.join(out, "package-source")), "the scratch copy of the tree was left")
+
+    # The results: one .deb, the game's, beside the source package.
+    dsc = os.path.join(out, f"skorvane_{version}.dsc")
+    results = sorted(os.listdir(out))
+    expected = sorted([f"skorvane_{version}.dsc", f"skorvane_{version}.tar.xz", f"skorvane_{version}_{arch}.deb",
+                       f"skorvane_{version}_{arch}.buildinfo", f"skorvane_{version}_{arch}.changes", "debug"])
+    check(results == expected, f"results {results}, not {expected}")
+    check(os.listdir(os.path.join(out, "debug")) == [f"skorvane-dbgsym_{version}_{arch}.deb"],
+          f"debug/ holds {os.listdir(os.path.join(out, 'debug'))}")
+    with open(dsc, encoding="utf-8") as f:
+        source_fields = fields_of(f.read().splitlines())
+    for key, value in {"Format": "3.0 (native)", "Source": "skorvane", "Version": version,
+                       "Maintainer": MAINTAINER}.items():
+        check(source_fields.get(key) == value, f".dsc {key}={source_fields.get(key)!r}, not {value!r}")
+
+    fields = fields_of(text(run(["dpkg-deb", "-f", deb])).splitlines())
+    for key, value in {"Package": "skorvane", "Version": version, "Architecture": arch, "Section": "games",
+                       "Priority": "optional", "Maintainer": MAINTAINER, "Recommends": "xdg-utils"}.items():
+        check(fields.get(key) == value, f"control {key}={fields.get(key)!r}, not {value!r}")
+    depends = [d.strip().split(" ")[0] for d in fields.get("Depends", "").split(",")]
+    for needed in ("fonts-liberation", "fonts-ipafont-gothic", "qt6-qpa-plugins",
+                   "libqt6widgets6", "libqt6multimedia6", "libxcb1", "libc6"):
+        check(needed in depends, f"Depends lacks {needed}: {fields.get('Depends')!r}")
+
+    listing = {}
+    for line in text(run(["dpkg-deb", "-c", deb])).splitlines():
+        parts = line.split()
+        mode, owner, path = parts[0], parts[1], parts[-1]
+        check(owner == "root/root", f"{path} is owned by {owner}")
+        if not mode.startswith("d"):
+            listing[path.lstrip(".")] = mode
+    share = "/usr/share"
+    files = {"/usr/games/skorvane": "-rwxr-xr-x",
+             f"{share}/applications/skorvane.desktop": "-rw-r--r--",
+             f"{share}/metainfo/{appstream_id}.metainfo.xml": "-rw-r--r--",
+             f"{share}/man/man6/skorvane.6.gz": "-rw-r--r--",
+             f"{share}/doc/skorvane/copyright": "-rw-r--r--",
+             f"{share}/doc/skorvane/changelog.gz": "-rw-r--r--",
+             f"{share}/icons/hicolor/scalable/apps/skorvane.svg": "-rw-r--r--",
+             f"{share}/lintian/overrides/skorvane": "-rw-r--r--"}
+    for name in ("MeetWall.WAV", "Hit.WAV", "Smash.WAV", "GoalDrop.WAV", "help.html", "help_en.html"):
+        files[f"{share}/games/skorvane/{name}"] = "-rw-r--r--"
+    for size in ICON_SIZES:
+        files[f"{share}/icons/hicolor/{size}x{size}/apps/skorvane.png"] = "-rw-r--r--"
+    check(listing == files,
+          "file list differs:\n  extra " + repr(sorted(set(listing) - set(files))) +
+          "\n  missing " + repr(sorted(set(files) - set(listing))) +
+          "\n  modes " + repr({k: v for k, v in listing.items() if files.get(k, v) != v}))
+
+    root = os.path.join(scratch, "root")
+    check(run(["dpkg-deb", "-x", deb, root]).returncode == 0, "dpkg-deb -x failed")
+    for size in ICON_SIZES:
+        icon = os.path.join(root, f"usr/share/icons/hicolor/{size}x{size}/apps/skorvane.png")
+        check(png_size(icon) == (size, size), f"the {size} px icon is {png_size(icon)}")
+    with open(os.path.join(root, "usr/share/icons/hicolor/scalable/apps/skorvane.svg"), encoding="utf-8") as f:
+        check("<svg " in f.read(), "the scalable icon is no SVG")
+    with gzip.open(os.path.join(root, "usr/share/doc/skorvane/changelog.gz"), "rt", encoding="utf-8") as f:
+        changelog = f.read()
+    check(changelog.startswith(f"skorvane ({version}) ") and f" -- {MAINTAINER}  " in changelog,
+          f"the changelog does not name version {version} and {MAINTAINER}:\n{changelog}")
+    with open(os.path.join(root, "usr/share/doc/skorvane/copyright"), encoding="utf-8") as f:
+        copyright = f.read()
+    check(copyright.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")
+          and "\nLicense: Expat\n" in copyright, "the copyright file is not machine-readable Expat (MIT)")
+    with open(os.path.join(root, f"usr/share/metainfo/{appstream_id}.metainfo.xml"), encoding="utf-8") as f:
+        metainfo = f.read()
+    check("<project_license>MIT</project_license>" in metainfo and "<developer_name>" in metainfo,
+          "the metainfo names no project_license MIT or no developer_name")
+    check("http" not in metainfo, "the metainfo names a web address")
+    check(f'<release version="{version}" date="{date.isoformat()}"/>' in metainfo,
+          f"the metainfo's release is not the changelog's {version} of {date}")
+    with gzip.open(os.path.join(root, "usr/share/man/man6/skorvane.6.gz"), "rt", encoding="utf-8") as f:
+        manual = f.read()
+    check(manual.splitlines()[0] == f'.TH SKORVANE 6 "{date.isoformat()}" "Skorvane! {version}" "Games"',
+          f"the man page's title line is not the changelog's version and date: {manual.splitlines()[0]}")
+    files_section = manual[manual.find(".SH FILES"):manual.find(".SH EXIT STATUS")]
+    for written in ("SKORVANE.INI", "SKORVANE.INI.lock", "skorvane\\-save\\-", "skorvane\\-keep\\-",
+                    "replays/", "last.replay", "level", ".replay"):
+        check(written in files_section, f"the man page's FILES does not name {written}")
+    with open(os.path.join(root, "usr/share/applications/skorvane.desktop"), encoding="utf-8") as f:
+        check("\nExec=/usr/games/skorvane\n" in f.read(), "the desktop entry does not start /usr/games/skorvane")
+
+    program = os.path.join(root, "usr/games/skorvane")
+    check_hardening(program)
+    no_display = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    answer = run([program, "--version"], env=no_display)
+    check(answer.returncode == 0 and text(answer) == f"Skorvane! {version}\n",
+          f"the packaged program's --version: {answer.stdout!r}, not the changelog's {version}")
+    check_started_program_writes_only_the_data_folder(root, scratch, no_display)
+    check_validators(out, deb, dsc, root, appstream_id)
     print("package checked" if not FAILURES else f"{len(FAILURES)} failure(s)")
+    if not FAILURES:
+        shutil.rmtree(scratch, ignore_errors=True)
     return 1 if FAILURES else 0
 
 

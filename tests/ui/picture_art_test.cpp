@@ -3,10 +3,13 @@
 // to the lower right, away from the light.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QString>
+#include <QXmlStreamReader>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -22,7 +25,8 @@ struct IconCase {
   int corner;
 };
 
-const IconCase IconCases[] = {{16, 1}, {32, 6}, {48, 9}, {256, 48}};
+const IconCase IconCases[] = {{16, 1}, {22, 4},  {24, 5},   {32, 6},
+                              {48, 9}, {64, 12}, {128, 24}, {256, 48}};
 
 TEST(IconArt, EverySizeIsOpaqueWithSharpEdgesOutsideItsRoundedCorners) {
   for (const IconCase& c : IconCases) {
@@ -70,6 +74,62 @@ TEST(IconArt, TheSmallestIconIsDrawnInAFewFlatColours) {
     for (int x = 0; x < 16; ++x) colours.insert(icon.pixel(x, y));
   }
   EXPECT_LE(colours.size(), 10);
+}
+
+// The scalable icon is the 256 px one's shapes: its rink and centre line,
+// scaled from its 32-unit view box, cover the same whole pixels, and its two
+// discs sit where the bitmap's puck and mallet are.
+TEST(IconArt, TheScalableIconHasTheBitmapsShapes) {
+  QFile file(QStringLiteral(SKORVANE_SOURCE_ASSETS "/icon.svg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader svg(&file);
+  struct Shape {
+    QString tag;
+    double x, y, w, h;
+  };
+  std::vector<Shape> shapes;
+  QString viewBox;
+  while (!svg.atEnd()) {
+    if (svg.readNext() != QXmlStreamReader::StartElement) continue;
+    const QXmlStreamAttributes a = svg.attributes();
+    const auto num = [&](const char* name) { return a.value(QLatin1String(name)).toDouble(); };
+    if (svg.name() == QLatin1String("svg")) viewBox = a.value(QLatin1String("viewBox")).toString();
+    if (svg.name() == QLatin1String("rect")) {
+      shapes.push_back({QStringLiteral("rect"), num("x"), num("y"), num("width"), num("height")});
+    } else if (svg.name() == QLatin1String("circle")) {
+      shapes.push_back({QStringLiteral("circle"), num("cx"), num("cy"), num("r"), num("r")});
+    }
+  }
+  ASSERT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+  EXPECT_EQ(viewBox, QStringLiteral("0 0 32 32"));
+  ASSERT_EQ(shapes.size(), 5u);  // tile, rink, centre line, puck, mallet
+  const QImage icon = Asset(QStringLiteral("icon_256.png"));
+  constexpr double Scale = 256 / 32.0;
+  const QRgb rink = qRgb(254, 252, 252);
+  const Shape& rinkRect = shapes[1];
+  const int left = int(rinkRect.x * Scale), right = int((rinkRect.x + rinkRect.w) * Scale);
+  EXPECT_NE(icon.pixel(left - 1, 64), rink);
+  EXPECT_EQ(icon.pixel(left, 64), rink);
+  EXPECT_EQ(icon.pixel(right - 1, 64), rink);
+  EXPECT_NE(icon.pixel(right, 64), rink);
+  const Shape& line = shapes[2];
+  const QRgb lineColour = icon.pixel(40, int(line.y * Scale));
+  EXPECT_NE(lineColour, rink);
+  EXPECT_EQ(icon.pixel(40, int((line.y + line.h) * Scale) - 1), lineColour);
+  EXPECT_EQ(icon.pixel(40, int(line.y * Scale) - 1), rink);
+  EXPECT_EQ(icon.pixel(40, int((line.y + line.h) * Scale)), rink);
+  for (int i : {3, 4}) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(shapes[i].tag, QStringLiteral("circle"));
+    // The disc covers its centre and not the points just beyond its radius
+    // to the left and right, where the rink shows.
+    const int cx = int(shapes[i].x * Scale), cy = int(shapes[i].y * Scale);
+    const int r = int(shapes[i].w * Scale);
+    EXPECT_NE(icon.pixel(cx, cy), rink);
+    EXPECT_EQ(icon.pixel(cx - r - 2, cy), rink);
+    EXPECT_EQ(icon.pixel(cx + r + 2, cy), rink);
+    EXPECT_NE(icon.pixel(cx - r + 3, cy), rink);
+  }
 }
 
 int Brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }

@@ -1,6 +1,7 @@
 # The built program answers --version, --help and an unknown option by itself,
 # without a display: no X server, no Wayland, no Qt platform named.
-#   cmake -DPROGRAM=... -DVERSION=... -P program_options.cmake
+# Its version is the one debian/changelog's top entry names, as dpkg reads it.
+#   cmake -DPROGRAM=... -DCHANGELOG=.../debian/changelog -P program_options.cmake
 
 function(run_program out_rc out_stdout out_stderr)
   execute_process(
@@ -11,6 +12,10 @@ function(run_program out_rc out_stdout out_stderr)
   set(${out_stdout} "${stdout}" PARENT_SCOPE)
   set(${out_stderr} "${stderr}" PARENT_SCOPE)
 endfunction()
+
+find_program(parse_changelog dpkg-parsechangelog REQUIRED)
+execute_process(COMMAND ${parse_changelog} -l ${CHANGELOG} -S Version
+  OUTPUT_VARIABLE VERSION OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 set(failures "")
 macro(expect what actual expected)

@@ -57,10 +57,11 @@ int main(int argc, char** argv) {
   ok = WritePng(artgen::PaintSplash(), out.filePath(QStringLiteral("splash.png"))) && ok;
   ok = WritePng(artgen::PaintEmblem(), out.filePath(QStringLiteral("emblem.png"))) && ok;
   ok = WritePng(artgen::PaintOwlStrip(), out.filePath(QStringLiteral("owl_strip.png"))) && ok;
-  for (int size : {16, 32, 48, 256}) {
+  for (int size : artgen::IconSizes) {
     ok = WritePng(artgen::PaintIcon(size), out.filePath(QStringLiteral("icon_%1.png").arg(size))) &&
          ok;
   }
+  ok = WriteFile(artgen::PaintIconSvg(), out.filePath(QStringLiteral("icon.svg"))) && ok;
   const struct {
     const char* name;
     QByteArray (*synth)();

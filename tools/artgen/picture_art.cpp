@@ -383,6 +383,38 @@ QImage PaintSmallIcon() {
   return image;
 }
 
+namespace {
+
+// The icon's shapes, in units of a 32-unit square: the bitmaps and the
+// scalable icon are both drawn from these.
+struct IconShape {
+  double tileCorner = 6;               // the navy tile's rounded corners
+  double sideInset = 4, endInset = 3;  // the rink on the tile
+  double rinkCorner = 3;
+  double lineUnits = 1;  // half the centre line's height
+  struct Disc {
+    double cx, cy, radius;
+    bool mallet;
+  };
+  Disc puck{10.5, 9.5, 4.2, false};
+  Disc mallet{19, 21, 7.2, true};
+};
+constexpr IconShape Shape;
+
+QColor TileTop() { return QColor(20, 30, 160); }
+QColor TileBottom() { return QColor(0, 0, 96); }
+QColor RinkColour() { return QColor(254, 252, 252); }
+QColor LineColour() { return QColor(2, 124, 252); }
+
+// The sprites' own shading of a disc, at (x, y) from its centre in units of a
+// disc of radius `radius`.
+QRgb DiscColourAt(const IconShape::Disc& disc, double x, double y, double radius) {
+  const double scale = radius / (disc.mallet ? 15.0 : 10.0);
+  return disc.mallet ? MalletColourAt(MalletRing::Red, x, y, scale) : PuckColourAt(x, y, scale);
+}
+
+}  // namespace
+
 QImage PaintIcon(int size) {
   if (size <= 16) return PaintSmallIcon();
   QImage image(size, size, QImage::Format_ARGB32);
@@ -397,35 +429,103 @@ QImage PaintIcon(int size) {
     p.setRenderHint(QPainter::Antialiasing);
     // A navy tile with the rink on it.
     QLinearGradient tile(0, 0, 0, size);
-    tile.setColorAt(0, QColor(20, 30, 160));
-    tile.setColorAt(1, QColor(0, 0, 96));
+    tile.setColorAt(0, TileTop());
+    tile.setColorAt(1, TileBottom());
     p.setPen(Qt::NoPen);
     p.setBrush(tile);
-    p.drawRoundedRect(QRectF(0, 0, size, size), px(6), px(6));
-    const int sideInset = px(4), endInset = px(3);
-    p.setBrush(QColor(254, 252, 252));
-    p.drawRoundedRect(QRectF(sideInset, endInset, size - 2 * sideInset, size - 2 * endInset), px(3),
-                      px(3));
-    const int lineHeight = std::max(2, 2 * px(1));
+    p.drawRoundedRect(QRectF(0, 0, size, size), px(Shape.tileCorner), px(Shape.tileCorner));
+    const int sideInset = px(Shape.sideInset), endInset = px(Shape.endInset);
+    p.setBrush(RinkColour());
+    p.drawRoundedRect(QRectF(sideInset, endInset, size - 2 * sideInset, size - 2 * endInset),
+                      px(Shape.rinkCorner), px(Shape.rinkCorner));
+    const int lineHeight = std::max(2, 2 * px(Shape.lineUnits));
     p.fillRect(QRect(sideInset, size / 2 - lineHeight / 2, size - 2 * sideInset, lineHeight),
-               QColor(2, 124, 252));
+               LineColour());
   }
   // The puck and the player's mallet on top, in the sprites' own shading, well
   // apart so that they read as two things. Each disc is a whole number of
   // pixels across and centred to match, so that its rim is even all round.
-  const auto disc = [&](double cx, double cy, double units, bool mallet) {
-    const int diameter = std::max(3, px(2 * units));
+  const auto disc = [&](const IconShape::Disc& d) {
+    const int diameter = std::max(3, px(2 * d.radius));
     const double r = diameter / 2.0;
-    const double centreX = std::floor(cx * s - r + 0.5) + r;
-    const double centreY = std::floor(cy * s - r + 0.5) + r;
-    const double scale = r / (mallet ? 15.0 : 10.0);
-    PaintDisc(image, centreX, centreY, r, [&](double x, double y) {
-      return mallet ? MalletColourAt(MalletRing::Red, x, y, scale) : PuckColourAt(x, y, scale);
-    });
+    const double centreX = std::floor(d.cx * s - r + 0.5) + r;
+    const double centreY = std::floor(d.cy * s - r + 0.5) + r;
+    PaintDisc(image, centreX, centreY, r,
+              [&](double x, double y) { return DiscColourAt(d, x, y, r); });
   };
-  disc(10.5, 9.5, 4.2, false);
-  disc(19, 21, 7.2, true);
+  disc(Shape.puck);
+  disc(Shape.mallet);
   return image;
+}
+
+namespace {
+
+QString Number(double v) { return QString::number(v, 'g', 6); }
+
+QString Hex(QColor c) { return c.name(QColor::HexRgb); }
+
+// A disc's shading as a radial gradient: at each distance from the centre the
+// colour the sprites have there, averaged all the way round.
+QString DiscGradient(const QString& id, const IconShape::Disc& d) {
+  QString out = QStringLiteral(
+                    "    <radialGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" "
+                    "cx=\"%2\" cy=\"%3\" r=\"%4\">\n")
+                    .arg(id, Number(d.cx), Number(d.cy), Number(d.radius));
+  constexpr int Stops = 32, Angles = 64;
+  constexpr double Pi = 3.14159265358979323846;
+  for (int i = 0; i <= Stops; ++i) {
+    const double t = double(i) / Stops;
+    Rgb sum;
+    for (int a = 0; a < Angles; ++a) {
+      const double angle = 2 * Pi * a / Angles;
+      const double r = t * d.radius;
+      sum = Add(sum, FromQRgb(DiscColourAt(d, r * std::cos(angle), r * std::sin(angle), d.radius)));
+    }
+    out += QStringLiteral("      <stop offset=\"%1\" stop-color=\"%2\"/>\n")
+               .arg(Number(t), Hex(QColor(ToQRgb(Scale(sum, 1.0 / Angles)))));
+  }
+  out += QStringLiteral("    </radialGradient>\n");
+  return out;
+}
+
+}  // namespace
+
+QByteArray PaintIconSvg() {
+  const IconShape& k = Shape;
+  const double rinkWidth = 32 - 2 * k.sideInset, rinkHeight = 32 - 2 * k.endInset;
+  QString svg =
+      QStringLiteral(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+          "viewBox=\"0 0 32 32\">\n"
+          "  <title>Skorvane!</title>\n"
+          "  <defs>\n"
+          "    <linearGradient id=\"tile\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" "
+          "x2=\"0\" y2=\"32\">\n"
+          "      <stop offset=\"0\" stop-color=\"%1\"/>\n"
+          "      <stop offset=\"1\" stop-color=\"%2\"/>\n"
+          "    </linearGradient>\n")
+          .arg(Hex(TileTop()), Hex(TileBottom()));
+  svg += DiscGradient(QStringLiteral("puck"), k.puck);
+  svg += DiscGradient(QStringLiteral("mallet"), k.mallet);
+  svg += QStringLiteral("  </defs>\n");
+  svg += QStringLiteral("  <rect width=\"32\" height=\"32\" rx=\"%1\" fill=\"url(#tile)\"/>\n")
+             .arg(Number(k.tileCorner));
+  svg += QStringLiteral(
+             "  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" "
+             "fill=\"%6\"/>\n")
+             .arg(Number(k.sideInset), Number(k.endInset), Number(rinkWidth), Number(rinkHeight),
+                  Number(k.rinkCorner), Hex(RinkColour()));
+  svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+             .arg(Number(k.sideInset), Number(16 - k.lineUnits), Number(rinkWidth),
+                  Number(2 * k.lineUnits), Hex(LineColour()));
+  for (const auto& [id, d] :
+       {std::pair{QStringLiteral("puck"), k.puck}, {QStringLiteral("mallet"), k.mallet}}) {
+    svg += QStringLiteral("  <circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"url(#%4)\"/>\n")
+               .arg(Number(d.cx), Number(d.cy), Number(d.radius), id);
+  }
+  svg += QStringLiteral("</svg>\n");
+  return svg.toUtf8();
 }
 
 }  // namespace artgen

@@ -2,6 +2,15 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja_JP">
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>ブラウザを起動できないため、ヘルプを開けませんでした。（xdg-open が見つからないか、失敗しました。）
+ヘルプのファイル：%1</source>
+        <translation>The help page could not be opened: no browser could be started (xdg-open is missing or failed).
+The help page is %1</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>ゲーム(&amp;G)</source>

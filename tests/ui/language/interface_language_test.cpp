@@ -35,13 +35,13 @@ TEST(InterfaceLanguageTest, JapaneseAndTheCLocaleKeepTheOriginalsEveryOtherLangu
   EXPECT_TRUE(InterfaceInEnglish(QLocale(QLocale::English, QLocale::UnitedStates)));
 }
 
-// Which of the two pages lie in the working folder and beside the program.
+// Which of the two pages lie in the game's data folder; the folder the game
+// runs in always holds both, as decoys that are never opened.
 struct HelpCase {
   const char* what;
   bool english;
-  const char* inWorking;  // space-separated file names
-  const char* besideProgram;
-  const char* opened;  // "working/..." or "program/...", with any fragment
+  const char* inData;  // space-separated file names
+  const char* opened;  // the file in the data folder, with any fragment
 };
 
 void Lay(const QString& folder, const char* names) {
@@ -52,35 +52,28 @@ void Lay(const QString& folder, const char* names) {
   }
 }
 
-TEST(HelpPageUrlTest, AnEnglishInterfaceOpensThePageWithItsEnglishPartFirstWhereverItIsFound) {
+TEST(HelpPageUrlTest, OnlyTheDataFoldersPageOpensAnEnglishInterfaceAtItsEnglishPart) {
   const HelpCase cases[] = {
-      {"Japanese, both pages everywhere", false, "help.html help_en.html", "help.html help_en.html",
-       "working/help.html"},
-      {"Japanese, pages beside the program only", false, "", "help.html help_en.html",
-       "program/help.html"},
-      {"English, both pages everywhere", true, "help.html help_en.html", "help.html help_en.html",
-       "working/help_en.html"},
-      {"English, pages beside the program only", true, "", "help.html help_en.html",
-       "program/help_en.html"},
-      {"English, a Japanese page here and both beside the program", true, "help.html",
-       "help.html help_en.html", "program/help_en.html"},
-      {"English, no English page anywhere", true, "help.html", "help.html", "working/help.html#en"},
-      {"English, no page at all", true, "", "", "program/help.html#en"},
+      {"Japanese, both pages", false, "help.html help_en.html", "help.html"},
+      {"Japanese, no page", false, "", "help.html"},
+      {"English, both pages", true, "help.html help_en.html", "help_en.html"},
+      {"English, no English page", true, "help.html", "help.html#en"},
+      {"English, no page at all", true, "", "help.html#en"},
   };
+  const QString before = QDir::currentPath();
+  QTemporaryDir working;
+  Lay(working.path(), "help.html help_en.html");
+  ASSERT_TRUE(QDir::setCurrent(working.path()));
   for (const HelpCase& c : cases) {
     SCOPED_TRACE(c.what);
-    QTemporaryDir working;
-    QTemporaryDir program;
-    Lay(working.path(), c.inWorking);
-    Lay(program.path(), c.besideProgram);
-    QString expected = QString::fromLatin1(c.opened);
-    expected.replace(QStringLiteral("working/"), working.path() + u'/');
-    expected.replace(QStringLiteral("program/"), program.path() + u'/');
-    const QStringList parts = expected.split(u'#');
-    QUrl url = QUrl::fromLocalFile(parts[0]);
+    QTemporaryDir data;
+    Lay(data.path(), c.inData);
+    const QStringList parts = QString::fromLatin1(c.opened).split(u'#');
+    QUrl url = QUrl::fromLocalFile(QDir(data.path()).filePath(parts[0]));
     if (parts.size() > 1) url.setFragment(parts[1]);
-    EXPECT_EQ(HelpPageUrl(working.path(), program.path(), c.english), url);
+    EXPECT_EQ(HelpPageUrl(data.path(), c.english), url);
   }
+  QDir::setCurrent(before);
 }
 
 }  // namespace

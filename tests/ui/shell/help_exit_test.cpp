@@ -1,12 +1,15 @@
-// The Help command and the way out: which help page is opened, when Help
-// pauses and when it does nothing, and Exit and closing the window ending the
+// The Help command and the way out: which help page is opened (never one in
+// the working folder), when Help pauses and when it does nothing, what it
+// says where no browser starts, and Exit and closing the window ending the
 // program through the exit handler.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "shell_test_support.h"
 #include "ui/help_page.h"
@@ -14,46 +17,15 @@
 namespace skorvane::ui {
 namespace {
 
+using testing::ModalScript;
 using testing::ShellHarness;
-
-void WritePage(const QString& folder) {
-  QFile page(QDir(folder).filePath(QStringLiteral("help.html")));
-  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-  page.write("<html></html>");
-}
-
-struct HelpPathCase {
-  const char* what;
-  bool inWorking, inProgram;
-  bool expectWorking;
-};
-
-TEST(HelpPagePathTest, PrefersTheWorkingFoldersPageElseTheOneBesideTheProgram) {
-  const HelpPathCase cases[] = {
-      {"in both", true, true, true},
-      {"only in the working folder", true, false, true},
-      {"only beside the program", false, true, false},
-      {"nowhere", false, false, false},
-  };
-  for (const HelpPathCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    QTemporaryDir working, program;
-    if (c.inWorking) WritePage(working.path());
-    if (c.inProgram) WritePage(program.path());
-    const QString expected =
-        QDir(c.expectWorking ? working.path() : program.path()).filePath("help.html");
-    EXPECT_EQ(HelpPagePath(working.path(), program.path()), expected);
-  }
-}
 
 class HelpExitTest : public ::testing::Test {
  protected:
   HelpExitTest() : window_(shell_.Open()) {}
   ~HelpExitTest() override { window_.Match().ResetMatch(); }
 
-  QUrl ExpectedPage() const {
-    return QUrl::fromLocalFile(HelpPagePath(QDir::currentPath(), shell_.Folder()));
-  }
+  QUrl ExpectedPage() const { return QUrl::fromLocalFile(HelpPagePath(shell_.Folder())); }
   void Help() { ActionNamed(window_, "helpAction").trigger(); }
 
   ShellHarness shell_;
@@ -93,6 +65,49 @@ TEST_F(HelpExitTest, HelpWhileIdleOnlyOpensThePage) {
   EXPECT_EQ(shell_.Opened().size(), 1u);
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
   EXPECT_TRUE(LabelNamed(window_, "idlePrompt").isVisible());
+}
+
+// Started from a folder holding a help page of its own, the game still opens
+// the one in its data folder (in the build layout, the program's folder).
+TEST(HelpPageTest, ADecoyPageInTheWorkingFolderIsNeverOpened) {
+  QTemporaryDir decoy;
+  for (const char* name : {HelpFileName, EnglishHelpFileName}) {
+    QFile page(QDir(decoy.path()).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<!DOCTYPE html><title>decoy</title>");
+  }
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(decoy.path()));
+  ShellHarness shell;
+  GameShell& game = shell.Open();
+  ActionNamed(game, "helpAction").trigger();
+  QDir::setCurrent(before);
+  ASSERT_EQ(shell.Opened().size(), 1u);
+  EXPECT_EQ(QFileInfo(shell.Opened()[0].toLocalFile()).path(), shell.Folder());
+  game.Match().ResetMatch();
+}
+
+// Where no browser can be started, Help says so in a box naming the page,
+// and the match stays as Help left it.
+TEST(HelpPageTest, NoBrowserToStartIsSaidInABox) {
+  ShellHarness shell;
+  std::vector<QUrl> tried;
+  GameShell& game = shell.Open([&tried](ShellOptions& options) {
+    options.openUrl = [&tried](const QUrl& url) {
+      tried.push_back(url);
+      return false;
+    };
+  });
+  ModalScript boxes;
+  boxes.ThenOk();
+  ActionNamed(game, "helpAction").trigger();
+  ASSERT_EQ(tried.size(), 1u);
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0],
+            HelpNotOpenedMessage(QDir::toNativeSeparators(tried[0].toLocalFile())));
+  EXPECT_TRUE(boxes.Seen()[0].contains(tried[0].toLocalFile()));
+  EXPECT_EQ(game.Match().State().PlayState, PlayState::Idle);
+  game.Match().ResetMatch();
 }
 
 TEST_F(HelpExitTest, TheExitCommandEndsTheProgramFromPlay) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell_test_support.h"
+#include "skorvane_version.h"
 
 namespace skorvane::ui {
 namespace {
@@ -263,7 +264,8 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
 }
 
 TEST_F(MainWindowLookTest, StartsIdleWithTheVersionCaptionAndTheRestTimeCaptionWrapping) {
-  EXPECT_EQ(window_.Window().windowTitle(), QStringLiteral("Skorvane! Ver.1.99d"));
+  EXPECT_EQ(window_.Window().windowTitle(),
+            QString::fromUtf8(WindowTitle.data(), WindowTitle.size()));
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
   EXPECT_TRUE(LabelNamed(window_, "timeLeftCaption").wordWrap());
   for (QtTimer* timer :

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell_test_support.h"
+#include "skorvane_version.h"
 #include "ui/name_entry_window.h"
 #include "ui/records_window.h"
 
@@ -301,7 +302,7 @@ TEST(RecordsNotKept, ARunThatKeepsNoRecordsReadsThemWritesNothingAndSaysSo) {
     options.keepRecords = false;
   });
   EXPECT_EQ(window.Window().windowTitle(),
-            QStringLiteral("Skorvane! Ver.1.99d") + NotKeptCaption());
+            QString::fromUtf8(WindowTitle.data(), WindowTitle.size()) + NotKeptCaption());
   EXPECT_EQ(window.RecordsBook().Text(2), "7-1  1:00 Old");
   window.RecordsBook().AddName(2, "New");
   EXPECT_EQ(window.RecordsBook().LastSave(), SaveResult::NotKept);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell_test_support.h"
+#include "skorvane_version.h"
 #include "ui/opening_window.h"
 #include "ui/sprite_sheet.h"
 #include "ui/version_window.h"
@@ -136,7 +137,8 @@ TEST_F(AboutTest, HasItsCaptionSizeColoursAndVersion) {
   EXPECT_EQ(about.frameGeometry().topLeft(),
             AboutPosition(ScreenSize(), about.frameGeometry().size()));
 
-  EXPECT_EQ(about.VersionLabel().text(), QStringLiteral(" Ver.1.99d"));
+  EXPECT_EQ(about.VersionLabel().text(),
+            QStringLiteral(" Ver.") + QString::fromUtf8(VersionText.data(), VersionText.size()));
   EXPECT_EQ(about.VersionLabel().geometry(), QRect(135, 13, 62, 23));
   EXPECT_EQ(QFontInfo(about.VersionLabel().font()).family(), QStringLiteral("Liberation Sans"));
   EXPECT_EQ(about.VersionLabel().palette().color(QPalette::WindowText), QColor(255, 255, 0));
