@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <cstdio>
 
 #include "ui/game_folders.h"
 #include "ui/name_entry_window.h"
@@ -64,11 +66,12 @@ GameShell::GameShell(ShellOptions options)
       opponentScore_(window_->OpponentScore()),
       levelName_(window_->LevelName()),
       simulationTimer_(std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer,
-                                                 [this] { Match().OnSimulationTick(); })),
+                                                 [this] { Inputs().OnSimulationTick(); })),
       countdownTimer_(std::make_unique<QtTimer>(CountdownIntervalMs, Qt::CoarseTimer,
-                                                [this] { Match().OnCountdownTick(); })),
+                                                [this] { Inputs().OnCountdownTick(); })),
       clockTimer_(std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer,
-                                            [this] { Match().OnClockTick(); })) {
+                                            [this] { Inputs().OnClockTick(); })),
+      replays_(options_.keepRecords ? RecordsFolderOf(options_) : std::string(), files_) {
   screen_.Attach(window_->Rink());
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   window_->SetZoom(options_.scale.value_or(storedZoom_));
@@ -78,6 +81,23 @@ GameShell::GameShell(ShellOptions options)
   soundSwitch_.SetOn(window_->Sound());
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window_.get(),
                    [this](Qt::ApplicationState state) { OnApplicationState(state); });
+  sinceStart_.start();
+  if (options_.traceHashes) {
+    hashFile_ = std::fopen(options_.traceHashes->c_str(), "w");
+    if (hashFile_ == nullptr) {
+      std::fprintf(stderr, "skorvane: cannot write %s\n", options_.traceHashes->c_str());
+    } else {
+      hashes_ = std::make_unique<replay::FileHashLog>(hashFile_);
+    }
+  }
+  recorder_ = std::make_unique<replay::MatchRecorder>(
+      messages_, static_cast<Shell&>(*this),
+      replay::MatchRecorder::Hooks{
+          .records = book_,
+          .random = random_,
+          .nowMs = [this] { return static_cast<std::int64_t>(sinceStart_.elapsed()); },
+          .finished = [this](const replay::Replay& replay) { replays_.Keep(replay); },
+          .hashes = hashes_.get()});
   game_ = std::make_unique<Game>(MatchPorts{.simulationTimer = *simulationTimer_,
                                             .countdownTimer = *countdownTimer_,
                                             .clockTimer = *clockTimer_,
@@ -89,30 +109,33 @@ GameShell::GameShell(ShellOptions options)
                                                        .playerScore = playerScore_,
                                                        .opponentScore = opponentScore_,
                                                        .levelName = levelName_},
-                                            .shell = *this,
-                                            .messages = messages_,
+                                            .shell = recorder_->ShellPort(),
+                                            .messages = recorder_->Boxes(),
                                             .drawing = screen_,
                                             .sounds = soundSwitch_,
                                             .random = random_,
                                             .records = book_});
+  recorder_->Attach(*game_);
   book_.Load();
 }
 
-GameShell::~GameShell() = default;
+GameShell::~GameShell() {
+  if (hashFile_ != nullptr) std::fclose(hashFile_);
+}
 
 MainWindowCommands GameShell::Commands() {
   return MainWindowCommands{
       .pointer = {.pressed = [this](Surface over,
-                                    Button button) { Match().OnButtonPressed(over, button); },
+                                    Button button) { Inputs().OnButtonPressed(over, button); },
                   .moved = [this](Surface over, float x,
-                                  float y) { Match().OnPointerMoved(PointerAt(over, x, y)); }},
-      .timeLabelClicked = [this] { Match().OnTimeLeftClicked(); },
-      .start = [this] { Match().StartCommand(); },
-      .records = [this] { Match().ShowRecords(); },
+                                  float y) { Inputs().OnPointerMoved(PointerAt(over, x, y)); }},
+      .timeLabelClicked = [this] { Inputs().OnTimeLeftClicked(); },
+      .start = [this] { Inputs().StartCommand(); },
+      .records = [this] { Inputs().ShowRecords(); },
       .exit = [this] { ExitNow(); },
-      .level = [this](std::int16_t level) { Match().ChooseLevel(level); },
-      .contents = [this] { Match().OpenHelp(); },
-      .version = [this] { Match().ShowAbout(); },
+      .level = [this](std::int16_t level) { Inputs().ChooseLevel(level); },
+      .contents = [this] { Inputs().OpenHelp(); },
+      .version = [this] { Inputs().ShowAbout(); },
       .zoomChosen = [this](int zoom) { RememberZoom(zoom); },
       .pauseWhenInactiveChosen = [this](bool on) { RememberSwitch(PauseWhenInactiveKey, on); },
       .soundChosen =
@@ -120,8 +143,8 @@ MainWindowCommands GameShell::Commands() {
             soundSwitch_.SetOn(on);
             RememberSwitch(SoundKey, on);
           },
-      .pauseKey = [this] { Match().TogglePauseCommand(); },
-      .escapeKey = [this] { Match().PauseCommand(); },
+      .pauseKey = [this] { Inputs().TogglePauseCommand(); },
+      .escapeKey = [this] { Inputs().PauseCommand(); },
       .minimised = [this] { OnApplicationState(Qt::ApplicationHidden); },
   };
 }
@@ -148,7 +171,11 @@ QString NotKeptCaption() {
 void GameShell::OpenNameEntry() {
   const std::int16_t level = Match().State().Level;
   NameEntryWindow entry(
-      *window_, [this, level](const std::string& name) { book_.AddName(level, name); },
+      *window_,
+      [this, level](const std::string& name) {
+        Inputs().NameTyped(name);
+        book_.AddName(level, name);
+      },
       window_->Zoom());
   entry.exec();
 }
@@ -187,7 +214,7 @@ void GameShell::OnApplicationState(Qt::ApplicationState state) {
   if (state == Qt::ApplicationActive || !window_->PauseWhenInactive()) return;
   // A box or window of the game's own is no leaving; nor is a match behind one.
   if (QApplication::activeModalWidget() != nullptr) return;
-  Match().PauseCommand();
+  Inputs().PauseCommand();
 }
 
 void GameShell::ExitNow() {
