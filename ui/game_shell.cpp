@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 
 #include "ui/game_folders.h"
@@ -116,7 +119,61 @@ GameShell::GameShell(ShellOptions options)
                                             .random = random_,
                                             .records = book_});
   recorder_->Attach(*game_);
+  viewer_ = std::make_unique<ReplayViewer>(ReplayViewer::Parts{
+      .window = *window_,
+      .renderer = renderer_,
+      .screen = screen_,
+      .sounds = soundSwitch_,
+      .labels = {.idlePrompt = idlePrompt_,
+                 .pauseNotice = pauseNotice_,
+                 .resumeHint = resumeHint_,
+                 .countdownDigit = countdownDigit_,
+                 .timeLeft = timeLeft_,
+                 .playerScore = playerScore_,
+                 .opponentScore = opponentScore_,
+                 .levelName = levelName_},
+      .labelWidgets = {&window_->IdlePrompt(), &window_->PauseNotice(), &window_->ResumeHint(),
+                       &window_->CountdownDigit(), &window_->TimeLeft(), &window_->PlayerScore(),
+                       &window_->OpponentScore(), &window_->LevelName()},
+      .zoom = [this] { return window_->Zoom(); }});
   book_.Load();
+}
+
+namespace {
+
+bool ReplayFileExists(const std::string& path) {
+  return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+}  // namespace
+
+QString NoReplayMessage() {
+  return QCoreApplication::translate("ReplayViewer", "まだ見られる試合がありません。");
+}
+
+QString UnplayableReplayMessage(const QString& reason) {
+  return QCoreApplication::translate("ReplayViewer", "この試合は再生できません。\n%1").arg(reason);
+}
+
+void GameShell::WatchReplay(const std::string& path) {
+  if (Match().State().PlayState != PlayState::Idle || viewer_->Watching()) return;
+  if (QApplication::activeModalWidget() != nullptr) return;
+  QString problem;
+  if (!ReplayFileExists(path)) {
+    problem = NoReplayMessage();
+  } else {
+    const replay::ReadResult read = replays_.Load(path);
+    if (read.ok) {
+      const replay::PlaybackResult played = viewer_->Watch(read.replay);
+      if (played.status != replay::PlaybackResult::Status::Broken) return;
+      problem = UnplayableReplayMessage(QString::fromStdString(played.problem));
+    } else {
+      problem = UnplayableReplayMessage(QString::fromStdString(read.error));
+    }
+  }
+  const std::unique_ptr<QMessageBox> box =
+      MakeMessageBox(*window_, problem.toStdString(), window_->Zoom());
+  box->exec();
 }
 
 GameShell::~GameShell() {
@@ -146,6 +203,27 @@ MainWindowCommands GameShell::Commands() {
       .pauseKey = [this] { Inputs().TogglePauseCommand(); },
       .escapeKey = [this] { Inputs().PauseCommand(); },
       .minimised = [this] { OnApplicationState(Qt::ApplicationHidden); },
+      // The replays start once the menu has closed.
+      .watchLast =
+          [this] {
+            QTimer::singleShot(0, window_.get(), [this] { WatchReplay(replays_.LastPath()); });
+          },
+      .watchRecord =
+          [this](std::int16_t level) {
+            QTimer::singleShot(0, window_.get(),
+                               [this, level] { WatchReplay(replays_.RecordPath(level)); });
+          },
+      .replaysOnOffer =
+          [this] {
+            ReplaysOnOffer offer;
+            if (Match().State().PlayState != PlayState::Idle) return offer;
+            offer.last = ReplayFileExists(replays_.LastPath());
+            for (std::int16_t level = 0; level < LevelCount; ++level) {
+              offer.records[static_cast<std::size_t>(level)] =
+                  ReplayFileExists(replays_.RecordPath(level));
+            }
+            return offer;
+          },
   };
 }
 

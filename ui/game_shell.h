@@ -30,6 +30,7 @@
 #include "ui/qt_label.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/qt_timer.h"
+#include "ui/replay_viewer.h"
 #include "ui/rink_renderer.h"
 #include "ui/screen_rink.h"
 #include "ui/sound_player.h"
@@ -63,6 +64,10 @@ struct ShellOptions {
 
 // What the caption adds in a run that keeps no records.
 QString NotKeptCaption();
+// The boxes of a replay that cannot be watched: none kept yet; one that
+// cannot be played, and why.
+QString NoReplayMessage();
+QString UnplayableReplayMessage(const QString& reason);
 
 class GameShell final : private Shell {
  public:
@@ -87,6 +92,11 @@ class GameShell final : private Shell {
   replay::MatchRecorder& Inputs() { return *recorder_; }
   // Where the matches are kept as replays.
   replay::ReplayShelf& Replays() { return replays_; }
+  // Plays the replay at `path` in the window, while no match is in progress;
+  // a replay that cannot be played is said in a box. Returns when it has
+  // ended.
+  void WatchReplay(const std::string& path);
+  ReplayViewer& Viewer() { return *viewer_; }
   StoredRecordBook& RecordsBook() { return book_; }
   RinkRenderer& Renderer() { return renderer_; }
   // The zoom the game is shown at, 1 to 3.
@@ -146,6 +156,7 @@ class GameShell final : private Shell {
   std::unique_ptr<replay::FileHashLog> hashes_;
   std::unique_ptr<replay::MatchRecorder> recorder_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<ReplayViewer> viewer_;
 };
 
 }  // namespace skorvane::ui

@@ -74,6 +74,9 @@ class RecordedRig {
                             limitMs);
   }
 
+  // How long each message box stays open.
+  void SetBoxDwell(std::int64_t ms) { boxes_.dwell = {&scheduler_, ms}; }
+
   MatchRecorder& Recorder() { return recorder_; }
   Game& TheGame() { return game_; }
   headless::VirtualScheduler& Scheduler() { return scheduler_; }
