@@ -53,7 +53,7 @@ class RecordedRig {
         name_(std::move(name)) {
     recorder_.Attach(game_);
     simulation_.SetHandler([this] {
-      Follow();
+      if (follow) Follow();
       recorder_.OnSimulationTick();
     });
     countdown_.SetHandler([this] { recorder_.OnCountdownTick(); });
@@ -87,6 +87,9 @@ class RecordedRig {
   MemoryHashLog hashes;
   // Where the pointer keeps to: the guard line, or nearer the puck.
   double guardY = 355;
+  // Whether the pointer follows the puck at all; off, it stays where the
+  // test moves it.
+  bool follow = true;
 
  private:
   // The pointer follows the puck's x on the guard line, a move each tick.

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,8 @@
 
 #include "replay/recorded_rig.h"
 #include "replay/replay_text.h"
+#include "replay/verify.h"
+#include "ui/name_entry_window.h"
 #include "ui/shell/shell_test_support.h"
 
 namespace skorvane::ui {
@@ -220,6 +223,93 @@ TEST_F(ReplayViewerTest, TheGameKeepsEachMatchAndOffersReplaysOnlyWhileNoMatchIs
   EXPECT_TRUE(ActionNamed(*game_, "watchRecordAction3").isEnabled());
   EXPECT_FALSE(ActionNamed(*game_, "watchRecordAction2").isEnabled());
   emit menu.aboutToHide();
+}
+
+// The digests of the ticks of each match that ended, as --trace-hashes writes
+// them.
+std::vector<std::vector<std::string>> MatchDigests(const std::string& path) {
+  std::vector<std::vector<std::string>> matches;
+  std::vector<std::string> current;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "match") {
+      current.clear();
+    } else if (line == "end") {
+      matches.push_back(current);
+    } else {
+      current.push_back(line);
+    }
+  }
+  return matches;
+}
+
+TEST(ReplayInTheGame, AWinThatSetsARecordIsKeptWithTheNameTypedAndReplaysTickForTick) {
+  ShellHarness harness;
+  const std::string played = (harness.Folder() + QStringLiteral("/played.hashes")).toStdString();
+  GameShell& game = harness.Open([&played](ShellOptions& options) {
+    options.seed = 3;
+    options.traceHashes = played;
+  });
+  // The boxes are answered as they open; the name entry takes a name.
+  QTimer answers;
+  QObject::connect(&answers, &QTimer::timeout, [] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    if (auto* entry = dynamic_cast<NameEntryWindow*>(modal)) {
+      entry->NameField().setText(QStringLiteral("Mika Q"));
+      entry->OkButton().click();
+      return;
+    }
+    testing::ModalScript::ClickOk(*modal);
+  });
+  answers.start(2);
+  // The match's timers called one after another as fast as they go, with a
+  // pointer that follows the puck along a guard line.
+  QTimer& tick = const_cast<QTimer&>(game.SimulationTimer().Underlying());
+  QTimer& countdown = const_cast<QTimer&>(game.CountdownTimer().Underlying());
+  QTimer& clock = const_cast<QTimer&>(game.ClockTimer().Underlying());
+  const std::string recordPath = game.Replays().RecordPath(0);
+  for (int match = 0; match < 12 && !std::filesystem::exists(recordPath); ++match) {
+    game.Inputs().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    for (long t = 1; game.Match().State().PlayState != PlayState::Idle && t < 20 * 60 * 40; ++t) {
+      const Puck& puck = game.GameState().Model().puck;
+      game.Inputs().OnPointerMoved(
+          PointerMove{.over = Surface::VisibleRink,
+                      .x = puck.X,
+                      .y = static_cast<float>(puck.Y > 230 ? puck.Y + 12 : 355)});
+      if (game.SimulationTimer().IsEnabled()) testing::FireTimeout(tick);
+      if (t % 40 == 0 && game.CountdownTimer().IsEnabled()) testing::FireTimeout(countdown);
+      if (t % 40 == 20 && game.ClockTimer().IsEnabled()) testing::FireTimeout(clock);
+    }
+  }
+  answers.stop();
+  ASSERT_TRUE(std::filesystem::exists(recordPath)) << "no record in 12 matches";
+  EXPECT_TRUE(game.RecordsBook().Text(0).ends_with(" Mika Q")) << game.RecordsBook().Text(0);
+
+  const replay::ReadResult kept = game.Replays().Load(recordPath);
+  ASSERT_TRUE(kept.ok) << kept.error;
+  EXPECT_EQ(kept.replay.claim.end, replay::MatchEnd::Win);
+  EXPECT_EQ(kept.replay.claim.record, game.RecordsBook().Text(0));
+  EXPECT_EQ(replay::WriteReplayText(kept.replay),
+            replay::WriteReplayText(game.Replays().Load(game.Replays().LastPath()).replay));
+
+  // Proved headless, through the same states tick for tick.
+  const std::string replayed =
+      (harness.Folder() + QStringLiteral("/replayed.hashes")).toStdString();
+  std::FILE* digests = std::fopen(replayed.c_str(), "w");
+  ASSERT_NE(digests, nullptr);
+  replay::FileHashLog log(digests);
+  std::FILE* out = std::tmpfile();
+  EXPECT_EQ(replay::VerifyReplay(recordPath, out, stderr, &log), replay::VerifiedStatus);
+  std::fclose(out);
+  std::fclose(digests);
+  std::fflush(nullptr);
+  const auto matches = MatchDigests(played);
+  const auto again = MatchDigests(replayed);
+  ASSERT_FALSE(matches.empty());
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_GT(again[0].size(), 1000u);
+  EXPECT_EQ(again[0], matches.back());
 }
 
 TEST_F(ReplayViewerTest, AReplayThatCannotBeReadIsSaidInABoxAndNothingPlays) {
