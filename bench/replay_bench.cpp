@@ -1,6 +1,7 @@
 // What recording costs a tick: the same match ticks straight into the rules
 // and through the recorder (a pointer move and a tick kept per tick, a new
-// recording every three minutes of ticks, as a match would begin).
+// recording every three minutes of ticks or when a match has ended, as a
+// match would begin).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -51,6 +52,7 @@ struct Bench {
     recorder.Attach(game);
     game.Match().StartUp();
   }
+  bool Idle() const { return game.Match().State().PlayState == PlayState::Idle; }
   PointerMove Pointer() const {
     return PointerMove{
         .over = Surface::VisibleRink,
@@ -77,7 +79,7 @@ constexpr std::int64_t MatchTicks = 7200;
 void BM_MatchTickStraight(benchmark::State& state) {
   Bench b;
   for (auto _ : state) {
-    if (b.tick % MatchTicks == 0) b.game.Match().StartCommand();
+    if (b.tick % MatchTicks == 0 || b.Idle()) b.game.Match().StartCommand();
     if (b.tick % 40 == 0) b.game.Match().OnCountdownTick();
     b.game.Match().OnPointerMoved(b.Pointer());
     b.game.Match().OnSimulationTick();
@@ -90,7 +92,7 @@ BENCHMARK(BM_MatchTickStraight);
 void BM_MatchTickRecorded(benchmark::State& state) {
   Bench b;
   for (auto _ : state) {
-    if (b.tick % MatchTicks == 0) b.recorder.StartCommand();
+    if (b.tick % MatchTicks == 0 || b.Idle()) b.recorder.StartCommand();
     if (b.tick % 40 == 0) b.recorder.OnCountdownTick();
     b.recorder.OnPointerMoved(b.Pointer());
     b.recorder.OnSimulationTick();
