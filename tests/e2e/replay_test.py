@@ -16,8 +16,9 @@ import os
 import subprocess
 import time
 
+import screen
 import xinput
-from game import other_windows, start_game
+from game import IDLE_MESSAGE_AREA, magenta_in, other_windows, start_game
 from runner import check, log, main
 from sandbox import Sandbox
 
@@ -154,7 +155,63 @@ def played_match_replays_tick_for_tick(build_dir):
         check(done.returncode == 1, f"a doctored replay gave {done.returncode}, not 1")
 
 
+NOTICE_AREA = (0, 4, 241, 29)  # "REPLAY" at the top of the rink, in rink pixels
+
+
+def notice_shown(sandbox, window, rink):
+    return magenta_in(sandbox, window, rink, NOTICE_AREA) > 60
+
+
+def rink_picture(sandbox, window, rink):
+    image = screen.shot(sandbox, window)
+    return [image.pixel(rink[0] + x, rink[1] + y) for y in range(0, 400, 3) for x in range(0, 240, 3)]
+
+
+def watching_in_the_window_leaves_the_idle_rink_as_it_was(build_dir):
+    with Sandbox("replay-watch", deadline_s=100) as sandbox:
+        game, window, rink = start_game(sandbox, build_dir)
+        folder = os.path.join(sandbox.root, "game")
+        records = os.path.join(folder, "SKORVANE.INI")
+        xinput.move(sandbox, window, rink[0] + 120, rink[1] + 330)
+        xinput.key(sandbox, window, "F2")
+        # Within the countdown, where no goal falls: the replay lasts longer
+        # than the watching below, so each stop ends it.
+        time.sleep(4.0)
+        # Level > Level 1 cuts the match short; its box is answered.
+        xinput.key(sandbox, window, "alt+l")
+        sandbox.wait_for("the Level menu", lambda: other_windows(sandbox, game, window), 5)
+        sandbox.x("xdotool", "key", "Down", "Return")
+        sandbox.wait_for("the Level command's box", lambda: other_windows(sandbox, game, window), 5)
+        answer_boxes(sandbox, game, window, late_s=0.5)
+        sandbox.wait_for("the idle rink",
+                         lambda: magenta_in(sandbox, window, rink, IDLE_MESSAGE_AREA) > 100, 10)
+        check(os.path.exists(os.path.join(folder, "replays", "last.replay")), "no last.replay kept")
+        time.sleep(0.5)
+        before = rink_picture(sandbox, window, rink)
+
+        for stop in ("Escape", "F2", "click"):
+            xinput.key(sandbox, window, "F3")
+            sandbox.wait_for("the REPLAY notice", lambda: notice_shown(sandbox, window, rink), 10)
+            log(f"watching; to be stopped by {stop}")
+            xinput.key(sandbox, window, "space")  # paused
+            time.sleep(0.3)
+            xinput.key(sandbox, window, "space")
+            time.sleep(1.0)
+            if stop == "click":
+                xinput.click(sandbox, window, rink[0] + 120, rink[1] + 300)
+            else:
+                xinput.key(sandbox, window, stop)
+            sandbox.wait_for("the notice to go", lambda: not notice_shown(sandbox, window, rink), 10)
+            sandbox.wait_for("the idle rink as it was",
+                             lambda: rink_picture(sandbox, window, rink) == before, 5)
+            check(not other_windows(sandbox, game, window), "a window stayed open after the replay")
+        check(not os.path.exists(records), "watching wrote the records file")
+        check(game.poll() is None, "the game ended")
+
+
 if __name__ == "__main__":
     raise SystemExit(main({
         "played_match_replays_tick_for_tick": played_match_replays_tick_for_tick,
+        "watching_in_the_window_leaves_the_idle_rink_as_it_was":
+            watching_in_the_window_leaves_the_idle_rink_as_it_was,
     }))
