@@ -1,5 +1,6 @@
 #include "replay/match_recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -59,7 +60,12 @@ template <typename Call>
 void MatchRecorder::Input(Event event, Call&& call) {
   if (depth_ == 0) {
     const bool begins = event.kind == EventKind::Press || event.kind == EventKind::Start;
-    if (mode_ == Mode::Recording && event.kind == EventKind::Start) Finish();  // cut short
+    if (event.kind == EventKind::Start) {
+      // Start cuts a match short, kept, and begins the next, recorded even
+      // when the one it cuts was too long to keep.
+      if (mode_ == Mode::Recording) Finish();
+      mode_ = Mode::Idle;
+    }
     if (mode_ == Mode::Idle && begins) Begin();
   }
   Keep(event);
@@ -90,7 +96,7 @@ void MatchRecorder::Begin() {
     s.records[level] = hooks_.records.Text(level);
   s.random = {hooks_.random.Seed(), hooks_.random.Drawn()};
   replay_.events.clear();
-  replay_.events.reserve(ReservedEvents);
+  replay_.events.reserve(std::min(ReservedEvents, hooks_.maxEvents));
   replay_.names.clear();
   end_.Clear();
   beganAt_ = hooks_.nowMs();
@@ -100,7 +106,7 @@ void MatchRecorder::Begin() {
 
 void MatchRecorder::Keep(Event event) {
   if (mode_ != Mode::Recording) return;
-  if (replay_.events.size() >= MaxEvents || replay_.start.random.drawn > MaxDrawn) {
+  if (replay_.events.size() >= hooks_.maxEvents || replay_.start.random.drawn > MaxDrawn) {
     std::fprintf(stderr, "skorvane: this match is too long to keep as a replay; it is not kept\n");
     mode_ = Mode::Dropped;
     replay_.events = {};

@@ -45,6 +45,7 @@ class MatchRecorder {
     std::function<std::int64_t()> nowMs;  // a steady clock in milliseconds
     std::function<void(const Replay&)> finished;
     TickHashLog* hashes = nullptr;  // a digest after every recorded tick
+    std::size_t maxEvents = MaxEvents;
   };
 
   // `boxes` and `shell` are the window's own; the match gets Boxes() and

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "headless/headless_ports.h"
 #include "replay/recorded_rig.h"
 #include "replay/replay_player.h"
@@ -96,6 +98,31 @@ TEST(RecordAndPlay, AWinThatSetsARecordKeepsTheNameAndPlaysBackToTheSameRecord) 
   EXPECT_TRUE(won.claim.record->ends_with(" Mika Q"));
   EXPECT_EQ(*won.claim.record, rig.Book().Text(0));
   ExpectSamePlay(rig, rig.kept.size() - 1);
+}
+
+TEST(RecordAndPlay, AMatchTooLongToKeepIsDroppedWithOneLineAndTheNextIsRecorded) {
+  RecordedRig rig(7, "Rig", 300);
+  ::testing::internal::CaptureStderr();
+  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Scheduler().Advance(10000);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("not kept"), std::string::npos) << err;
+  EXPECT_FALSE(rig.Recorder().Recording());
+  EXPECT_NE(rig.TheGame().Match().State().PlayState, PlayState::Idle);  // the match goes on
+  EXPECT_TRUE(rig.kept.empty());
+
+  rig.Recorder().StartCommand();  // cuts it short: nothing to keep, and the next is recorded
+  EXPECT_TRUE(rig.kept.empty());
+  EXPECT_TRUE(rig.Recorder().Recording());
+  rig.Scheduler().Advance(3000);
+  rig.Recorder().ChooseLevel(1);
+  ASSERT_EQ(rig.kept.size(), 1u);
+  EXPECT_EQ(rig.kept[0].events.front().kind, EventKind::Start);
+  const Played played = PlayFromText(rig.kept[0]);
+  EXPECT_EQ(played.result.status, PlaybackResult::Status::Played) << played.result.problem;
+  EXPECT_EQ(played.hashes, rig.hashes.matches.back());  // the dropped match's digests come first
+  EXPECT_EQ(played.result.outcome, rig.kept[0].claim);
 }
 
 TEST(RecordAndPlay, CallsThatDoNotFitTheRulesBreakThePlayback) {

@@ -28,7 +28,8 @@ class MemoryHashLog final : public TickHashLog {
 
 class RecordedRig {
  public:
-  explicit RecordedRig(std::uint64_t seed, std::string name = "Rig")
+  explicit RecordedRig(std::uint64_t seed, std::string name = "Rig",
+                       std::size_t maxEvents = MatchRecorder::MaxEvents)
       : simulation_(scheduler_.AddTimer("tick", SimulationIntervalMs)),
         countdown_(scheduler_.AddTimer("countdown", CountdownIntervalMs)),
         clock_(scheduler_.AddTimer("clock", ClockIntervalMs)),
@@ -39,7 +40,8 @@ class RecordedRig {
                                        .random = random_,
                                        .nowMs = [this] { return scheduler_.Now(); },
                                        .finished = [this](const Replay& r) { kept.push_back(r); },
-                                       .hashes = &hashes}),
+                                       .hashes = &hashes,
+                                       .maxEvents = maxEvents}),
         game_(MatchPorts{.simulationTimer = simulation_,
                          .countdownTimer = countdown_,
                          .clockTimer = clock_,
