@@ -7,14 +7,19 @@ namespace skorvane::replay {
 void EndWatch::BoxShown(std::string_view text, const MatchController& match) {
   if (seen_) return;
   std::optional<MatchEnd> end;
-  if (text.starts_with(WinMessageStart)) {
-    end = MatchEnd::Win;
-  } else if (text.starts_with(DefeatMessageStart)) {
-    end = MatchEnd::Defeat;
-  } else if (text.starts_with(TimeUpMessageStart)) {
-    end = MatchEnd::TimeUp;
-  } else if (text == LevelChangeMessage) {
-    end = MatchEnd::CutByLevel;
+  switch (ResultMessageOf(text)) {
+    case ResultMessage::Win:
+      end = MatchEnd::Win;
+      break;
+    case ResultMessage::Defeat:
+      end = MatchEnd::Defeat;
+      break;
+    case ResultMessage::TimeUp:
+      end = MatchEnd::TimeUp;
+      break;
+    case ResultMessage::None:
+      if (text == LevelChangeMessage) end = MatchEnd::CutByLevel;
+      break;
   }
   if (!end) return;
   seen_ = Outcome{.end = *end,

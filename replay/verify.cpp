@@ -12,14 +12,6 @@ namespace skorvane::replay {
 
 namespace {
 
-class QuietLabel final : public Label {
- public:
-  void SetText(std::string_view) override {}
-  void SetVisible(bool) override {}
-  void SetColour(Rgb) override {}
-  void Repaint() override {}
-};
-
 void PrintOutcome(std::FILE* out, const char* title, std::int16_t level, const Outcome& o) {
   std::fprintf(out, "%s:\n", title);
   std::fprintf(out, "  level %d\n", level);
@@ -66,21 +58,12 @@ int VerifyReplay(const std::string& path, std::FILE* out, std::FILE* err, TickHa
     return UnreadableStatus;
   }
   const Replay& replay = read.replay;
-  QuietLabel labels[8];
+  QuietLabels labels;
   NoDrawing drawing;
   SilentSounds sounds;
-  const PlaybackResult played =
-      PlayBack(replay, PlaybackOutside{.labels = {.idlePrompt = labels[0],
-                                                  .pauseNotice = labels[1],
-                                                  .resumeHint = labels[2],
-                                                  .countdownDigit = labels[3],
-                                                  .timeLeft = labels[4],
-                                                  .playerScore = labels[5],
-                                                  .opponentScore = labels[6],
-                                                  .levelName = labels[7]},
-                                       .drawing = drawing,
-                                       .sounds = sounds,
-                                       .hashes = hashes});
+  const PlaybackResult played = PlayBack(
+      replay, PlaybackOutside{
+                  .labels = labels.Refs(), .drawing = drawing, .sounds = sounds, .hashes = hashes});
   const std::int16_t level = replay.start.match.Level;
   PrintOutcome(out, "played", level, played.outcome);
   if (played.status == PlaybackResult::Status::Broken) {

@@ -25,14 +25,6 @@ void Check(bool ok, const char* what) {
   }
 }
 
-class QuietLabel final : public Label {
- public:
-  void SetText(std::string_view) override {}
-  void SetVisible(bool) override {}
-  void SetColour(Rgb) override {}
-  void Repaint() override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,20 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Drawing the generator far ahead only takes time.
   if (read.replay.start.random.drawn > 100000) return 0;
-  QuietLabel labels[8];
+  replay::QuietLabels labels;
   NoDrawing drawing;
   SilentSounds sounds;
-  const replay::PlaybackResult played =
-      replay::PlayBack(read.replay, replay::PlaybackOutside{.labels = {.idlePrompt = labels[0],
-                                                                       .pauseNotice = labels[1],
-                                                                       .resumeHint = labels[2],
-                                                                       .countdownDigit = labels[3],
-                                                                       .timeLeft = labels[4],
-                                                                       .playerScore = labels[5],
-                                                                       .opponentScore = labels[6],
-                                                                       .levelName = labels[7]},
-                                                            .drawing = drawing,
-                                                            .sounds = sounds});
+  const replay::PlaybackResult played = replay::PlayBack(
+      read.replay,
+      replay::PlaybackOutside{.labels = labels.Refs(), .drawing = drawing, .sounds = sounds});
   Check(played.status != replay::PlaybackResult::Status::Stopped, "stopped with no view");
   Check(played.status != replay::PlaybackResult::Status::Broken || !played.problem.empty(),
         "broken without a reason");
