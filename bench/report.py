@@ -42,6 +42,8 @@ LEVELS = range(6)
 TICK_NS = 1000.0
 DRAWING_NS = 5000.0
 REDRAW_NS = 100000.0
+# What recording a match may add to a tick (a pointer move and a tick kept).
+RECORDING_NS = 200.0
 FLOOR_RATIO = 1.3
 DRESSED_RATIO = 1.3
 TICK_MS = 25.0
@@ -78,7 +80,7 @@ def run_benchmarks(build, repetitions):
     program = os.path.join(build, "bench", "skorvane_bench")
     if not os.access(program, os.X_OK):
         raise Failure(f"{program} is missing; build the target skorvane_bench")
-    argv = [program, "--benchmark_filter=^BM_(StepSimulation|MoveOpponent|QuietTickDrawing|RedrawRink)",
+    argv = [program, "--benchmark_filter=^BM_(StepSimulation|MoveOpponent|QuietTickDrawing|RedrawRink|MatchTick)",
             f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
             "--benchmark_min_time=0.1", "--benchmark_format=json"]
     print(f"report: skorvane_bench, {repetitions} repetitions ...", file=sys.stderr, flush=True)
@@ -151,6 +153,13 @@ def table(bench, runs_by_scale, seconds, repetitions):
         bench_row(f"MoveOpponent, level {level}", f"BM_MoveOpponent/level:{level}", TICK_NS)
     bench_row("a tick's incremental drawing", "BM_QuietTickDrawing", DRAWING_NS)
     bench_row("RedrawRink", "BM_RedrawRink", REDRAW_NS)
+    straight = bench.get("BM_MatchTickStraight")
+    recorded = bench.get("BM_MatchTickRecorded")
+    cost = recorded - straight if straight is not None and recorded is not None else None
+    rows.append(("a match tick with a pointer move, recorded", "", ns_text(recorded), ns_text(straight),
+                 "", "", ""))
+    rows.append(("what recording adds to a tick", "", ns_text(cost), "", "",
+                 f"< {ns_text(RECORDING_NS)}", verdict(None if cost is None else cost < RECORDING_NS)))
 
     def cpu(result):
         return 100.0 * result["cpu"] / result["wall"]

@@ -276,6 +276,17 @@ void MatchController::StartCommand() {
   StartMatch();
 }
 
+void MatchController::RestoreState(const MatchState& state, std::string timeLeftText) {
+  state_ = state;
+  SetTimeLeft(std::move(timeLeftText));
+  WriteScore(ports_.labels.playerScore, state_.PlayerScore);
+  WriteScore(ports_.labels.opponentScore, state_.OpponentScore);
+  ports_.labels.levelName.SetText("Level " + std::to_string(state_.Level));
+  ports_.labels.idlePrompt.SetVisible(state_.PlayState == PlayState::Idle);
+  ports_.labels.pauseNotice.SetVisible(state_.PlayState == PlayState::Paused);
+  ports_.labels.resumeHint.SetVisible(state_.PlayState == PlayState::Paused);
+}
+
 void MatchController::ShowRecords() { ports_.shell.OpenRecords(); }
 
 void MatchController::ChooseLevel(std::int16_t index) {

@@ -27,6 +27,12 @@ class MatchController final : public GoalHandler {
   MatchController& operator=(const MatchController&) = delete;
 
   const MatchState& State() const { return state_; }
+  // The clock's text as the time-left label shows it; a record takes it.
+  const std::string& TimeLeftText() const { return timeLeftText_; }
+  // Puts the match back where a recorded match began: its state and the time
+  // left's text, with the labels showing them (the scores, the time, the
+  // level and the notices of the play state). Timers are the owner's.
+  void RestoreState(const MatchState& state, std::string timeLeftText);
 
   // Match flow.
   void ResetMatch();

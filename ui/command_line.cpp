@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "replay/verify.h"
 #include "skorvane_version.h"
 #include "ui/zoom.h"
 
@@ -135,6 +136,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       ++i;  // its value, if any, goes with it
       continue;
     }
+    if (arg == "--verify-replay" || arg == "--trace-hashes" ||
+        arg.starts_with("--verify-replay=") || arg.starts_with("--trace-hashes=")) {
+      const std::size_t equals = arg.find('=');
+      const std::string name = arg.substr(0, equals);
+      if (equals == std::string::npos) {
+        if (i + 1 >= args.size()) return Refused(std::move(line), name + " needs a file");
+        value = args[++i];
+      } else {
+        value = arg.substr(equals + 1);
+      }
+      if (value.empty()) return Refused(std::move(line), name + " needs a file");
+      (name == "--verify-replay" ? line.verifyReplay : line.traceHashes) = value;
+      continue;
+    }
     if (arg == "--scale" || arg.starts_with("--scale=")) {
       if (arg == "--scale") {
         if (i + 1 >= args.size()) return Refused(std::move(line), "--scale needs 1, 2 or 3");
@@ -171,18 +186,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                          Shown(value) + "'");
     }
   }
-  if (answer) line.action = *answer;
+  if (answer) {
+    line.action = *answer;
+  } else if (line.verifyReplay) {
+    line.action = CommandLineAction::VerifyReplay;
+  }
   return line;
 }
 
 std::string VersionLine() { return "Skorvane! " + std::string(VersionText); }
 
 std::string UsageText() {
-  return "usage: skorvane [--seed N] [--scale N] [--version] [--help]\n"
+  return "usage: skorvane [--seed N] [--scale N] [--verify-replay FILE] [--trace-hashes FILE]\n"
+         "                [--version] [--help]\n"
          "  --seed N   seed the opponent's random source with N (0 to 18446744073709551615),\n"
          "             so that it makes the same draws every run; the clock seeds it otherwise\n"
          "  --scale N  show the game N times its size (1, 2 or 3) for this run; without it\n"
          "             the zoom last chosen with Ctrl+Plus, Ctrl+Minus or Ctrl+0\n"
+         "  --verify-replay FILE\n"
+         "             play the replay FILE through the game's rules without a window and\n"
+         "             say whether it ends as it claims (exit 0), not (1), or cannot be read (2)\n"
+         "  --trace-hashes FILE\n"
+         "             write a digest of the state after every tick to FILE (for tests)\n"
          "  --version  print the version and exit\n"
          "  --help     print this help and exit\n";
 }
@@ -190,6 +215,7 @@ std::string UsageText() {
 std::optional<EarlyExit> EarlyExitFor(const CommandLine& line) {
   switch (line.action) {
     case CommandLineAction::Run:
+    case CommandLineAction::VerifyReplay:
       return std::nullopt;
     case CommandLineAction::PrintVersion:
       return EarlyExit{.out = VersionLine() + "\n", .err = {}, .status = 0};
@@ -201,7 +227,29 @@ std::optional<EarlyExit> EarlyExitFor(const CommandLine& line) {
   return EarlyExit{.out = {}, .err = "skorvane: " + line.error + "\n" + UsageText(), .status = 2};
 }
 
+namespace {
+
+// Plays the replay headless; no window, no display, no Qt application.
+int VerifyReplayFile(const CommandLine& line) {
+  std::FILE* hashes = nullptr;
+  if (line.traceHashes) {
+    hashes = std::fopen(line.traceHashes->c_str(), "w");
+    if (hashes == nullptr) {
+      std::fprintf(stderr, "skorvane: cannot write %s\n", Shown(*line.traceHashes).c_str());
+      return replay::UnreadableStatus;
+    }
+  }
+  replay::FileHashLog log(hashes);
+  const int status =
+      replay::VerifyReplay(*line.verifyReplay, stdout, stderr, hashes ? &log : nullptr);
+  if (hashes != nullptr) std::fclose(hashes);
+  return status;
+}
+
+}  // namespace
+
 std::optional<int> AnswerEarly(const CommandLine& line) {
+  if (line.action == CommandLineAction::VerifyReplay) return VerifyReplayFile(line);
   const auto early = EarlyExitFor(line);
   if (!early) return std::nullopt;
   std::fputs(early->out.c_str(), stdout);

@@ -5,6 +5,12 @@
 //              run is the same every time; without it the clock seeds it.
 //   --scale N  shows the game N times its size (1, 2 or 3) for this run; the
 //              zoom last chosen with the keys otherwise.
+//   --verify-replay FILE  plays the replay FILE headless (no display) and says
+//              whether it ends as it claims; exit 0 when it does, 1 when it
+//              does not, 2 when the file cannot be read.
+//   --trace-hashes FILE   writes a digest of the state after every tick of
+//              every match played (or, with --verify-replay, replayed) to
+//              FILE, for tests that compare the two.
 //   --version  prints "Skorvane! <version>" and ends.
 //   --help     prints the usage and ends.
 // Qt's own options (-platform xcb, -style fusion, ...) are handed to Qt with
@@ -24,13 +30,16 @@ enum class CommandLineAction {
   Run,           // start the game
   PrintVersion,  // --version: print VersionLine() to stdout, exit 0
   PrintHelp,     // --help: print UsageText() to stdout, exit 0
+  VerifyReplay,  // --verify-replay FILE: play it headless, exit 0, 1 or 2
   Refuse,        // print "skorvane: <error>" and the usage to stderr, exit 2
 };
 
 struct CommandLine {
   CommandLineAction action = CommandLineAction::Run;
   std::optional<std::uint64_t> seed;
-  std::optional<int> scale;       // --scale: 1, 2 or 3
+  std::optional<int> scale;                 // --scale: 1, 2 or 3
+  std::optional<std::string> verifyReplay;  // --verify-replay: the replay file
+  std::optional<std::string> traceHashes;   // --trace-hashes: where the digests go
   std::vector<std::size_t> rest;  // where the arguments that are not ours stand, in order, for Qt
   std::string error;              // why the options cannot be used; empty when they can
 };
@@ -53,8 +62,9 @@ struct EarlyExit {
 };
 std::optional<EarlyExit> EarlyExitFor(const CommandLine& line);
 
-// Prints the early answer, if the line has one, and gives the status to end
-// with; nullopt when the game is to start.
+// Prints the early answer, if the line has one (or plays the replay to verify,
+// headless), and gives the status to end with; nullopt when the game is to
+// start.
 std::optional<int> AnswerEarly(const CommandLine& line);
 
 // The arguments for QApplication: the program's name (argv[0]) and the ones

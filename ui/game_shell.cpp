@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 #include "ui/game_folders.h"
 #include "ui/name_entry_window.h"
@@ -66,11 +71,12 @@ GameShell::GameShell(ShellOptions options)
       opponentScore_(window_->OpponentScore()),
       levelName_(window_->LevelName()),
       simulationTimer_(std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer,
-                                                 [this] { Match().OnSimulationTick(); })),
+                                                 [this] { Inputs().OnSimulationTick(); })),
       countdownTimer_(std::make_unique<QtTimer>(CountdownIntervalMs, Qt::CoarseTimer,
-                                                [this] { Match().OnCountdownTick(); })),
+                                                [this] { Inputs().OnCountdownTick(); })),
       clockTimer_(std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer,
-                                            [this] { Match().OnClockTick(); })) {
+                                            [this] { Inputs().OnClockTick(); })),
+      replays_(options_.keepRecords ? RecordsFolderOf(options_) : std::string(), files_) {
   screen_.Attach(window_->Rink());
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   // A kept zoom too large for this screen opens at the largest that fits, and
@@ -83,41 +89,110 @@ GameShell::GameShell(ShellOptions options)
   soundSwitch_.SetOn(window_->Sound());
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window_.get(),
                    [this](Qt::ApplicationState state) { OnApplicationState(state); });
+  sinceStart_.start();
+  if (options_.traceHashes) {
+    hashFile_ = std::fopen(options_.traceHashes->c_str(), "w");
+    if (hashFile_ == nullptr) {
+      std::fprintf(stderr, "skorvane: cannot write %s\n", options_.traceHashes->c_str());
+    } else {
+      hashes_ = std::make_unique<replay::FileHashLog>(hashFile_);
+    }
+  }
+  recorder_ = std::make_unique<replay::MatchRecorder>(
+      messages_, static_cast<Shell&>(*this),
+      replay::MatchRecorder::Hooks{
+          .records = book_,
+          .random = random_,
+          .nowMs = [this] { return static_cast<std::int64_t>(sinceStart_.elapsed()); },
+          .finished = [this](const replay::Replay& replay) { replays_.Keep(replay); },
+          .hashes = hashes_.get()});
+  // The labels the match writes, for the live match and for a replay's.
+  const MatchLabels labels{.idlePrompt = idlePrompt_,
+                           .pauseNotice = pauseNotice_,
+                           .resumeHint = resumeHint_,
+                           .countdownDigit = countdownDigit_,
+                           .timeLeft = timeLeft_,
+                           .playerScore = playerScore_,
+                           .opponentScore = opponentScore_,
+                           .levelName = levelName_};
   game_ = std::make_unique<Game>(MatchPorts{.simulationTimer = *simulationTimer_,
                                             .countdownTimer = *countdownTimer_,
                                             .clockTimer = *clockTimer_,
-                                            .labels = {.idlePrompt = idlePrompt_,
-                                                       .pauseNotice = pauseNotice_,
-                                                       .resumeHint = resumeHint_,
-                                                       .countdownDigit = countdownDigit_,
-                                                       .timeLeft = timeLeft_,
-                                                       .playerScore = playerScore_,
-                                                       .opponentScore = opponentScore_,
-                                                       .levelName = levelName_},
-                                            .shell = *this,
-                                            .messages = messages_,
+                                            .labels = labels,
+                                            .shell = recorder_->ShellPort(),
+                                            .messages = recorder_->Boxes(),
                                             .drawing = screen_,
                                             .sounds = soundSwitch_,
                                             .random = random_,
                                             .records = book_});
+  recorder_->Attach(*game_);
+  viewer_ = std::make_unique<ReplayViewer>(ReplayViewer::Parts{
+      .window = *window_,
+      .renderer = renderer_,
+      .screen = screen_,
+      .sounds = soundSwitch_,
+      .labels = labels,
+      .labelWidgets = {&window_->IdlePrompt(), &window_->PauseNotice(), &window_->ResumeHint(),
+                       &window_->CountdownDigit(), &window_->TimeLeft(), &window_->PlayerScore(),
+                       &window_->OpponentScore(), &window_->LevelName()},
+      .zoom = [this] { return window_->Zoom(); }});
   book_.Load();
 }
 
-GameShell::~GameShell() = default;
+namespace {
+
+bool ReplayFileExists(const std::string& path) {
+  return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+}  // namespace
+
+QString NoReplayMessage() {
+  return QCoreApplication::translate("ReplayViewer", "まだ見られる試合がありません。");
+}
+
+QString UnplayableReplayMessage(const QString& reason) {
+  return QCoreApplication::translate("ReplayViewer", "この試合は再生できません。\n%1").arg(reason);
+}
+
+void GameShell::WatchReplay(const std::string& path) {
+  if (Match().State().PlayState != PlayState::Idle || viewer_->Watching()) return;
+  if (QApplication::activeModalWidget() != nullptr) return;
+  QString problem;
+  if (!ReplayFileExists(path)) {
+    problem = NoReplayMessage();
+  } else {
+    const replay::ReadResult read = replays_.Load(path);
+    if (read.ok) {
+      const replay::PlaybackResult played = viewer_->Watch(read.replay);
+      if (played.status != replay::PlaybackResult::Status::Broken) return;
+      problem = UnplayableReplayMessage(QString::fromStdString(played.problem));
+    } else {
+      problem = UnplayableReplayMessage(QString::fromStdString(read.error));
+    }
+  }
+  const std::unique_ptr<QMessageBox> box =
+      MakeMessageBox(*window_, problem.toStdString(), window_->Zoom());
+  box->exec();
+}
+
+GameShell::~GameShell() {
+  if (hashFile_ != nullptr) std::fclose(hashFile_);
+}
 
 MainWindowCommands GameShell::Commands() {
   return MainWindowCommands{
       .pointer = {.pressed = [this](Surface over,
-                                    Button button) { Match().OnButtonPressed(over, button); },
+                                    Button button) { Inputs().OnButtonPressed(over, button); },
                   .moved = [this](Surface over, float x,
-                                  float y) { Match().OnPointerMoved(PointerAt(over, x, y)); }},
-      .timeLabelClicked = [this] { Match().OnTimeLeftClicked(); },
-      .start = [this] { Match().StartCommand(); },
-      .records = [this] { Match().ShowRecords(); },
+                                  float y) { Inputs().OnPointerMoved(PointerAt(over, x, y)); }},
+      .timeLabelClicked = [this] { Inputs().OnTimeLeftClicked(); },
+      .start = [this] { Inputs().StartCommand(); },
+      .records = [this] { Inputs().ShowRecords(); },
       .exit = [this] { ExitNow(); },
-      .level = [this](std::int16_t level) { Match().ChooseLevel(level); },
-      .contents = [this] { Match().OpenHelp(); },
-      .version = [this] { Match().ShowAbout(); },
+      .level = [this](std::int16_t level) { Inputs().ChooseLevel(level); },
+      .contents = [this] { Inputs().OpenHelp(); },
+      .version = [this] { Inputs().ShowAbout(); },
       .zoomChosen = [this](int zoom) { RememberZoom(zoom); },
       .pauseWhenInactiveChosen = [this](bool on) { RememberSwitch(PauseWhenInactiveKey, on); },
       .soundChosen =
@@ -125,9 +200,30 @@ MainWindowCommands GameShell::Commands() {
             soundSwitch_.SetOn(on);
             RememberSwitch(SoundKey, on);
           },
-      .pauseKey = [this] { Match().TogglePauseCommand(); },
-      .escapeKey = [this] { Match().PauseCommand(); },
+      .pauseKey = [this] { Inputs().TogglePauseCommand(); },
+      .escapeKey = [this] { Inputs().PauseCommand(); },
       .minimised = [this] { OnApplicationState(Qt::ApplicationHidden); },
+      // The replays start once the menu has closed.
+      .watchLast =
+          [this] {
+            QTimer::singleShot(0, window_.get(), [this] { WatchReplay(replays_.LastPath()); });
+          },
+      .watchRecord =
+          [this](std::int16_t level) {
+            QTimer::singleShot(0, window_.get(),
+                               [this, level] { WatchReplay(replays_.RecordPath(level)); });
+          },
+      .replaysOnOffer =
+          [this] {
+            ReplaysOnOffer offer;
+            if (Match().State().PlayState != PlayState::Idle) return offer;
+            offer.last = ReplayFileExists(replays_.LastPath());
+            for (std::int16_t level = 0; level < LevelCount; ++level) {
+              offer.records[static_cast<std::size_t>(level)] =
+                  ReplayFileExists(replays_.RecordPath(level));
+            }
+            return offer;
+          },
   };
 }
 
@@ -153,7 +249,11 @@ QString NotKeptCaption() {
 void GameShell::OpenNameEntry() {
   const std::int16_t level = Match().State().Level;
   NameEntryWindow entry(
-      *window_, [this, level](const std::string& name) { book_.AddName(level, name); },
+      *window_,
+      [this, level](const std::string& name) {
+        Inputs().NameTyped(name);
+        book_.AddName(level, name);
+      },
       window_->Zoom());
   entry.exec();
 }
@@ -192,7 +292,7 @@ void GameShell::OnApplicationState(Qt::ApplicationState state) {
   if (state == Qt::ApplicationActive || !window_->PauseWhenInactive()) return;
   // A box or window of the game's own is no leaving; nor is a match behind one.
   if (QApplication::activeModalWidget() != nullptr) return;
-  Match().PauseCommand();
+  Inputs().PauseCommand();
 }
 
 void GameShell::ExitNow() {

@@ -6,24 +6,31 @@
 // the modal windows, the help page, the rink's input flag and the surfaces'
 // places.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QUrl>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "match/game.h"
 #include "match/shell.h"
 #include "records/file_access.h"
 #include "records/settings_file.h"
 #include "records/stored_record_book.h"
+#include "replay/match_recorder.h"
+#include "replay/replay_shelf.h"
+#include "replay/verify.h"
 #include "sim/clock_random.h"
 #include "ui/help_page.h"
 #include "ui/main_window.h"
 #include "ui/qt_label.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/qt_timer.h"
+#include "ui/replay_viewer.h"
 #include "ui/rink_renderer.h"
 #include "ui/screen_rink.h"
 #include "ui/sound_player.h"
@@ -50,10 +57,17 @@ struct ShellOptions {
   // Ends the program at once (Exit, or closing the window); quits the event
   // loop when empty.
   std::function<void()> exitNow;
+  // For tests: a file that takes a digest of the state after every tick of
+  // every match played.
+  std::optional<std::string> traceHashes;
 };
 
 // What the caption adds in a run that keeps no records.
 QString NotKeptCaption();
+// The boxes of a replay that cannot be watched: none kept yet; one that
+// cannot be played, and why.
+QString NoReplayMessage();
+QString UnplayableReplayMessage(const QString& reason);
 
 class GameShell final : private Shell {
  public:
@@ -74,6 +88,15 @@ class GameShell final : private Shell {
   MainWindow& Window() { return *window_; }
   Game& GameState() { return *game_; }
   MatchController& Match() { return game_->Match(); }
+  // Every input of the rules goes through it: it records the matches.
+  replay::MatchRecorder& Inputs() { return *recorder_; }
+  // Where the matches are kept as replays.
+  replay::ReplayShelf& Replays() { return replays_; }
+  // Plays the replay at `path` in the window, while no match is in progress;
+  // a replay that cannot be played is said in a box. Returns when it has
+  // ended.
+  void WatchReplay(const std::string& path);
+  ReplayViewer& Viewer() { return *viewer_; }
   StoredRecordBook& RecordsBook() { return book_; }
   RinkRenderer& Renderer() { return renderer_; }
   // The zoom the game is shown at, 1 to 3.
@@ -127,7 +150,13 @@ class GameShell final : private Shell {
   QtLabel idlePrompt_, pauseNotice_, resumeHint_, countdownDigit_, timeLeft_, playerScore_,
       opponentScore_, levelName_;
   std::unique_ptr<QtTimer> simulationTimer_, countdownTimer_, clockTimer_;
+  replay::ReplayShelf replays_;
+  QElapsedTimer sinceStart_;  // the recorder's clock
+  std::FILE* hashFile_ = nullptr;
+  std::unique_ptr<replay::FileHashLog> hashes_;
+  std::unique_ptr<replay::MatchRecorder> recorder_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<ReplayViewer> viewer_;
 };
 
 }  // namespace skorvane::ui

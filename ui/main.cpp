@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
   options.programFolder = QApplication::applicationDirPath();
   options.seed = line.seed;
   options.scale = line.scale;
+  options.traceHashes = line.traceHashes;
   return skorvane::ui::RunGame(options);
 }

@@ -248,6 +248,15 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
       rink_, {"countdownDigit", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
   pauseNotice_->hide();
   countdownDigit_->hide();
+  // While a replay plays: the notice at the top of the rink and how to stop it.
+  replayNotice_ = &label(rink_, {"replayNotice", QRect(0, 4, 241, 29), 18, true, Magenta, false,
+                                 centre, QT_TRANSLATE_NOOP("MainWindow", "REPLAY")});
+  replayHint_ = &label(rink_, {"replayHint", QRect(2, 33, 237, 28), 8.25, true, Pink, false, centre,
+                               QT_TRANSLATE_NOOP("MainWindow",
+                                                 "クリック・F2・Esc：終了　Space・P：一時停止\n"
+                                                 "→：倍速　←：等速")});
+  replayNotice_->hide();
+  replayHint_->hide();
 
   // The side panel.
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -293,6 +302,36 @@ void MainWindow::BuildMenus() {
   })->setShortcut(QKeySequence(Qt::Key_F2));
   add(game, "recordsAction", QCoreApplication::translate("MainWindow", "成績(&R)"),
       [this] { commands_.records(); });
+  // The replays, offered while no match is in progress. F3 stays on for when
+  // the menu is closed: the command itself checks.
+  game->addSeparator()->setObjectName(QStringLiteral("watchSeparator"));
+  watchLast_ = add(game, "watchLastAction",
+                   QCoreApplication::translate("MainWindow", "前の試合を見る(&W)"), [this] {
+                     if (commands_.watchLast) commands_.watchLast();
+                   });
+  watchLast_->setShortcut(QKeySequence(Qt::Key_F3));
+  QMenu* records = game->addMenu(QCoreApplication::translate("MainWindow", "記録の試合を見る(&C)"));
+  records->setObjectName(QStringLiteral("watchRecordMenu"));
+  records->menuAction()->setObjectName(QStringLiteral("watchRecordMenu"));
+  menus_.push_back(records);
+  for (std::int16_t i = 0; i < LevelCount; ++i) {
+    const std::string name = "watchRecordAction" + std::to_string(i);
+    watchRecord_.push_back(add(records, name.c_str(), QStringLiteral("Level %1").arg(i), [this, i] {
+      if (commands_.watchRecord) commands_.watchRecord(i);
+    }));
+  }
+  connect(game, &QMenu::aboutToShow, this, [this, records] {
+    const ReplaysOnOffer offer =
+        commands_.replaysOnOffer ? commands_.replaysOnOffer() : ReplaysOnOffer{};
+    watchLast_->setEnabled(offer.last);
+    bool any = false;
+    for (std::size_t i = 0; i < watchRecord_.size(); ++i) {
+      watchRecord_[i]->setEnabled(offer.records[i]);
+      any = any || offer.records[i];
+    }
+    records->setEnabled(any);
+  });
+  connect(game, &QMenu::aboutToHide, this, [this] { watchLast_->setEnabled(true); });
   game->addSeparator()->setObjectName(QStringLiteral("gameSeparator"));
   add(game, "exitAction", QCoreApplication::translate("MainWindow", "終了(&X)"),
       [this] { commands_.exit(); });

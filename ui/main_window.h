@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPoint>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +20,13 @@ class QAction;
 class QMenu;
 
 namespace skorvane::ui {
+
+// The replays the Game menu offers as it opens: none while a match is in
+// progress.
+struct ReplaysOnOffer {
+  bool last = false;                       // Watch the last match
+  std::array<bool, LevelCount> records{};  // Watch a record > Level n
+};
 
 // What the window's input and commands do.
 struct MainWindowCommands {
@@ -36,6 +44,9 @@ struct MainWindowCommands {
   std::function<void()> pauseKey;                     // P or Pause
   std::function<void()> escapeKey;                    // Esc
   std::function<void()> minimised;                    // the window was minimised
+  std::function<void()> watchLast;                    // Game > Watch the last match (F3)
+  std::function<void(std::int16_t)> watchRecord;      // Game > Watch a record > Level n
+  std::function<ReplaysOnOffer()> replaysOnOffer;     // asked as the Game menu opens
 };
 
 class MainWindow final : public QMainWindow {
@@ -54,6 +65,9 @@ class MainWindow final : public QMainWindow {
   QLabel& PlayerScore() { return *playerScore_; }
   QLabel& OpponentScore() { return *opponentScore_; }
   QLabel& LevelName() { return *levelName_; }
+  // The notice over the rink while a replay plays, and how to stop it.
+  QLabel& ReplayNotice() { return *replayNotice_; }
+  QLabel& ReplayHint() { return *replayHint_; }
   // The top-left corner of `surface` in the client area, in the game's own pixels.
   QPoint SurfaceOrigin(Surface surface) const;
   // The window's one size when it is not maximised: the client area under
@@ -128,6 +142,10 @@ class MainWindow final : public QMainWindow {
   QLabel* playerScore_ = nullptr;
   QLabel* opponentScore_ = nullptr;
   QLabel* levelName_ = nullptr;
+  QLabel* replayNotice_ = nullptr;
+  QLabel* replayHint_ = nullptr;
+  QAction* watchLast_ = nullptr;
+  std::vector<QAction*> watchRecord_;  // Level 0 .. 5
   std::vector<Placed> placed_;
   int zoom_ = 1;      // shown
   int keptZoom_ = 1;  // when not maximised

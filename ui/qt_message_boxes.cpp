@@ -82,21 +82,26 @@ QString MessageText(std::string_view text) {
   return shown;
 }
 
-void QtMessageBoxes::Show(std::string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle), MessageText(text),
-                  QMessageBox::Ok, &parent_);
-  box.setTextFormat(Qt::PlainText);
-  if (const int zoom = zoom_ ? zoom_() : 1; zoom > 1) box.setFont(ZoomedFont(box.font(), zoom));
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget& parent, std::string_view text, int zoom) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle),
+                                           MessageText(text), QMessageBox::Ok, &parent);
+  box->setTextFormat(Qt::PlainText);
+  if (zoom > 1) box->setFont(ZoomedFont(box->font(), zoom));
+  if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setIcon(QIcon());
   // A box fitted to a short text such as "You lost!" is too narrow for its
   // title, which the window manager would cut to an ellipsis. The box keeps
   // its own size (it cannot be resized), so a strut in its layout widens it.
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    grid->addItem(new QSpacerItem(MessageBoxMinimumWidth(box.windowTitle()), 0, QSizePolicy::Fixed,
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    grid->addItem(new QSpacerItem(MessageBoxMinimumWidth(box->windowTitle()), 0, QSizePolicy::Fixed,
                                   QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
-  box.exec();
+  return box;
+}
+
+void QtMessageBoxes::Show(std::string_view text) {
+  const std::unique_ptr<QMessageBox> box = MakeMessageBox(parent_, text, zoom_ ? zoom_() : 1);
+  box->exec();
 }
 
 }  // namespace skorvane::ui

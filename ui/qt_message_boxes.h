@@ -1,9 +1,11 @@
 #pragma once
 // The game's modal message boxes: the application's title, one OK button, no icon.
 
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "match/message_box.h"
@@ -23,6 +25,10 @@ int MessageBoxMinimumWidth(const QString& title);
 // its English messages pass unchanged), with each carriage return and line
 // feed as one line break.
 QString MessageText(std::string_view text);
+
+// A box of the game's own look for `text` (as MessageText shows it), at
+// `zoom`, not yet shown.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget& parent, std::string_view text, int zoom);
 
 class QtMessageBoxes final : public MessageBoxes {
  public:

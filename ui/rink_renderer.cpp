@@ -1,5 +1,7 @@
 #include "ui/rink_renderer.h"
 
+#include <cstring>
+
 #include "sim/numbers.h"
 #include "ui/raster_ops.h"
 
@@ -31,6 +33,33 @@ RinkRenderer::RinkRenderer(const QImage& sheet)
   // Make sure no surface is shared with another QImage, so that drawing
   // never detaches (and allocates).
   sheet_.detach();
+}
+
+RinkRenderer::Picture RinkRenderer::Take() const {
+  return Picture{.visible = visible_.copy(),
+                 .retained = retained_.copy(),
+                 .back = back_.copy(),
+                 .puck = drawnPuck_,
+                 .puckOnRink = puckOnRink_,
+                 .mallets = drawnMallets_};
+}
+
+void RinkRenderer::Put(const Picture& picture) {
+  // Pixels copied in place: the surfaces stay the ones the view paints.
+  const auto copyInto = [](QImage& target, const QImage& source) {
+    if (source.size() == target.size() && source.format() == target.format()) {
+      for (int y = 0; y < target.height(); ++y)
+        std::memcpy(target.scanLine(y), source.constScanLine(y),
+                    static_cast<std::size_t>(target.bytesPerLine()));
+    }
+  };
+  copyInto(visible_, picture.visible);
+  copyInto(retained_, picture.retained);
+  copyInto(back_, picture.back);
+  drawnPuck_ = picture.puck;
+  puckOnRink_ = picture.puckOnRink;
+  drawnMallets_ = picture.mallets;
+  changed_.Add(visible_.rect());
 }
 
 QImage* RinkRenderer::ImageOf(Surface surface) {

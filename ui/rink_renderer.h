@@ -62,6 +62,18 @@ class RinkRenderer final : public RinkDrawing {
     return drawnMallets_[static_cast<std::size_t>(index)];
   }
 
+  // Everything the renderer shows and knows, to put back later: a replay
+  // draws on the window's own rink and leaves it as it found it.
+  struct Picture {
+    QImage visible, retained, back;
+    DrawnPuckPlace puck;
+    bool puckOnRink = false;
+    std::array<DrawnMalletSquare, 2> mallets{};
+  };
+  Picture Take() const;
+  // Puts a picture back, the whole visible rink marked as changed.
+  void Put(const Picture& picture);
+
   // The parts of the visible rink that changed since the last Clear(); the
   // widget turns them into update(rect) calls.
   DirtyRects& Changed() { return changed_; }

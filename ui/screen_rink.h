@@ -25,6 +25,11 @@ class ScreenRink final : public RinkDrawing {
 
   // The toolkit repaints this part of the rink from the retained image.
   void RepaintFromRetained(const QRect& area);
+  // A picture the renderer gave is back on the screen.
+  void Put(const RinkRenderer::Picture& picture) {
+    renderer_.Put(picture);
+    Flush();
+  }
 
  private:
   void Flush();

@@ -88,6 +88,7 @@ int RunGame(const StartUpOptions& start) {
   options.keepRecords = notKept.isEmpty();
   options.seed = start.seed;
   options.scale = start.scale;
+  options.traceHashes = start.traceHashes;
   // Exit and closing the window end the program at once, from any state and
   // with any window open: nothing is saved on the way out.
   options.exitNow = [&instance, &start] {

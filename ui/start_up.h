@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace skorvane::ui {
 
@@ -15,8 +16,9 @@ class GameShell;
 
 struct StartUpOptions {
   QString programFolder;  // the program's own folder: the records' first choice, the data's last
-  std::optional<std::uint64_t> seed;  // the random source's seed; the clock's when empty
-  std::optional<int> scale;           // the zoom for this run; the one last chosen when empty
+  std::optional<std::uint64_t> seed;       // the random source's seed; the clock's when empty
+  std::optional<int> scale;                // the zoom for this run; the one last chosen when empty
+  std::optional<std::string> traceHashes;  // for tests: a digest of every tick's state goes there
   std::function<void(GameShell&)> windowCreated;  // before the splash shows (a probe may watch it)
   std::function<void()> beforeExit;               // the last thing before the process ends
 };

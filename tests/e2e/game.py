@@ -65,14 +65,15 @@ def rink_origin(sandbox, window, zoom=1):
 
 
 def start_game(sandbox, build_dir, program=None, cwd=None, env=None, seed=GAME_SEED, scale=None,
-               zoom=None):
+               zoom=None, extra=()):
     """Starts the game (at `scale` when given), clicks its splash away, waits
     until the main window shows the idle rink and returns (process, main
     window, rink origin in the window's pixels). `zoom` is the zoom the game
-    is expected to show, `scale` or 1 unless said."""
+    is expected to show, `scale` or 1 unless said; `extra` are more options
+    for the game."""
     zoom = zoom or scale or 1
     program = program or program_folder(sandbox, build_dir)
-    game = sandbox.spawn(game_argv(program, seed, scale), cwd=cwd, env=env)
+    game = sandbox.spawn(game_argv(program, seed, scale) + list(extra), cwd=cwd, env=env)
     splash_size = (SPLASH_SIZE[0] * zoom, SPLASH_SIZE[1] * zoom)
     splash = sandbox.wait_window("the splash window", 15, pid=game.pid, size=splash_size)
     xinput.click(sandbox, splash, splash_size[0] // 2, splash_size[1] // 2)

@@ -2,11 +2,13 @@
 # Builds one fuzzer with clang (libFuzzer, address and undefined behaviour
 # sanitizers) and runs it for a bounded time on a fresh copy of its seed
 # corpus. Exit 77 (skipped) when there is no clang++.
-# Usage: run_fuzz.sh ini|simtrace|matchtrace <source dir> <work dir> <seconds> [<generated dir>]
+# Usage: run_fuzz.sh ini|simtrace|matchtrace|replay <source dir> <work dir> <seconds> [<generated dir>]
 #   ini         the settings-file reader and the records store
 #   simtrace    the simtrace script reader over the simulation and opponent
 #   matchtrace  the matchtrace script reader over the whole match flow; it needs
 #               the build's generated headers (the version) from <generated dir>
+#   replay      the replay file reader and the playback through the match flow;
+#               it needs the generated headers too
 set -eu
 name=$1
 src=$2
@@ -34,6 +36,14 @@ case "$name" in
       "$src"/match/*.cpp "$src"/records/*.cpp | grep -v '/tools/matchtrace/main.cpp' | tr '\n' ' ')"
     sources="$sources $src/tools/headless/virtual_scheduler.cpp $src/tools/headless/headless_ports.cpp"
     max_len=4096 ;;
+  replay)
+    if [ ! -f "$generated/skorvane_version.h" ]; then
+      echo "run_fuzz.sh: replay needs the build's generated folder (skorvane_version.h)" >&2
+      exit 2
+    fi
+    sources="$(ls "$src"/replay/*.cpp "$src"/sim/*.cpp "$src"/opponent/*.cpp "$src"/match/*.cpp \
+      "$src"/records/*.cpp | tr '\n' ' ')"
+    max_len=16384 ;;
   *) echo "run_fuzz.sh: no fuzzer named '$name'" >&2; exit 2 ;;
 esac
 mkdir -p "$work"

@@ -48,7 +48,15 @@ expect("unknown option status" "${rc}" "2")
 expect("unknown option output" "${out}" "")
 expect("unknown option errors" "${err}" "skorvane: unknown option '--no-such-option'\n${usage}")
 
+# A replay is verified headless too: proved (0), or not a replay at all (2).
+run_program(rc out err --verify-replay ${REPLAY})
+expect("--verify-replay status" "${rc}" "0")
+expect_in("--verify-replay output" "${out}" "PROVED")
+run_program(rc out err --verify-replay ${PROGRAM})
+expect("--verify-replay of a program status" "${rc}" "2")
+expect_in("--verify-replay of a program errors" "${err}" "not a Skorvane! replay")
+
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
-message(STATUS "--version, --help and an unknown option answered without a display")
+message(STATUS "--version, --help, --verify-replay and an unknown option answered without a display")

@@ -54,14 +54,19 @@ void HeadlessGame::OnMessage(std::string_view text) {
   if (observer_ != nullptr) observer_->OnMessage(*this, text);
   const MatchState& state = game_.Match().State();
   MatchEnd end;
-  if (text.starts_with(WinMessageStart)) {
-    end = MatchEnd::Win;
-  } else if (text.starts_with(DefeatMessageStart)) {
-    end = MatchEnd::Defeat;
-  } else if (text.starts_with(TimeUpMessageStart)) {
-    end = MatchEnd::TimeUp;
-  } else {
-    return;
+  switch (ResultMessageOf(text)) {
+    case ResultMessage::Win:
+      end = MatchEnd::Win;
+      break;
+    case ResultMessage::Defeat:
+      end = MatchEnd::Defeat;
+      break;
+    case ResultMessage::TimeUp:
+      end = MatchEnd::TimeUp;
+      break;
+    case ResultMessage::None:
+    default:
+      return;
   }
   ended_ = true;
   current_.End = end;

@@ -128,6 +128,24 @@ The help page is %1</translation>
         <source>全画面表示(&amp;F)</source>
         <translation>&amp;Full Screen</translation>
     </message>
+    <message>
+        <source>REPLAY</source>
+        <translation>REPLAY</translation>
+    </message>
+    <message>
+        <source>クリック・F2・Esc：終了&#x3000;Space・P：一時停止
+→：倍速&#x3000;←：等速</source>
+        <translation>Click, F2 or Esc: stop   Space or P: pause
+→: faster   ←: normal speed</translation>
+    </message>
+    <message>
+        <source>前の試合を見る(&amp;W)</source>
+        <translation>&amp;Watch the last match</translation>
+    </message>
+    <message>
+        <source>記録の試合を見る(&amp;C)</source>
+        <translation>Watch a re&amp;cord</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -161,6 +179,23 @@ The help page is %1</translation>
     <message>
         <source>Please input your name.</source>
         <translation>New record! Enter your name:</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayViewer</name>
+    <message>
+        <source>（一時停止中）</source>
+        <translation> (paused)</translation>
+    </message>
+    <message>
+        <source>まだ見られる試合がありません。</source>
+        <translation>There is no match to watch yet.</translation>
+    </message>
+    <message>
+        <source>この試合は再生できません。
+%1</source>
+        <translation>This match cannot be played back.
+%1</translation>
     </message>
 </context>
 <context>

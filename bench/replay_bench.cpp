@@ -1,0 +1,106 @@
+// What recording costs a tick: the same match ticks straight into the rules
+// and through the recorder (a pointer move and a tick kept per tick, a new
+// recording every three minutes of ticks or when a match has ended, as a
+// match would begin).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "headless/headless_ports.h"
+#include "match/game.h"
+#include "records/stored_record_book.h"
+#include "replay/match_recorder.h"
+
+namespace {
+
+using namespace skorvane;
+
+class OnTimer final : public Timer {
+ public:
+  void SetEnabled(bool on) override { on_ = on; }
+  bool IsEnabled() const override { return on_; }
+
+ private:
+  bool on_ = false;
+};
+
+class QuietBoxes final : public MessageBoxes {
+ public:
+  void Show(std::string_view) override {}
+};
+
+struct Bench {
+  Bench()
+      : book("/bench", files),
+        recorder(boxes, shell,
+                 replay::MatchRecorder::Hooks{.records = book,
+                                              .random = random,
+                                              .nowMs = [this] { return now; },
+                                              .finished = {},
+                                              .hashes = nullptr}),
+        game(MatchPorts{.simulationTimer = simulation,
+                        .countdownTimer = countdown,
+                        .clockTimer = clock,
+                        .labels = labels.Refs(),
+                        .shell = recorder.ShellPort(),
+                        .messages = recorder.Boxes(),
+                        .drawing = drawing,
+                        .sounds = sounds,
+                        .random = random,
+                        .records = book}) {
+    recorder.Attach(game);
+    game.Match().StartUp();
+  }
+  bool Idle() const { return game.Match().State().PlayState == PlayState::Idle; }
+  PointerMove Pointer() const {
+    return PointerMove{
+        .over = Surface::VisibleRink,
+        .x = static_cast<float>(120 + 90 * std::sin(static_cast<double>(tick) * 0.05)),
+        .y = 330};
+  }
+  OnTimer simulation, countdown, clock;
+  headless::HeadlessLabels labels;
+  headless::HeadlessShell shell;
+  QuietBoxes boxes;
+  NoDrawing drawing;
+  SilentSounds sounds;
+  ClockRandom random{99};
+  headless::MemoryFiles files;
+  StoredRecordBook book;
+  std::int64_t now = 0;
+  std::int64_t tick = 0;
+  replay::MatchRecorder recorder;
+  Game game;
+};
+
+constexpr std::int64_t MatchTicks = 7200;
+
+void BM_MatchTickStraight(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) {
+    if (b.tick % MatchTicks == 0 || b.Idle()) b.game.Match().StartCommand();
+    if (b.tick % 40 == 0) b.game.Match().OnCountdownTick();
+    b.game.Match().OnPointerMoved(b.Pointer());
+    b.game.Match().OnSimulationTick();
+    ++b.tick;
+    b.now += 25;
+  }
+}
+BENCHMARK(BM_MatchTickStraight);
+
+void BM_MatchTickRecorded(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) {
+    if (b.tick % MatchTicks == 0 || b.Idle()) b.recorder.StartCommand();
+    if (b.tick % 40 == 0) b.recorder.OnCountdownTick();
+    b.recorder.OnPointerMoved(b.Pointer());
+    b.recorder.OnSimulationTick();
+    ++b.tick;
+    b.now += 25;
+  }
+  state.counters["recording"] = b.recorder.Recording() ? 1 : 0;
+}
+BENCHMARK(BM_MatchTickRecorded);
+
+}  // namespace

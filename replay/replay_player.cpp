@@ -1,0 +1,267 @@
+#include "replay/replay_player.h"
+
+#include <vector>
+
+#include "match/game.h"
+#include "match/match_ports.h"
+#include "records/record_book.h"
+#include "replay/end_watch.h"
+#include "sim/clock_random.h"
+
+namespace skorvane::replay {
+
+std::size_t EventLine(const Replay& replay, std::size_t index) {
+  // The version, the seed, six records, the puck, two mallets, the target,
+  // the intent, the match, the time left, the end, the optional new record
+  // and the count come first.
+  const std::size_t header = 17 + (replay.claim.record ? 1 : 0);
+  return header + 1 + index;
+}
+
+namespace {
+
+struct Stopped {};
+struct Broken {
+  std::string problem;
+};
+
+// A timer as the rules see it: on or off. The calls come from the file.
+class FlagTimer final : public Timer {
+ public:
+  void SetEnabled(bool on) override { on_ = on; }
+  bool IsEnabled() const override { return on_; }
+  bool running = false;
+
+ private:
+  bool on_ = false;
+};
+
+// The records as the match sees them, kept in memory only.
+class MemoryRecordBook final : public RecordBook {
+ public:
+  explicit MemoryRecordBook(const Records& records) : records_(records) {}
+  std::string Text(std::int16_t level) const override { return records_[level]; }
+  void SetText(std::int16_t level, std::string text) override { records_[level] = std::move(text); }
+  bool IsBetter(std::int16_t level, std::int16_t goalsFor, std::int16_t goalsAgainst,
+                std::string_view timeText) const override {
+    return RecordIsBetter(records_, level, goalsFor, goalsAgainst, timeText);
+  }
+  std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
+                     std::string_view timeText) const override {
+    return FormatRecord(goalsFor, goalsAgainst, timeText);
+  }
+  void Save() override {}
+  const Records& All() const { return records_; }
+
+ private:
+  Records records_;
+};
+
+class Playback final : private MessageBoxes, private Shell {
+ public:
+  Playback(const Replay& replay, const PlaybackOutside& outside)
+      : replay_(replay),
+        outside_(outside),
+        random_(replay.start.random.seed, replay.start.random.drawn),
+        book_(replay.start.records),
+        game_(MatchPorts{.simulationTimer = simulation_,
+                         .countdownTimer = countdown_,
+                         .clockTimer = clock_,
+                         .labels = outside.labels,
+                         .shell = *this,
+                         .messages = *this,
+                         .drawing = outside.drawing,
+                         .sounds = outside.sounds,
+                         .random = random_,
+                         .records = book_}) {}
+
+  PlaybackResult Run() {
+    PlaybackResult result;
+    const StartState& s = replay_.start;
+    game_.Model() = s.model;
+    game_.Intent() = s.intent;
+    Match().RestoreState(s.match, s.timeLeft);
+    if (outside_.ready != nullptr) outside_.ready(outside_.readyContext, game_.Model());
+    if (outside_.hashes != nullptr) outside_.hashes->MatchBegins();
+    try {
+      Loop(nullptr);
+    } catch (const Stopped&) {
+      result.status = PlaybackResult::Status::Stopped;
+    } catch (const Broken& broken) {
+      result.status = PlaybackResult::Status::Broken;
+      result.problem = broken.problem;
+    }
+    if (outside_.hashes != nullptr) outside_.hashes->MatchEnds();
+    result.outcome = end_.Now(Match(), s.records, book_);
+    result.ticks = ticks_;
+    return result;
+  }
+
+ private:
+  struct Open {
+    bool nameEntry = false;
+    std::optional<std::string> name;
+  };
+
+  MatchController& Match() { return game_.Match(); }
+
+  [[noreturn]] void Fail(const std::string& what) {
+    const std::size_t index = next_ == 0 ? 0 : next_ - 1;
+    throw Broken{"line " + std::to_string(EventLine(replay_, index)) + ": " + what};
+  }
+
+  void Need(bool ok, const char* what) {
+    if (!ok) Fail(what);
+  }
+
+  // Plays calls until `open` is answered (or, at the top, to the end).
+  void Loop(Open* open) {
+    while (true) {
+      if (next_ == replay_.events.size()) {
+        if (open != nullptr) {
+          throw Broken{"the replay ends with a box or window still open"};
+        }
+        return;
+      }
+      const Event& e = replay_.events[next_];
+      if (outside_.view != nullptr && !outside_.view->WaitUntil(e.ms)) throw Stopped{};
+      ++next_;
+      if (e.kind == EventKind::Answer || e.kind == EventKind::Name) {
+        Need(open != nullptr, "an answer with no box or window open");
+        if (e.kind == EventKind::Name) {
+          Need(open->nameEntry, "a name typed where no name entry is open");
+          open->name = replay_.names.at(static_cast<std::size_t>(e.value));
+        }
+        return;
+      }
+      Need(!ended_, "a call after the match had ended");
+      Dispatch(e);
+      if (open == nullptr && Match().State().PlayState == PlayState::Idle) ended_ = true;
+    }
+  }
+
+  void Timed(FlagTimer& timer, const char* offMessage, void (MatchController::*handler)()) {
+    Need(timer.IsEnabled(), offMessage);
+    Need(!timer.running, "a timer's call while its handler still runs");
+    timer.running = true;
+    (Match().*handler)();
+    timer.running = false;
+  }
+
+  void Dispatch(const Event& e) {
+    MatchController& match = Match();
+    switch (e.kind) {
+      case EventKind::Tick:
+        Timed(simulation_, "a tick while the simulation timer is off",
+              &MatchController::OnSimulationTick);
+        ++ticks_;
+        if (outside_.hashes != nullptr) {
+          outside_.hashes->Tick(StateHash(game_.Model(), game_.Intent(), match.State()));
+        }
+        return;
+      case EventKind::Countdown:
+        Timed(countdown_, "a countdown call while the countdown is off",
+              &MatchController::OnCountdownTick);
+        return;
+      case EventKind::Clock:
+        Timed(clock_, "a clock call while the clock is off", &MatchController::OnClockTick);
+        return;
+      case EventKind::Move:
+        match.OnPointerMoved(PointerMove{.over = e.over,
+                                         .x = e.x,
+                                         .y = e.y,
+                                         .rink = {e.rinkLeft, e.rinkTop},
+                                         .panel = {e.panelLeft, e.panelTop}});
+        return;
+      case EventKind::Press:
+        match.OnButtonPressed(e.over, static_cast<Button>(e.value));
+        return;
+      case EventKind::Start:
+        match.StartCommand();
+        return;
+      case EventKind::Level:
+        match.ChooseLevel(e.value);
+        return;
+      case EventKind::Records:
+        match.ShowRecords();
+        return;
+      case EventKind::Help:
+        match.OpenHelp();
+        return;
+      case EventKind::About:
+        match.ShowAbout();
+        return;
+      case EventKind::TimeClick:
+        match.OnTimeLeftClicked();
+        return;
+      case EventKind::TogglePause:
+        match.TogglePauseCommand();
+        return;
+      case EventKind::Pause:
+        match.PauseCommand();
+        return;
+      case EventKind::Answer:
+      case EventKind::Name:
+        return;
+    }
+  }
+
+  // Opens a box or window and plays the calls inside it until its answer.
+  Open Wait(bool nameEntry) {
+    Open open{.nameEntry = nameEntry, .name = std::nullopt};
+    ++depth_;
+    Loop(&open);
+    --depth_;
+    if (outside_.view != nullptr) {
+      outside_.view->Closed(open.name ? std::optional<std::string_view>(*open.name) : std::nullopt);
+    }
+    return open;
+  }
+
+  // The match's boxes.
+  void Show(std::string_view text) override {
+    end_.BoxShown(text, Match());
+    if (outside_.view != nullptr) outside_.view->BoxShown(text);
+    Wait(false);
+  }
+
+  // The match's shell.
+  void SetCaption(std::string_view) override {}
+  void OpenNameEntry() override {
+    if (outside_.view != nullptr)
+      outside_.view->WindowShown(RecordedWindow::NameEntry, book_.All());
+    const Open open = Wait(true);
+    if (open.name) book_.AddName(Match().State().Level, *open.name);
+  }
+  void OpenRecords() override {
+    if (outside_.view != nullptr) outside_.view->WindowShown(RecordedWindow::Records, book_.All());
+    Wait(false);
+  }
+  void OpenAbout() override {
+    if (outside_.view != nullptr) outside_.view->WindowShown(RecordedWindow::About, book_.All());
+    Wait(false);
+  }
+  void OpenHelp() override {}
+  void SetRinkInput(bool) override {}
+
+  const Replay& replay_;
+  const PlaybackOutside& outside_;
+  FlagTimer simulation_, countdown_, clock_;
+  ClockRandom random_;
+  MemoryRecordBook book_;
+  Game game_;
+  EndWatch end_;
+  std::size_t next_ = 0;
+  int depth_ = 0;
+  bool ended_ = false;
+  std::int64_t ticks_ = 0;
+};
+
+}  // namespace
+
+PlaybackResult PlayBack(const Replay& replay, PlaybackOutside outside) {
+  Playback playback(replay, outside);
+  return playback.Run();
+}
+
+}  // namespace skorvane::replay

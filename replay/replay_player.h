@@ -1,0 +1,98 @@
+#pragma once
+// Plays a recorded match back through the real rules: a game of its own is
+// put in the state the match began from, and the recorded calls reach its
+// match in their order. A box or window the match opens stays open while the
+// calls recorded inside it are played, and closes at its recorded answer.
+// The records are a copy in memory, never the records file.
+//
+// Headless, the calls follow one another as fast as they go; a view paces
+// them at their recorded times, shows the boxes and may stop the playback.
+// Every call is checked against what the rules could have received then (a
+// timer call only while that timer is on and its handler is not running, an
+// answer only to an open box, nothing after the match has ended): a file that
+// does not fit the rules is broken, not played on. Whatever else reached the
+// rules in the recorded match reaches them again, inside a box or not.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "match/label.h"
+#include "replay/replay.h"
+#include "replay/state_hash.h"
+#include "sim/tick_hooks.h"
+
+namespace skorvane::replay {
+
+// The boxes and windows a recorded match opens, as the view shows them.
+enum class RecordedWindow : std::uint8_t { NameEntry, Records, About };
+
+class PlaybackView {
+ public:
+  virtual ~PlaybackView() = default;
+  // Returns when the playback reaches `ms` of the match; false to stop it.
+  virtual bool WaitUntil(std::int64_t ms) = 0;
+  virtual void BoxShown(std::string_view /*text*/) {}
+  // `records` are the six texts the window would list.
+  virtual void WindowShown(RecordedWindow /*window*/, const Records& /*records*/) {}
+  // The innermost box or window closes; `name` is what the name entry's OK
+  // took.
+  virtual void Closed(std::optional<std::string_view> /*name*/) {}
+};
+
+// Labels that show nothing, for playing headless.
+class QuietLabels {
+ public:
+  MatchLabels Refs() {
+    return MatchLabels{.idlePrompt = labels_[0],
+                       .pauseNotice = labels_[1],
+                       .resumeHint = labels_[2],
+                       .countdownDigit = labels_[3],
+                       .timeLeft = labels_[4],
+                       .playerScore = labels_[5],
+                       .opponentScore = labels_[6],
+                       .levelName = labels_[7]};
+  }
+
+ private:
+  class Quiet final : public Label {
+   public:
+    void SetText(std::string_view) override {}
+    void SetVisible(bool) override {}
+    void SetColour(Rgb) override {}
+    void Repaint() override {}
+  };
+  Quiet labels_[8];
+};
+
+struct PlaybackOutside {
+  MatchLabels labels;
+  RinkDrawing& drawing;
+  SoundCues& sounds;
+  PlaybackView* view = nullptr;   // none: headless, unpaced
+  TickHashLog* hashes = nullptr;  // a digest after every tick
+  // Called once the match stands where the recording began, before the first
+  // call: a view draws the rink there.
+  void (*ready)(void* context, const RinkModel& model) = nullptr;
+  void* readyContext = nullptr;
+};
+
+struct PlaybackResult {
+  enum class Status : std::uint8_t {
+    Played,   // every call was played
+    Stopped,  // the view stopped it
+    Broken,   // a call did not fit the rules; `problem` says which
+  };
+  Status status = Status::Played;
+  std::string problem;
+  Outcome outcome;  // what the match came to as played
+  std::int64_t ticks = 0;
+};
+
+PlaybackResult PlayBack(const Replay& replay, PlaybackOutside outside);
+
+// The line of the file that holds event `index` (from 0).
+std::size_t EventLine(const Replay& replay, std::size_t index);
+
+}  // namespace skorvane::replay

@@ -1,0 +1,45 @@
+#pragma once
+// Where the replays are kept: a folder "replays" beside the records file.
+// The last match played is "last.replay"; a match that set a record is kept
+// as "level<N>.replay" too, in place of the one its record beat. Both are
+// written with the records' safe save, so a crash leaves the old file or the
+// new one whole. A replay that cannot be kept is dropped with one line on
+// standard error; it never troubles the match.
+
+#include <cstdint>
+#include <string>
+
+#include "records/file_access.h"
+#include "replay/replay.h"
+#include "replay/replay_text.h"
+
+namespace skorvane::replay {
+
+inline constexpr const char* ReplaysFolderName = "replays";
+inline constexpr const char* LastReplayName = "last.replay";
+
+class ReplayShelf {
+ public:
+  // `recordsFolder` is the folder of the records file; empty keeps nothing.
+  ReplayShelf(std::string recordsFolder, FileAccess& files);
+
+  // Keeps the finished match as the last one, and as its level's when it set
+  // a record.
+  void Keep(const Replay& replay);
+
+  std::string Folder() const;
+  std::string LastPath() const;
+  std::string RecordPath(std::int16_t level) const;
+
+  // Reads a kept replay; refused with the reason when it is missing or not
+  // a replay this game can play.
+  ReadResult Load(const std::string& path) const;
+
+ private:
+  void Write(const std::string& path, const std::string& text, const char* what);
+
+  std::string folder_;  // the replays' folder; empty: nowhere
+  FileAccess& files_;
+};
+
+}  // namespace skorvane::replay

@@ -1,0 +1,560 @@
+#include "replay/replay_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace skorvane::replay {
+
+const char* EndWord(MatchEnd end) {
+  switch (end) {
+    case MatchEnd::Win:
+      return "win";
+    case MatchEnd::Defeat:
+      return "defeat";
+    case MatchEnd::TimeUp:
+      return "timeup";
+    case MatchEnd::CutByStart:
+      return "start";
+    case MatchEnd::CutByLevel:
+      return "level";
+  }
+  return "?";
+}
+
+namespace {
+
+constexpr std::string_view Magic = "skorvane-replay";
+
+// ---- Writing.
+
+void AddFloat(std::string& out, float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, " %.9g", static_cast<double>(value));
+  out += text;
+}
+
+void Add(std::string& out, long long value) {
+  out += ' ';
+  out += std::to_string(value);
+}
+
+void AddQuoted(std::string& out, std::string_view text) {
+  out += " \"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+const char* SurfaceWord(Surface surface) {
+  switch (surface) {
+    case Surface::VisibleRink:
+      return "rink";
+    case Surface::BackBuffer:
+      return "buffer";
+    case Surface::SidePanel:
+      return "panel";
+  }
+  return "?";
+}
+
+struct EventWord {
+  EventKind kind;
+  std::string_view word;
+};
+constexpr EventWord EventWords[] = {
+    {EventKind::Tick, "tick"},           {EventKind::Countdown, "countdown"},
+    {EventKind::Clock, "clock"},         {EventKind::Move, "move"},
+    {EventKind::Press, "press"},         {EventKind::Start, "start"},
+    {EventKind::Level, "level"},         {EventKind::Records, "records"},
+    {EventKind::Help, "help"},           {EventKind::About, "about"},
+    {EventKind::TimeClick, "timeclick"}, {EventKind::TogglePause, "togglepause"},
+    {EventKind::Pause, "pause"},         {EventKind::Answer, "answer"},
+    {EventKind::Name, "name"},
+};
+
+std::string_view WordOf(EventKind kind) {
+  for (const EventWord& w : EventWords) {
+    if (w.kind == kind) return w.word;
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string WriteReplayText(const Replay& replay) {
+  const StartState& s = replay.start;
+  std::string out;
+  out.reserve(64 * replay.events.size() + 1024);
+  out += Magic;
+  Add(out, FormatVersion);
+  out +=
+      "\nseed " + std::to_string(s.random.seed) + " drawn " + std::to_string(s.random.drawn) + '\n';
+  for (int level = 0; level < LevelCount; ++level) {
+    out += "record";
+    Add(out, level);
+    AddQuoted(out, s.records[level]);
+    out += '\n';
+  }
+  out += "puck";
+  for (const float v : {s.model.puck.X, s.model.puck.Y, s.model.puck.VX, s.model.puck.VY})
+    AddFloat(out, v);
+  out += '\n';
+  for (int i = 0; i < 2; ++i) {
+    const Mallet& m = s.model.mallets[static_cast<std::size_t>(i)];
+    out += "mallet";
+    Add(out, i);
+    for (const float v : {m.X, m.Y, m.SubX, m.SubY, m.VX, m.VY, m.Speed}) AddFloat(out, v);
+    out += '\n';
+  }
+  out += "target";
+  AddFloat(out, s.model.target.X);
+  AddFloat(out, s.model.target.Y);
+  out += "\nintent";
+  Add(out, s.intent.TargetX);
+  Add(out, s.intent.TargetY);
+  for (const bool b :
+       {s.intent.Moving, s.intent.Fast, s.intent.StrikeReady, s.intent.ReadyOnArrival})
+    Add(out, b ? 1 : 0);
+  out += "\nmatch";
+  const MatchState& m = s.match;
+  for (const long long v :
+       {static_cast<long long>(m.Level), static_cast<long long>(m.PlayState),
+        static_cast<long long>(m.LastScorer), static_cast<long long>(m.CountdownStep),
+        static_cast<long long>(m.ElapsedSeconds), static_cast<long long>(m.MatchSeconds),
+        static_cast<long long>(m.PlayerScore), static_cast<long long>(m.OpponentScore)})
+    Add(out, v);
+  out += "\ntimeleft";
+  AddQuoted(out, s.timeLeft);
+  out += "\nend ";
+  out += EndWord(replay.claim.end);
+  Add(out, replay.claim.playerScore);
+  Add(out, replay.claim.opponentScore);
+  AddQuoted(out, replay.claim.timeLeft);
+  out += '\n';
+  if (replay.claim.record) {
+    out += "newrecord";
+    AddQuoted(out, *replay.claim.record);
+    out += '\n';
+  }
+  out += "events";
+  Add(out, static_cast<long long>(replay.events.size()));
+  out += '\n';
+  for (const Event& e : replay.events) {
+    out += std::to_string(e.ms);
+    out += ' ';
+    out += WordOf(e.kind);
+    switch (e.kind) {
+      case EventKind::Move:
+        out += ' ';
+        out += SurfaceWord(e.over);
+        AddFloat(out, e.x);
+        AddFloat(out, e.y);
+        for (const long long v : {e.rinkLeft, e.rinkTop, e.panelLeft, e.panelTop}) Add(out, v);
+        break;
+      case EventKind::Press:
+        out += ' ';
+        out += SurfaceWord(e.over);
+        Add(out, e.value);
+        break;
+      case EventKind::Level:
+        Add(out, e.value);
+        break;
+      case EventKind::Name:
+        AddQuoted(out, replay.names.at(static_cast<std::size_t>(e.value)));
+        break;
+      default:
+        break;
+    }
+    out += '\n';
+  }
+  out += "done\n";
+  return out;
+}
+
+// ---- Reading.
+
+namespace {
+
+struct Refused {
+  std::string reason;
+};
+
+// One line cut into words: bare words, or quoted texts with their escapes
+// undone.
+class Line {
+ public:
+  Line(std::size_t number, std::string_view text) : number_(number) { Split(text); }
+
+  std::size_t Count() const { return words_.size(); }
+  const std::string& Word(std::size_t i) const { return words_.at(i); }
+  bool Quoted(std::size_t i) const { return quoted_.at(i); }
+
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw Refused{"line " + std::to_string(number_) + ": " + why};
+  }
+
+  void Expect(std::string_view key, std::size_t words) const {
+    if (words_.empty() || quoted_[0] || words_[0] != key) {
+      Fail("expected '" + std::string(key) + "', found " +
+           (words_.empty() ? std::string("an empty line") : "'" + words_[0] + "'"));
+    }
+    if (words_.size() != words) {
+      Fail("'" + std::string(key) + "' takes " + std::to_string(words - 1) + " values, not " +
+           std::to_string(words_.size() - 1));
+    }
+  }
+
+  template <typename Int>
+  Int Integer(std::size_t i, long long lo, long long hi) const {
+    const std::string& w = Bare(i);
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+    if (ec != std::errc() || end != w.data() + w.size()) Fail("bad number '" + w + "'");
+    if (value < lo || value > hi) Fail("number out of range: " + w);
+    return static_cast<Int>(value);
+  }
+
+  std::uint64_t Unsigned(std::size_t i) const {
+    const std::string& w = Bare(i);
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+    if (ec != std::errc() || end != w.data() + w.size()) Fail("bad number '" + w + "'");
+    return value;
+  }
+
+  float Float(std::size_t i) const {
+    const std::string& w = Bare(i);
+    float value = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(value))
+      Fail("bad number '" + w + "'");
+    return value;
+  }
+
+  bool Flag(std::size_t i) const { return Integer<int>(i, 0, 1) == 1; }
+
+  const std::string& Text(std::size_t i) const {
+    if (!quoted_.at(i)) Fail("expected a quoted text, found '" + words_[i] + "'");
+    return words_[i];
+  }
+
+  const std::string& Bare(std::size_t i) const {
+    if (quoted_.at(i)) Fail("expected a number, found a text");
+    return words_[i];
+  }
+
+ private:
+  void Split(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      const char c = text[i];
+      if (c == ' ') {
+        ++i;
+        continue;
+      }
+      if (c == '"') {
+        std::string word;
+        ++i;
+        bool closed = false;
+        while (i < text.size()) {
+          const char d = text[i++];
+          if (d == '"') {
+            closed = true;
+            break;
+          }
+          if (d != '\\') {
+            if (static_cast<unsigned char>(d) < 0x20) Fail("a control character in a text");
+            word += d;
+            continue;
+          }
+          if (i >= text.size()) break;
+          const char e = text[i++];
+          if (e == '\\' || e == '"') {
+            word += e;
+          } else if (e == 'n') {
+            word += '\n';
+          } else if (e == 'r') {
+            word += '\r';
+          } else if (e == 't') {
+            word += '\t';
+          } else if (e == 'x' && i + 2 <= text.size()) {
+            unsigned value = 0;
+            const auto [end, ec] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
+            if (ec != std::errc() || end != text.data() + i + 2) Fail("a bad \\x escape");
+            word += static_cast<char>(value);
+            i += 2;
+          } else {
+            Fail("a bad escape in a text");
+          }
+        }
+        if (!closed) Fail("a text without its closing quote");
+        if (i < text.size() && text[i] != ' ') Fail("a text runs into the next word");
+        words_.push_back(std::move(word));
+        quoted_.push_back(true);
+        continue;
+      }
+      const std::size_t start = i;
+      while (i < text.size() && text[i] != ' ') {
+        if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == '"')
+          Fail("a stray character in a word");
+        ++i;
+      }
+      words_.emplace_back(text.substr(start, i - start));
+      quoted_.push_back(false);
+    }
+  }
+
+  std::size_t number_;
+  std::vector<std::string> words_;
+  std::vector<bool> quoted_;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  Replay Read() {
+    if (text_.empty()) throw Refused{"the file is empty"};
+    if (text_.size() > MaxReplayBytes) throw Refused{"the file is too large to be a replay"};
+    if (!text_.starts_with(Magic)) throw Refused{"not a Skorvane! replay"};
+    Replay replay;
+    StartState& s = replay.start;
+    {
+      const Line line = Next("the version");
+      line.Expect(Magic, 2);
+      const int version = line.Integer<int>(1, 1, std::numeric_limits<int>::max());
+      if (version > FormatVersion) {
+        line.Fail("a newer replay (version " + std::to_string(version) +
+                  "); this game reads version " + std::to_string(FormatVersion));
+      }
+    }
+    {
+      const Line line = Next("the random generator's place");
+      line.Expect("seed", 4);
+      s.random.seed = line.Unsigned(1);
+      if (line.Word(2) != "drawn") line.Fail("expected 'drawn'");
+      s.random.drawn = line.Unsigned(3);
+      if (s.random.drawn > MaxDrawn)
+        line.Fail("the generator has drawn too many numbers to follow");
+    }
+    for (int level = 0; level < LevelCount; ++level) {
+      const Line line = Next("the records");
+      line.Expect("record", 3);
+      if (line.Integer<int>(1, 0, LevelCount - 1) != level)
+        line.Fail("the records come in level order");
+      s.records[level] = line.Text(2);
+    }
+    {
+      const Line line = Next("the puck");
+      line.Expect("puck", 5);
+      s.model.puck = {line.Float(1), line.Float(2), line.Float(3), line.Float(4)};
+    }
+    for (int i = 0; i < 2; ++i) {
+      const Line line = Next("the mallets");
+      line.Expect("mallet", 9);
+      if (line.Integer<int>(1, 0, 1) != i) line.Fail("mallet 0 comes first, then mallet 1");
+      Mallet& m = s.model.mallets[static_cast<std::size_t>(i)];
+      m = {line.Float(2), line.Float(3), line.Float(4), line.Float(5),
+           line.Float(6), line.Float(7), line.Float(8)};
+    }
+    {
+      const Line line = Next("the pointer target");
+      line.Expect("target", 3);
+      s.model.target = {line.Float(1), line.Float(2)};
+    }
+    {
+      const Line line = Next("the opponent's memory");
+      line.Expect("intent", 7);
+      constexpr long long Far = 1'000'000'000;
+      s.intent.TargetX = line.Integer<std::int32_t>(1, -Far, Far);
+      s.intent.TargetY = line.Integer<std::int32_t>(2, -Far, Far);
+      s.intent.Moving = line.Flag(3);
+      s.intent.Fast = line.Flag(4);
+      s.intent.StrikeReady = line.Flag(5);
+      s.intent.ReadyOnArrival = line.Flag(6);
+    }
+    {
+      const Line line = Next("the match state");
+      line.Expect("match", 9);
+      MatchState& m = s.match;
+      m.Level = line.Integer<std::int16_t>(1, 0, LevelCount - 1);
+      m.PlayState = static_cast<PlayState>(line.Integer<std::int16_t>(2, 0, 2));
+      m.LastScorer = static_cast<Goal>(line.Integer<std::int16_t>(3, 0, 1));
+      m.CountdownStep = line.Integer<std::int16_t>(4, 0, 4);
+      m.ElapsedSeconds = line.Integer<std::int16_t>(5, 0, 32767);
+      m.MatchSeconds = line.Integer<std::int16_t>(6, 0, 32767);
+      m.PlayerScore = line.Integer<std::int16_t>(7, 0, 32767);
+      m.OpponentScore = line.Integer<std::int16_t>(8, 0, 32767);
+    }
+    {
+      const Line line = Next("the time left");
+      line.Expect("timeleft", 2);
+      s.timeLeft = line.Text(1);
+    }
+    {
+      const Line line = Next("how the match ended");
+      line.Expect("end", 5);
+      const std::string& word = line.Bare(1);
+      bool known = false;
+      for (const MatchEnd end : {MatchEnd::Win, MatchEnd::Defeat, MatchEnd::TimeUp,
+                                 MatchEnd::CutByStart, MatchEnd::CutByLevel}) {
+        if (word == EndWord(end)) {
+          replay.claim.end = end;
+          known = true;
+        }
+      }
+      if (!known) line.Fail("an unknown end '" + word + "'");
+      replay.claim.playerScore = line.Integer<std::int16_t>(2, 0, 32767);
+      replay.claim.opponentScore = line.Integer<std::int16_t>(3, 0, 32767);
+      replay.claim.timeLeft = line.Text(4);
+    }
+    std::size_t count = 0;
+    {
+      Line line = Next("the events");
+      if (line.Count() > 0 && line.Word(0) == "newrecord") {
+        line.Expect("newrecord", 2);
+        replay.claim.record = line.Text(1);
+        line = Next("the events");
+      }
+      line.Expect("events", 2);
+      count = line.Integer<std::size_t>(1, 0, static_cast<long long>(text_.size() / 6));
+    }
+    replay.events.reserve(count);
+    std::int64_t last = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Line line = Next("the events (" + std::to_string(count - i) + " more were to come)");
+      if (line.Count() == 1 && !line.Quoted(0) && line.Word(0) == "done") {
+        line.Fail("'done' after " + std::to_string(i) + " of the " + std::to_string(count) +
+                  " events");
+      }
+      replay.events.push_back(ReadEvent(line, replay.names));
+      if (replay.events.back().ms < last) line.Fail("the time goes back");
+      last = replay.events.back().ms;
+    }
+    {
+      const Line line = Next("its last line, 'done'");
+      line.Expect("done", 1);
+    }
+    if (pos_ < text_.size())
+      throw Refused{"line " + std::to_string(number_ + 1) + ": more after 'done'"};
+    return replay;
+  }
+
+ private:
+  Line Next(const std::string& what) {
+    if (pos_ >= text_.size()) throw Refused{"the file ends before " + what + " (cut short?)"};
+    const std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) {
+      throw Refused{"line " + std::to_string(number_ + 1) + ": the last line is cut short"};
+    }
+    std::string_view text = text_.substr(pos_, end - pos_);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    pos_ = end + 1;
+    ++number_;
+    return Line(number_, text);
+  }
+
+  static Surface SurfaceOf(const Line& line, std::size_t i) {
+    const std::string& w = line.Bare(i);
+    if (w == "rink") return Surface::VisibleRink;
+    if (w == "buffer") return Surface::BackBuffer;
+    if (w == "panel") return Surface::SidePanel;
+    line.Fail("an unknown surface '" + w + "'");
+  }
+
+  static Event ReadEvent(const Line& line, std::vector<std::string>& names) {
+    if (line.Count() < 2) line.Fail("an event needs its time and its name");
+    Event e;
+    e.ms = line.Integer<std::int64_t>(0, 0, std::numeric_limits<std::int64_t>::max() / 2);
+    const std::string& word = line.Bare(1);
+    bool known = false;
+    for (const EventWord& w : EventWords) {
+      if (w.word == word) {
+        e.kind = w.kind;
+        known = true;
+      }
+    }
+    if (!known) line.Fail("an unknown event '" + word + "'");
+    auto takes = [&line, &word](std::size_t values) {
+      if (line.Count() != values + 2) {
+        line.Fail("'" + word + "' takes " + std::to_string(values) + " values, not " +
+                  std::to_string(line.Count() - 2));
+      }
+    };
+    switch (e.kind) {
+      case EventKind::Move: {
+        takes(7);
+        e.over = SurfaceOf(line, 2);
+        e.x = line.Float(3);
+        e.y = line.Float(4);
+        e.rinkLeft = line.Integer<std::int16_t>(5, -32768, 32767);
+        e.rinkTop = line.Integer<std::int16_t>(6, -32768, 32767);
+        e.panelLeft = line.Integer<std::int16_t>(7, -32768, 32767);
+        e.panelTop = line.Integer<std::int16_t>(8, -32768, 32767);
+        break;
+      }
+      case EventKind::Press: {
+        takes(2);
+        e.over = SurfaceOf(line, 2);
+        e.value = line.Integer<std::int16_t>(3, 0, 32767);
+        if (e.value != 1 && e.value != 2 && e.value != 4) line.Fail("an unknown button");
+        break;
+      }
+      case EventKind::Level:
+        takes(1);
+        e.value = line.Integer<std::int16_t>(2, -32768, 32767);
+        break;
+      case EventKind::Name:
+        takes(1);
+        if (names.size() >= 32767) line.Fail("too many names");
+        e.value = static_cast<std::int16_t>(names.size());
+        names.push_back(line.Text(2));
+        break;
+      default:
+        takes(0);
+        break;
+    }
+    return e;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t number_ = 0;
+};
+
+}  // namespace
+
+ReadResult ReadReplayText(std::string_view text) {
+  ReadResult result;
+  try {
+    result.replay = Reader(text).Read();
+    result.ok = true;
+  } catch (const Refused& refused) {
+    result.error = refused.reason;
+  }
+  return result;
+}
+
+}  // namespace skorvane::replay

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""A match played in the real program through real X input is kept as
+replays/last.replay, and played back headless from that file it goes through
+the very same states: the digest of the state after every tick, which the
+game logs with --trace-hashes, is the same tick for tick, and
+--verify-replay proves the file's claim.
+
+The match: a seeded game, a Start, pointer moves on a script, a goal's box
+answered late, a pause by the right button and a resume by the left, and
+the Start that cuts it short (which keeps it). How the match goes depends on
+the machine's pace (how many ticks fall in each countdown, where the pointer
+is at each tick); whatever it does, its replay must do the same."""
+
+import math
+import os
+import subprocess
+import time
+
+import screen
+import xinput
+from game import IDLE_MESSAGE_AREA, magenta_in, other_windows, start_game
+from runner import check, log, main
+from sandbox import Sandbox
+
+# Pointer stops over the rink (rink pixels), visited in turn.
+SWEEP = [(60 + 120 * (0.5 + 0.5 * math.sin(i * 0.7)), 300 + 60 * math.sin(i * 1.3))
+         for i in range(40)]
+
+
+def read_hashes(path):
+    """The matches of a digest file: a list of tick digests each, for the
+    matches that ended (a "match" line, the ticks, an "end" line)."""
+    matches, current = [], None
+    if not os.path.exists(path):
+        return matches
+    with open(path) as text:
+        for line in text:
+            line = line.strip()
+            if line == "match":
+                current = []
+            elif line == "end" and current is not None:
+                matches.append(current)
+                current = None
+            elif current is not None and line:
+                current.append(line)
+    return matches
+
+
+def answer_boxes(sandbox, game, window, late_s):
+    """Answers every box the game has open, each `late_s` after it was seen."""
+    answered = 0
+    while True:
+        boxes = other_windows(sandbox, game, window)
+        if not boxes:
+            return answered
+        time.sleep(late_s)
+        xinput.key(sandbox, boxes[-1], "Return")
+        sandbox.wait_for("the box to close",
+                         lambda: boxes[-1] not in sandbox.visible_windows(game.pid), 5)
+        answered += 1
+
+
+def verify(sandbox, program, replay, hashes):
+    env = sandbox.env()
+    del env["DISPLAY"]
+    env.pop("QT_QPA_PLATFORM", None)
+    done = subprocess.run([program, "--verify-replay", replay, "--trace-hashes", hashes], env=env,
+                          capture_output=True, text=True, timeout=60)
+    log("verify: " + done.stdout.replace("\n", " | ") + done.stderr.strip())
+    return done
+
+
+def played_match_replays_tick_for_tick(build_dir):
+    with Sandbox("replay-played", deadline_s=100) as sandbox:
+        played = os.path.join(sandbox.root, "played.hashes")
+        game, window, rink = start_game(sandbox, build_dir, extra=["--trace-hashes", played])
+        program = os.path.join(sandbox.root, "game", "skorvane")
+        replay = os.path.join(sandbox.root, "game", "replays", "last.replay")
+        xinput.move(sandbox, window, rink[0] + 120, rink[1] + 330)
+        xinput.key(sandbox, window, "F2")
+        started = time.monotonic()
+        stop = 0
+
+        def sweep_for(seconds):
+            nonlocal stop
+            until = time.monotonic() + seconds
+            while time.monotonic() < until:
+                if other_windows(sandbox, game, window):
+                    return True
+                x, y = SWEEP[stop % len(SWEEP)]
+                stop += 1
+                xinput.move(sandbox, window, rink[0] + int(x), rink[1] + int(y))
+                time.sleep(0.07)
+            return False
+
+        # Play until a goal's box opens; it is answered late.
+        goal = False
+        while not goal and time.monotonic() - started < 45:
+            goal = sweep_for(1.0)
+        check(goal, "no goal in 45 s of play")
+        log(f"a goal's box after {time.monotonic() - started:.1f} s")
+        answer_boxes(sandbox, game, window, late_s=1.5)
+
+        # Through the countdown to play, then a pause by the right button and
+        # a resume by the left; boxes that open meanwhile are answered.
+        paused = False
+        while not paused and time.monotonic() - started < 70:
+            if sweep_for(5.5):
+                answer_boxes(sandbox, game, window, late_s=0.5)
+                continue
+            xinput.click(sandbox, window, rink[0] + 120, rink[1] + 330, button=3)
+            time.sleep(1.0)
+            if other_windows(sandbox, game, window):
+                answer_boxes(sandbox, game, window, late_s=0.5)
+                continue
+            xinput.click(sandbox, window, rink[0] + 120, rink[1] + 330, button=1)
+            paused = True
+        check(paused, "no time to pause in play")
+        sweep_for(1.5)
+        answer_boxes(sandbox, game, window, late_s=0.3)
+
+        # Start cuts the match short: it is kept, and a new one begins.
+        xinput.key(sandbox, window, "F2")
+        sandbox.wait_for("the match's digests", lambda: read_hashes(played), 10)
+        sandbox.wait_for("last.replay", lambda: os.path.exists(replay), 5)
+        check(game.poll() is None, "the game ended during the match")
+
+        ticks = read_hashes(played)[0]
+        log(f"the match played {len(ticks)} ticks")
+        check(len(ticks) > 200, f"only {len(ticks)} ticks were played")
+        with open(replay) as text:
+            head = text.read(4096)
+        log("replay begins: " + " | ".join(head.splitlines()[:17]))
+        check("\nend start " in head, "the replay does not claim a match cut short by Start")
+
+        replayed = os.path.join(sandbox.root, "replayed.hashes")
+        done = verify(sandbox, program, replay, replayed)
+        check(done.returncode == 0, f"--verify-replay ended with {done.returncode}")
+        check("PROVED" in done.stdout, "the replay was not proved")
+        again = read_hashes(replayed)
+        check(len(again) == 1, f"the replay logged {len(again)} matches, not 1")
+        first = next((i for i, (a, b) in enumerate(zip(ticks, again[0])) if a != b), None)
+        check(first is None, f"tick {first} differs: played {ticks[first] if first is not None else ''},"
+                             f" replayed {again[0][first] if first is not None else ''}")
+        check(len(again[0]) == len(ticks),
+              f"the replay has {len(again[0])} ticks, the match {len(ticks)}")
+        log(f"all {len(ticks)} ticks agree")
+
+        # A doctored copy: the score it claims was never played.
+        doctored = os.path.join(sandbox.root, "doctored.replay")
+        with open(replay) as text, open(doctored, "w") as out:
+            for line in text:
+                out.write("end win 7 0 \"1:00\"\n" if line.startswith("end ") else line)
+        done = verify(sandbox, program, doctored, os.path.join(sandbox.root, "doctored.hashes"))
+        check(done.returncode == 1, f"a doctored replay gave {done.returncode}, not 1")
+
+
+NOTICE_AREA = (0, 4, 241, 29)  # "REPLAY" at the top of the rink, in rink pixels
+
+
+def notice_shown(sandbox, window, rink):
+    return magenta_in(sandbox, window, rink, NOTICE_AREA) > 60
+
+
+def rink_picture(sandbox, window, rink):
+    image = screen.shot(sandbox, window)
+    return [image.pixel(rink[0] + x, rink[1] + y) for y in range(0, 400, 3) for x in range(0, 240, 3)]
+
+
+def watching_in_the_window_leaves_the_idle_rink_as_it_was(build_dir):
+    with Sandbox("replay-watch", deadline_s=100) as sandbox:
+        game, window, rink = start_game(sandbox, build_dir)
+        folder = os.path.join(sandbox.root, "game")
+        records = os.path.join(folder, "SKORVANE.INI")
+        xinput.move(sandbox, window, rink[0] + 120, rink[1] + 330)
+        xinput.key(sandbox, window, "F2")
+        # Within the countdown, where no goal falls: the replay lasts longer
+        # than the watching below, so each stop ends it.
+        time.sleep(4.0)
+        # Level > Level 1 cuts the match short; its box is answered.
+        xinput.key(sandbox, window, "alt+l")
+        sandbox.wait_for("the Level menu", lambda: other_windows(sandbox, game, window), 5)
+        sandbox.x("xdotool", "key", "Down", "Return")
+        sandbox.wait_for("the Level command's box", lambda: other_windows(sandbox, game, window), 5)
+        answer_boxes(sandbox, game, window, late_s=0.5)
+        sandbox.wait_for("the idle rink",
+                         lambda: magenta_in(sandbox, window, rink, IDLE_MESSAGE_AREA) > 100, 10)
+        check(os.path.exists(os.path.join(folder, "replays", "last.replay")), "no last.replay kept")
+        time.sleep(0.5)
+        before = rink_picture(sandbox, window, rink)
+
+        for stop in ("Escape", "F2", "click"):
+            xinput.key(sandbox, window, "F3")
+            sandbox.wait_for("the REPLAY notice", lambda: notice_shown(sandbox, window, rink), 10)
+            log(f"watching; to be stopped by {stop}")
+            xinput.key(sandbox, window, "space")  # paused
+            time.sleep(0.3)
+            xinput.key(sandbox, window, "space")
+            time.sleep(1.0)
+            if stop == "click":
+                xinput.click(sandbox, window, rink[0] + 120, rink[1] + 300)
+            else:
+                xinput.key(sandbox, window, stop)
+            sandbox.wait_for("the notice to go", lambda: not notice_shown(sandbox, window, rink), 10)
+            sandbox.wait_for("the idle rink as it was",
+                             lambda: rink_picture(sandbox, window, rink) == before, 5)
+            check(not other_windows(sandbox, game, window), "a window stayed open after the replay")
+        check(not os.path.exists(records), "watching wrote the records file")
+        check(game.poll() is None, "the game ended")
+
+
+if __name__ == "__main__":
+    raise SystemExit(main({
+        "played_match_replays_tick_for_tick": played_match_replays_tick_for_tick,
+        "watching_in_the_window_leaves_the_idle_rink_as_it_was":
+            watching_in_the_window_leaves_the_idle_rink_as_it_was,
+    }))

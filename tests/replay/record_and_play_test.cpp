@@ -1,0 +1,166 @@
+// Matches recorded as they are played, written out, read back and played
+// through the rules again: tick for tick the same states, and the same end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "headless/headless_ports.h"
+#include "replay/recorded_rig.h"
+#include "replay/replay_player.h"
+#include "replay/replay_text.h"
+
+namespace skorvane::replay {
+namespace {
+
+struct Played {
+  PlaybackResult result;
+  std::vector<std::uint64_t> hashes;
+};
+
+Played PlayFromText(const Replay& replay) {
+  const ReadResult read = ReadReplayText(WriteReplayText(replay));
+  EXPECT_TRUE(read.ok) << read.error;
+  headless::HeadlessLabels labels;
+  NoDrawing drawing;
+  SilentSounds sounds;
+  MemoryHashLog log;
+  Played played;
+  played.result =
+      PlayBack(read.replay,
+               PlaybackOutside{
+                   .labels = labels.Refs(), .drawing = drawing, .sounds = sounds, .hashes = &log});
+  played.hashes = log.matches.at(0);
+  return played;
+}
+
+void ExpectSamePlay(RecordedRig& rig, std::size_t match) {
+  SCOPED_TRACE("match " + std::to_string(match));
+  ASSERT_GT(rig.kept.size(), match);
+  const Replay& replay = rig.kept[match];
+  const Played played = PlayFromText(replay);
+  EXPECT_EQ(played.result.status, PlaybackResult::Status::Played) << played.result.problem;
+  EXPECT_EQ(played.hashes, rig.hashes.matches.at(match));
+  EXPECT_EQ(played.result.outcome, replay.claim);
+}
+
+TEST(RecordAndPlay, WholeMatchesInARowPlayBackTickForTickAndEndAsRecorded) {
+  RecordedRig rig(7);
+  for (int match = 0; match < 3; ++match) {
+    rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    rig.RunToIdle();
+  }
+  ASSERT_EQ(rig.kept.size(), 3u);
+  for (std::size_t match = 0; match < 3; ++match) {
+    const MatchEnd end = rig.kept[match].claim.end;
+    EXPECT_TRUE(end == MatchEnd::Win || end == MatchEnd::Defeat || end == MatchEnd::TimeUp);
+    EXPECT_GT(rig.hashes.matches[match].size(), 400u);
+    ExpectSamePlay(rig, match);
+  }
+}
+
+TEST(RecordAndPlay, MatchesCutShortByLevelOrStartWithCallsInsideBoxesPlayBack) {
+  RecordedRig rig(11);
+  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Scheduler().Advance(6000);
+  rig.Recorder().ShowRecords();  // the records window stays open while the ticks go on
+  rig.Scheduler().Advance(1000);
+  rig.Recorder().ChooseLevel(3);  // its box stays open while the ticks go on
+  ASSERT_EQ(rig.kept.size(), 1u);
+  EXPECT_EQ(rig.kept[0].claim.end, MatchEnd::CutByLevel);
+
+  rig.Recorder().StartCommand();
+  rig.Scheduler().Advance(4500);
+  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Right);  // pause
+  rig.Scheduler().Advance(800);
+  rig.Recorder().OnTimeLeftClicked();
+  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);  // resume
+  rig.Scheduler().Advance(2000);
+  rig.Recorder().StartCommand();  // cuts it short and begins the next
+  ASSERT_EQ(rig.kept.size(), 2u);
+  EXPECT_EQ(rig.kept[1].claim.end, MatchEnd::CutByStart);
+  rig.RunToIdle();
+  ASSERT_EQ(rig.kept.size(), 3u);
+  for (std::size_t match = 0; match < 3; ++match) ExpectSamePlay(rig, match);
+}
+
+TEST(RecordAndPlay, AWinThatSetsARecordKeepsTheNameAndPlaysBackToTheSameRecord) {
+  RecordedRig rig(3, "Mika Q");
+  rig.Recorder().ChooseLevel(0);
+  for (int match = 0; match < 12; ++match) {
+    rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    rig.RunToIdle();
+    if (rig.kept.back().claim.record) break;
+  }
+  const Replay& won = rig.kept.back();
+  ASSERT_TRUE(won.claim.record) << "no win in 12 matches";
+  EXPECT_EQ(won.claim.end, MatchEnd::Win);
+  EXPECT_TRUE(won.claim.record->ends_with(" Mika Q"));
+  EXPECT_EQ(*won.claim.record, rig.Book().Text(0));
+  ExpectSamePlay(rig, rig.kept.size() - 1);
+}
+
+TEST(RecordAndPlay, AMatchTooLongToKeepIsDroppedWithOneLineAndTheNextIsRecorded) {
+  RecordedRig rig(7, "Rig", 300);
+  ::testing::internal::CaptureStderr();
+  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Scheduler().Advance(10000);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("not kept"), std::string::npos) << err;
+  EXPECT_FALSE(rig.Recorder().Recording());
+  EXPECT_NE(rig.TheGame().Match().State().PlayState, PlayState::Idle);  // the match goes on
+  EXPECT_TRUE(rig.kept.empty());
+
+  rig.Recorder().StartCommand();  // cuts it short: nothing to keep, and the next is recorded
+  EXPECT_TRUE(rig.kept.empty());
+  EXPECT_TRUE(rig.Recorder().Recording());
+  rig.Scheduler().Advance(3000);
+  rig.Recorder().ChooseLevel(1);
+  ASSERT_EQ(rig.kept.size(), 1u);
+  EXPECT_EQ(rig.kept[0].events.front().kind, EventKind::Start);
+  const Played played = PlayFromText(rig.kept[0]);
+  EXPECT_EQ(played.result.status, PlaybackResult::Status::Played) << played.result.problem;
+  EXPECT_EQ(played.hashes, rig.hashes.matches.back());  // the dropped match's digests come first
+  EXPECT_EQ(played.result.outcome, rig.kept[0].claim);
+}
+
+TEST(RecordAndPlay, CallsThatDoNotFitTheRulesBreakThePlayback) {
+  RecordedRig rig(5);
+  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.RunToIdle();
+  const Replay& good = rig.kept.at(0);
+  struct Case {
+    const char* what;
+    void (*doctor)(Replay&);
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a tick before the match begins",
+       [](Replay& r) { r.events.insert(r.events.begin(), Event{.kind = EventKind::Tick}); },
+       "a tick while the simulation timer is off"},
+      {"an answer with no box",
+       [](Replay& r) {
+         r.events.insert(r.events.begin() + 3,
+                         Event{.ms = r.events[3].ms, .kind = EventKind::Answer});
+       },
+       "an answer with no box or window open"},
+      {"a call after the end",
+       [](Replay& r) {
+         r.events.push_back(Event{.ms = r.events.back().ms, .kind = EventKind::Start});
+       },
+       "a call after the match had ended"},
+      {"the last answer lost", [](Replay& r) { r.events.pop_back(); }, "still open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Replay doctored = good;
+    c.doctor(doctored);
+    const Played played = PlayFromText(doctored);
+    EXPECT_EQ(played.result.status, PlaybackResult::Status::Broken);
+    EXPECT_NE(played.result.problem.find(c.problem), std::string::npos) << played.result.problem;
+  }
+}
+
+}  // namespace
+}  // namespace skorvane::replay

@@ -1,0 +1,123 @@
+#pragma once
+// A game recorded as the program records it, without a window: the real
+// match on quiet ports in virtual time, every input sent through the
+// recorder, boxes that stay open for a while so that calls land inside them,
+// and a pointer that follows the puck along a guard line. Each finished
+// recording is kept, with the digest of every tick the recorder saw.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "headless/headless_ports.h"
+#include "headless/virtual_scheduler.h"
+#include "match/game.h"
+#include "records/stored_record_book.h"
+#include "replay/match_recorder.h"
+#include "replay/state_hash.h"
+
+namespace skorvane::replay {
+
+// Digests by match: a vector per match.
+class MemoryHashLog final : public TickHashLog {
+ public:
+  void MatchBegins() override { matches.emplace_back(); }
+  void Tick(std::uint64_t hash) override { matches.back().push_back(hash); }
+  std::vector<std::vector<std::uint64_t>> matches;
+};
+
+class RecordedRig {
+ public:
+  explicit RecordedRig(std::uint64_t seed, std::string name = "Rig",
+                       std::size_t maxEvents = MatchRecorder::MaxEvents)
+      : simulation_(scheduler_.AddTimer("tick", SimulationIntervalMs)),
+        countdown_(scheduler_.AddTimer("countdown", CountdownIntervalMs)),
+        clock_(scheduler_.AddTimer("clock", ClockIntervalMs)),
+        random_(seed),
+        book_("/rig", files_),
+        recorder_(boxes_, shell_,
+                  MatchRecorder::Hooks{.records = book_,
+                                       .random = random_,
+                                       .nowMs = [this] { return scheduler_.Now(); },
+                                       .finished = [this](const Replay& r) { kept.push_back(r); },
+                                       .hashes = &hashes,
+                                       .maxEvents = maxEvents}),
+        game_(MatchPorts{.simulationTimer = simulation_,
+                         .countdownTimer = countdown_,
+                         .clockTimer = clock_,
+                         .labels = labels_.Refs(),
+                         .shell = recorder_.ShellPort(),
+                         .messages = recorder_.Boxes(),
+                         .drawing = drawing_,
+                         .sounds = sounds_,
+                         .random = random_,
+                         .records = book_}),
+        name_(std::move(name)) {
+    recorder_.Attach(game_);
+    simulation_.SetHandler([this] {
+      if (follow) Follow();
+      recorder_.OnSimulationTick();
+    });
+    countdown_.SetHandler([this] { recorder_.OnCountdownTick(); });
+    clock_.SetHandler([this] { recorder_.OnClockTick(); });
+    boxes_.dwell = {&scheduler_, 400};
+    shell_.recordsDwell = {&scheduler_, 300};
+    shell_.onNameEntry = [this] {
+      scheduler_.Advance(700);
+      recorder_.NameTyped(name_);
+      book_.AddName(game_.Match().State().Level, name_);
+    };
+    game_.Match().StartUp();
+  }
+
+  // Plays on until the match is idle again or `limitMs` have passed.
+  void RunToIdle(std::int64_t limitMs = 20 * 60 * 1000) {
+    scheduler_.AdvanceUntil([this] { return game_.Match().State().PlayState == PlayState::Idle; },
+                            limitMs);
+  }
+
+  // How long each message box stays open.
+  void SetBoxDwell(std::int64_t ms) { boxes_.dwell = {&scheduler_, ms}; }
+
+  MatchRecorder& Recorder() { return recorder_; }
+  Game& TheGame() { return game_; }
+  headless::VirtualScheduler& Scheduler() { return scheduler_; }
+  StoredRecordBook& Book() { return book_; }
+  headless::MemoryFiles& Files() { return files_; }
+
+  std::vector<Replay> kept;
+  MemoryHashLog hashes;
+  // Where the pointer keeps to: the guard line, or nearer the puck.
+  double guardY = 355;
+  // Whether the pointer follows the puck at all; off, it stays where the
+  // test moves it.
+  bool follow = true;
+
+ private:
+  // The pointer follows the puck's x on the guard line, a move each tick.
+  void Follow() {
+    const Puck& puck = game_.Model().puck;
+    recorder_.OnPointerMoved(
+        PointerMove{.over = Surface::VisibleRink,
+                    .x = puck.X,
+                    .y = static_cast<float>(puck.Y > 230 ? puck.Y + 12 : guardY)});
+  }
+
+  headless::VirtualScheduler scheduler_;
+  headless::VirtualTimer& simulation_;
+  headless::VirtualTimer& countdown_;
+  headless::VirtualTimer& clock_;
+  headless::HeadlessLabels labels_;
+  headless::HeadlessShell shell_;
+  headless::HeadlessMessageBoxes boxes_;
+  NoDrawing drawing_;
+  SilentSounds sounds_;
+  ClockRandom random_;
+  headless::MemoryFiles files_;
+  StoredRecordBook book_;
+  MatchRecorder recorder_;
+  Game game_;
+  std::string name_;
+};
+
+}  // namespace skorvane::replay

@@ -1,0 +1,181 @@
+// The replay file: what is written reads back the same, to the bit; a file
+// that is damaged, cut short, foreign, newer or empty is refused with a
+// reason that names the line.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "replay/replay_text.h"
+
+namespace skorvane::replay {
+namespace {
+
+Replay Sample() {
+  Replay r;
+  r.start.model.puck = {120.5f, 0.1f, -266.666672f, std::numeric_limits<float>::denorm_min()};
+  r.start.model.mallets[0] = {1, 2, 3, 4, 5, 6, 7};
+  r.start.model.mallets[1] = {120, 40, 119.5f, 41.25f, -0.0f, 1e-30f, 3.4e38f};
+  r.start.model.target = {15, 385};
+  r.start.intent = {.TargetX = -7,
+                    .TargetY = 133,
+                    .Moving = true,
+                    .Fast = false,
+                    .StrikeReady = true,
+                    .ReadyOnArrival = false};
+  r.start.match.Level = 4;
+  r.start.match.LastScorer = Goal::ForOpponent;
+  r.start.match.MatchSeconds = 180;
+  r.start.timeLeft = "3:00";
+  r.start.records[2] = "7-1  2:03 \"Q\" \\ \t end";
+  r.start.records[5] = "7-0  0:59 名前";
+  r.start.random = {18446744073709551615ull, 1234};
+  r.claim = {.end = MatchEnd::Win,
+             .playerScore = 7,
+             .opponentScore = 3,
+             .timeLeft = "1:23",
+             .record = "7-3  1:23 Mika"};
+  r.names = {"Mika", ""};
+  const EventKind plain[] = {EventKind::Start,       EventKind::Tick,    EventKind::Countdown,
+                             EventKind::Clock,       EventKind::Records, EventKind::Answer,
+                             EventKind::Help,        EventKind::About,   EventKind::TimeClick,
+                             EventKind::TogglePause, EventKind::Pause};
+  std::int64_t ms = 0;
+  for (const EventKind k : plain) r.events.push_back(Event{.ms = ms += 25, .kind = k});
+  r.events.push_back(Event{.ms = ms,
+                           .kind = EventKind::Move,
+                           .over = Surface::SidePanel,
+                           .x = 100.25f,
+                           .y = -3.5f,
+                           .rinkLeft = 40,
+                           .rinkTop = 16,
+                           .panelLeft = 0,
+                           .panelTop = 0});
+  r.events.push_back(
+      Event{.ms = ms, .kind = EventKind::Press, .over = Surface::BackBuffer, .value = 4});
+  r.events.push_back(Event{.ms = ms + 1, .kind = EventKind::Level, .value = 5});
+  r.events.push_back(Event{.ms = ms + 2, .kind = EventKind::Name, .value = 0});
+  r.events.push_back(Event{.ms = ms + 2, .kind = EventKind::Name, .value = 1});
+  return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
+}
+
+TEST(ReplayText, WhatIsWrittenReadsBackTheSameToTheBit) {
+  const Replay r = Sample();
+  const std::string text = WriteReplayText(r);
+  const ReadResult read = ReadReplayText(text);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(WriteReplayText(read.replay), text);
+  const Replay& back = read.replay;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(back.start.model.puck.VY),
+            std::bit_cast<std::uint32_t>(r.start.model.puck.VY));
+  EXPECT_TRUE(std::signbit(back.start.model.mallets[1].VX));
+  EXPECT_EQ(back.start.model.mallets[1].Speed, 3.4e38f);
+  EXPECT_EQ(back.start.records[2], r.start.records[2]);
+  EXPECT_EQ(back.start.records[5], r.start.records[5]);
+  EXPECT_EQ(back.start.random.seed, r.start.random.seed);
+  EXPECT_EQ(back.claim, r.claim);
+  EXPECT_EQ(back.names, r.names);
+  ASSERT_EQ(back.events.size(), r.events.size());
+  EXPECT_EQ(back.events[11].x, 100.25f);
+  EXPECT_EQ(back.events[11].over, Surface::SidePanel);
+  EXPECT_EQ(back.events[12].value, 4);
+}
+
+TEST(ReplayText, AFileCutShortAtAnyLineOrInsideOneIsRefused) {
+  const std::string text = WriteReplayText(Sample());
+  const std::vector<std::string> lines = Lines(text);
+  for (std::size_t kept = 1; kept < lines.size(); ++kept) {
+    const std::vector<std::string> head(lines.begin(), lines.begin() + static_cast<long>(kept));
+    const std::string cut = Joined(head);
+    SCOPED_TRACE("cut after line " + std::to_string(kept) + ": " + lines[kept]);
+    const ReadResult read = ReadReplayText(cut);
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.error.find("ends before"), std::string::npos) << read.error;
+    // Cut in the middle of the next line instead.
+    const ReadResult midway = ReadReplayText(cut + lines[kept].substr(0, lines[kept].size() / 2));
+    EXPECT_FALSE(midway.ok);
+  }
+}
+
+TEST(ReplayText, DamagedForeignNewerAndEmptyFilesAreRefusedWithTheirReason) {
+  const std::vector<std::string> good = Lines(WriteReplayText(Sample()));
+  auto with = [&good](std::size_t line, std::string replacement) {
+    std::vector<std::string> lines = good;
+    lines[line] = std::move(replacement);
+    return Joined(lines);
+  };
+  const std::size_t firstEvent = 18;  // from 0: line 19
+  ASSERT_EQ(good[firstEvent - 2].rfind("newrecord", 0), 0u);
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", "", "the file is empty"},
+      {"foreign", "[RECORDS]\nLEVEL0=NO RECORD\n", "not a Skorvane! replay"},
+      {"newer version", with(0, "skorvane-replay 2"), "line 1: a newer replay (version 2)"},
+      {"version zero", with(0, "skorvane-replay 0"), "line 1: number out of range"},
+      {"bad number", with(8, "puck 120 abc 0 0"), "line 9: bad number 'abc'"},
+      {"a number with junk", with(8, "puck 120 1.5x 0 0"), "line 9: bad number '1.5x'"},
+      {"not finite", with(8, "puck 120 inf 0 0"), "line 9: bad number 'inf'"},
+      {"too few values", with(11, "target 15"), "line 12: 'target' takes 2 values, not 1"},
+      {"records out of order", with(2, good[3]), "line 3: the records come in level order"},
+      {"a record unquoted", with(2, "record 0 NO"), "line 3: expected a quoted text, found 'NO'"},
+      {"a text unclosed", with(2, "record 0 \"NO RECORD"), "without its closing quote"},
+      {"a bad escape", with(2, "record 0 \"NO\\q\""), "a bad escape"},
+      {"a flag not 0 or 1", with(12, "intent -7 133 2 0 1 0"), "line 13: number out of range: 2"},
+      {"a level out of range", with(13, "match 6 0 1 0 0 180 0 0"), "number out of range: 6"},
+      {"an unknown end", with(15, "end draw 7 3 \"1:23\""), "an unknown end 'draw'"},
+      {"an unknown event", with(firstEvent, "25 jump"), "line 19: an unknown event 'jump'"},
+      {"an event without time", with(firstEvent, "start"), "an event needs its time"},
+      {"an event with a value too many", with(firstEvent, "25 start 1"), "'start' takes 0 values"},
+      {"an unknown surface", with(firstEvent + 11, "275 move wall 1 2 40 16 0 0"),
+       "an unknown surface 'wall'"},
+      {"an unknown button", with(firstEvent + 12, "275 press rink 3"), "an unknown button"},
+      {"time going back", with(firstEvent + 1, "10 tick"), "line 20: the time goes back"},
+      {"more events than counted", with(firstEvent - 1, "events 15"), "expected 'done'"},
+      {"fewer events than counted", with(firstEvent - 1, "events 17"),
+       "'done' after 16 of the 17 events"},
+      {"more after done", WriteReplayText(Sample()) + "25 tick\n", "more after 'done'"},
+      {"a random place too far", with(1, "seed 1 drawn 99999999999"), "too many numbers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult read = ReadReplayText(c.text);
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
+  }
+}
+
+TEST(ReplayText, LinesEndedByCarriageReturnsReadAsTheirOwn) {
+  std::string text;
+  for (const std::string& line : Lines(WriteReplayText(Sample()))) text += line + "\r\n";
+  const ReadResult read = ReadReplayText(text);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(WriteReplayText(read.replay), WriteReplayText(Sample()));
+}
+
+}  // namespace
+}  // namespace skorvane::replay
