@@ -122,7 +122,8 @@ MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands)
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Skorvane!"));
   QIcon icon;
-  for (const char* path : {Icon16Path, Icon32Path, Icon48Path, Icon256Path})
+  for (const char* path :
+       {Icon16Path, Icon32Path, Icon48Path, Icon64Path, Icon128Path, Icon256Path})
     icon.addFile(QString::fromLatin1(path));
   setWindowIcon(icon);
   QPalette palette = this->palette();

@@ -18,6 +18,8 @@ inline constexpr const char* OwlStripPath = ":/assets/owl_strip.png";
 inline constexpr const char* Icon16Path = ":/assets/icon_16.png";
 inline constexpr const char* Icon32Path = ":/assets/icon_32.png";
 inline constexpr const char* Icon48Path = ":/assets/icon_48.png";
+inline constexpr const char* Icon64Path = ":/assets/icon_64.png";
+inline constexpr const char* Icon128Path = ":/assets/icon_128.png";
 inline constexpr const char* Icon256Path = ":/assets/icon_256.png";
 
 // The sprite sheet as a 240 x 500 RGB32 image; a null image when the picture

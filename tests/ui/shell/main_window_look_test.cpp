@@ -63,6 +63,13 @@ TEST_F(MainWindowLookTest, OffersMinimiseAndMaximise) {
   EXPECT_GT(window_.Window().maximumHeight(), window_.Window().minimumHeight());
 }
 
+// The window's icon comes at the sizes a desktop asks for, each drawn for it.
+TEST_F(MainWindowLookTest, TheWindowIconComesAtEachDrawnSize) {
+  const QList<QSize> sizes = window_.Window().windowIcon().availableSizes();
+  for (const int side : {16, 32, 48, 64, 128, 256})
+    EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+}
+
 // Maximised, the game shows at the largest whole zoom that fits the window,
 // in the middle of it, with the window's blue around it, and a press is on
 // the rink pixel beneath as at 1x; back to normal, the window has its one
