@@ -210,7 +210,7 @@ class BoxWatch:
 
 
 def record_win_replays_tick_for_tick_with_the_name(build_dir):
-    with Sandbox("replay-record", deadline_s=260) as sandbox:
+    with Sandbox("replay-record", deadline_s=TO_WIN_S + 60) as sandbox:
         played = os.path.join(sandbox.root, "played.hashes")
         game, window, rink = start_game(sandbox, build_dir, extra=["--trace-hashes", played])
         folder = os.path.join(sandbox.root, "game")
@@ -225,6 +225,7 @@ def record_win_replays_tick_for_tick_with_the_name(build_dir):
         goals = [0, 0]  # the player's and the opponent's in this match, as the test saw them
         last_puck = None
         won = hopeless = False
+        answered = set()
         try:
             tracker.move_to(120, 355)
             last_move = idle_looked_at = time.monotonic()
@@ -233,7 +234,8 @@ def record_win_replays_tick_for_tick_with_the_name(build_dir):
                 check(now - started_at < TO_WIN_S,
                       f"no record in {TO_WIN_S} s: {started} matches begun, {ended} over without one,"
                       f" the last at {goals[0]} - {goals[1]} as seen")
-                boxes = watch.boxes
+                # A box answered may still be listed by a look begun before it closed.
+                boxes = [b for b in watch.boxes if b not in answered]
                 if boxes:
                     box = boxes[-1]
                     size = sandbox.geometry(box)[2:]
@@ -258,7 +260,7 @@ def record_win_replays_tick_for_tick_with_the_name(build_dir):
                         hopeless = goals[1] - goals[0] >= GIVE_UP_BEHIND and max(goals) < 7
                     sandbox.wait_for("the box to close",
                                      lambda: box not in sandbox.visible_windows(game.pid), 5)
-                    watch.boxes = [b for b in watch.boxes if b != box]
+                    answered.add(box)
                     tracker.forget()
                     last_puck = None
                     if hopeless:
