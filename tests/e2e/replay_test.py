@@ -27,9 +27,9 @@ import time
 import screen
 import xinput
 from game import IDLE_MESSAGE_AREA, magenta_in, other_windows, start_game
-from tracker import Tracker
 from runner import check, log, main
 from sandbox import Sandbox
+from tracker import Tracker
 
 # Pointer stops over the rink (rink pixels), visited in turn.
 SWEEP = [(60 + 120 * (0.5 + 0.5 * math.sin(i * 0.7)), 300 + 60 * math.sin(i * 1.3))
@@ -199,8 +199,8 @@ class BoxWatch:
             while not self._stop.wait(0.25):
                 try:
                     self.boxes = [w for w in other_windows(sandbox, game, window) if is_top_level(w)]
-                except Exception:  # the X server going away at the end
-                    return
+                except (OSError, subprocess.SubprocessError, ValueError, IndexError):
+                    continue  # a look that failed (a window gone meanwhile): the next one counts
         self._thread = threading.Thread(target=watch, daemon=True)
         self._thread.start()
 
