@@ -9,11 +9,19 @@ The match: a seeded game, a Start, pointer moves on a script, a goal's box
 answered late, a pause by the right button and a resume by the left, and
 the Start that cuts it short (which keeps it). How the match goes depends on
 the machine's pace (how many ticks fall in each countdown, where the pointer
-is at each tick); whatever it does, its replay must do the same."""
+is at each tick); whatever it does, its replay must do the same.
+
+Likewise for a win that sets a record: a player that watches the rink plays
+level 0 until it wins (a lost or hopeless match makes way for another),
+answers the boxes, types its name into the name entry and closes the
+records window; the winning match is kept as replays/level0.replay and as
+last.replay, goes through the game's own states tick for tick when played
+back, and proves the record under the name typed."""
 
 import math
 import os
 import subprocess
+import threading
 import time
 
 import screen
@@ -21,6 +29,7 @@ import xinput
 from game import IDLE_MESSAGE_AREA, magenta_in, other_windows, start_game
 from runner import check, log, main
 from sandbox import Sandbox
+from tracker import Tracker
 
 # Pointer stops over the rink (rink pixels), visited in turn.
 SWEEP = [(60 + 120 * (0.5 + 0.5 * math.sin(i * 0.7)), 300 + 60 * math.sin(i * 1.3))
@@ -155,6 +164,165 @@ def played_match_replays_tick_for_tick(build_dir):
         check(done.returncode == 1, f"a doctored replay gave {done.returncode}, not 1")
 
 
+NAME_ENTRY_SIZE = (309, 88)
+RECORDS_SIZE = (307, 202)
+RECORD_NAME = "Kestrel"
+TO_WIN_S = 200  # the time the tracker has to win a match
+GIVE_UP_BEHIND = 3  # goals behind at which a match is cut short for a new one
+
+
+def idle_shown(tracker):
+    tracker.grab()
+    return tracker.idle_message_shown()
+
+
+class BoxWatch:
+    """Asks a few times a second, beside the play, which of the game's
+    windows besides the main window show: asking through xdotool is too slow
+    for the player's own loop."""
+
+    def __init__(self, sandbox, game, window):
+        self.boxes = []
+        self._stop = threading.Event()
+        top_level = {}  # window -> whether the root window is its parent
+
+        def is_top_level(w):
+            # Once a dialog has opened, the main window's menu bar and client
+            # area may show as native child windows of their own: not boxes.
+            if w not in top_level:
+                tree = sandbox.x("xwininfo", "-children", "-id", str(w))
+                top_level[w] = "Parent window id:" in tree and \
+                    "(the root window)" in tree.split("Parent window id:")[1].splitlines()[0]
+            return top_level[w]
+
+        def watch():
+            while not self._stop.wait(0.25):
+                try:
+                    self.boxes = [w for w in other_windows(sandbox, game, window) if is_top_level(w)]
+                except (OSError, subprocess.SubprocessError, ValueError, IndexError):
+                    continue  # a look that failed (a window gone meanwhile): the next one counts
+        self._thread = threading.Thread(target=watch, daemon=True)
+        self._thread.start()
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join(5)
+
+
+def record_win_replays_tick_for_tick_with_the_name(build_dir):
+    with Sandbox("replay-record", deadline_s=TO_WIN_S + 60) as sandbox:
+        played = os.path.join(sandbox.root, "played.hashes")
+        game, window, rink = start_game(sandbox, build_dir, extra=["--trace-hashes", played])
+        folder = os.path.join(sandbox.root, "game")
+        program = os.path.join(folder, "skorvane")
+        record_replay = os.path.join(folder, "replays", "level0.replay")
+        last_replay = os.path.join(folder, "replays", "last.replay")
+        x, y, _, _ = sandbox.geometry(window)
+        tracker = Tracker(sandbox.display, (x + rink[0], y + rink[1]))
+        watch = BoxWatch(sandbox, game, window)
+        started_at = time.monotonic()
+        started = ended = 0  # matches begun, matches over
+        goals = [0, 0]  # the player's and the opponent's in this match, as the test saw them
+        last_puck = None
+        won = hopeless = False
+        answered = set()
+        try:
+            tracker.move_to(120, 355)
+            last_move = idle_looked_at = time.monotonic()
+            while not won:
+                now = time.monotonic()
+                check(now - started_at < TO_WIN_S,
+                      f"no record in {TO_WIN_S} s: {started} matches begun, {ended} over without one,"
+                      f" the last at {goals[0]} - {goals[1]} as seen")
+                # A box answered may still be listed by a look begun before it closed.
+                boxes = [b for b in watch.boxes if b not in answered]
+                if boxes:
+                    box = boxes[-1]
+                    size = sandbox.geometry(box)[2:]
+                    if size == NAME_ENTRY_SIZE:
+                        log(f"the name entry after {now - started_at:.0f} s; typing {RECORD_NAME}")
+                        sandbox.x("xdotool", "windowfocus", "--sync", str(box))
+                        sandbox.x("xdotool", "type", "--delay", "60", RECORD_NAME)
+                        xinput.key(sandbox, box, "Return")
+                    elif size == RECORDS_SIZE:
+                        log("the records window; closed")
+                        xinput.key(sandbox, box, "Return")
+                        won = True
+                    else:
+                        # A goal's box, or the one that ends the match. Who
+                        # scored, from where the puck was last seen: only
+                        # for the log and for giving up a hopeless match.
+                        if max(goals) < 7:
+                            goals[0 if last_puck is not None and last_puck[1] < 200 else 1] += 1
+                        log(f"a box ({size[0]}x{size[1]}) after {now - started_at:.0f} s;"
+                            f" {goals[0]} - {goals[1]} as seen")
+                        xinput.key(sandbox, box, "Return")
+                        hopeless = goals[1] - goals[0] >= GIVE_UP_BEHIND and max(goals) < 7
+                    sandbox.wait_for("the box to close",
+                                     lambda: box not in sandbox.visible_windows(game.pid), 5)
+                    answered.add(box)
+                    tracker.forget()
+                    last_puck = None
+                    if hopeless:
+                        # Start cuts the match short (it is kept as last.replay)
+                        # and begins the next one.
+                        hopeless = False
+                        log(f"match {started} given up at {goals[0]} - {goals[1]} as seen")
+                        xinput.key(sandbox, window, "F2")
+                        sandbox.wait_for("the match cut short",
+                                         lambda: len(read_hashes(played)) >= started, 5)
+                        started += 1
+                        goals = [0, 0]
+                    continue
+                puck = tracker.play(now - last_move)
+                last_move = now
+                if puck is not None:
+                    last_puck = puck
+                if now - idle_looked_at > 0.5 and tracker.idle_message_shown():
+                    idle_looked_at = now
+                    ended = len(read_hashes(played))
+                    if ended >= started and not other_windows(sandbox, game, window):
+                        if started:
+                            log(f"match {started} over without a record after"
+                                f" {now - started_at:.0f} s, {goals[0]} - {goals[1]} as seen")
+                        xinput.key(sandbox, window, "F2")
+                        started += 1
+                        goals = [0, 0]
+                        sandbox.wait_for("the match to begin", lambda: not idle_shown(tracker), 5)
+                time.sleep(0.008)
+        finally:
+            watch.stop()
+            tracker.close()
+        log(f"won match {started} after {time.monotonic() - started_at:.0f} s")
+
+        sandbox.wait_for("the winning match's digests", lambda: len(read_hashes(played)) >= started, 10)
+        sandbox.wait_for("level0.replay", lambda: os.path.exists(record_replay), 5)
+        check(game.poll() is None, "the game ended")
+        matches = read_hashes(played)
+        check(len(matches) == started, f"{len(matches)} matches logged, {started} begun")
+        ticks = matches[-1]
+        log(f"the winning match played {len(ticks)} ticks")
+
+        for replay in (record_replay, last_replay):
+            replayed = replay + ".hashes"
+            done = verify(sandbox, program, replay, replayed)
+            check(done.returncode == 0, f"--verify-replay {os.path.basename(replay)} ended with {done.returncode}")
+            check("PROVED" in done.stdout and "ended by win" in done.stdout,
+                  f"{os.path.basename(replay)} was not proved a win")
+            record = [l for l in done.stdout.splitlines() if l.strip().startswith("record ")]
+            check(record and RECORD_NAME in record[0],
+                  f"{os.path.basename(replay)} does not name the record {RECORD_NAME}: {record}")
+            again = read_hashes(replayed)
+            check(len(again) == 1, f"{os.path.basename(replay)} logged {len(again)} matches, not 1")
+            first = next((i for i, (a, b) in enumerate(zip(ticks, again[0])) if a != b), None)
+            check(first is None, f"{os.path.basename(replay)}: tick {first} differs")
+            check(len(again[0]) == len(ticks),
+                  f"{os.path.basename(replay)} has {len(again[0])} ticks, the match {len(ticks)}")
+        with open(record_replay, "rb") as record, open(last_replay, "rb") as last:
+            check(record.read() == last.read(), "last.replay is not the record's replay")
+        log(f"all {len(ticks)} ticks agree; last.replay is level0.replay")
+
+
 NOTICE_AREA = (0, 4, 241, 29)  # "REPLAY" at the top of the rink, in rink pixels
 
 
@@ -214,4 +382,5 @@ if __name__ == "__main__":
         "played_match_replays_tick_for_tick": played_match_replays_tick_for_tick,
         "watching_in_the_window_leaves_the_idle_rink_as_it_was":
             watching_in_the_window_leaves_the_idle_rink_as_it_was,
+        "record_win_replays_tick_for_tick_with_the_name": record_win_replays_tick_for_tick_with_the_name,
     }))
