@@ -126,6 +126,7 @@ class Playback final : private MessageBoxes, private Shell {
       const Event& e = replay_.events[next_];
       if (outside_.view != nullptr && !outside_.view->WaitUntil(e.ms)) throw Stopped{};
       ++next_;
+      CountCallAt(e.ms);
       if (e.kind == EventKind::Answer || e.kind == EventKind::Name) {
         Need(open != nullptr, "an answer with no box or window open");
         if (e.kind == EventKind::Name) {
@@ -206,6 +207,27 @@ class Playback final : private MessageBoxes, private Shell {
     }
   }
 
+  // The calls at one millisecond are counted; more than the game can make
+  // there is not a recording of the game.
+  void CountCallAt(std::int64_t ms) {
+    if (next_ == 1 || ms != sameMs_) {
+      sameMs_ = ms;
+      callsAtSameMs_ = 0;
+    }
+    if (++callsAtSameMs_ > MaxCallsPerMillisecond) {
+      Fail("more calls in one millisecond than the game can make (at most " +
+           std::to_string(MaxCallsPerMillisecond) + ")");
+    }
+  }
+
+  // Before a box or window opens: never deeper than the game opens them.
+  void NeedRoomToOpen() {
+    if (depth_ >= MaxOpenWindows) {
+      Fail("a box or window opened over " + std::to_string(depth_) +
+           " others, deeper than the game opens them");
+    }
+  }
+
   // Opens a box or window and plays the calls inside it until its answer.
   Open Wait(bool nameEntry) {
     Open open{.nameEntry = nameEntry, .name = std::nullopt};
@@ -220,6 +242,7 @@ class Playback final : private MessageBoxes, private Shell {
 
   // The match's boxes.
   void Show(std::string_view text) override {
+    NeedRoomToOpen();
     end_.BoxShown(text, Match());
     if (outside_.view != nullptr) outside_.view->BoxShown(text);
     Wait(false);
@@ -228,16 +251,19 @@ class Playback final : private MessageBoxes, private Shell {
   // The match's shell.
   void SetCaption(std::string_view) override {}
   void OpenNameEntry() override {
+    NeedRoomToOpen();
     if (outside_.view != nullptr)
       outside_.view->WindowShown(RecordedWindow::NameEntry, book_.All());
     const Open open = Wait(true);
     if (open.name) book_.AddName(Match().State().Level, *open.name);
   }
   void OpenRecords() override {
+    NeedRoomToOpen();
     if (outside_.view != nullptr) outside_.view->WindowShown(RecordedWindow::Records, book_.All());
     Wait(false);
   }
   void OpenAbout() override {
+    NeedRoomToOpen();
     if (outside_.view != nullptr) outside_.view->WindowShown(RecordedWindow::About, book_.All());
     Wait(false);
   }
@@ -253,6 +279,8 @@ class Playback final : private MessageBoxes, private Shell {
   EndWatch end_;
   std::size_t next_ = 0;
   int depth_ = 0;
+  std::int64_t sameMs_ = 0;
+  std::size_t callsAtSameMs_ = 0;
   bool ended_ = false;
   std::int64_t ticks_ = 0;
 };
@@ -262,6 +290,18 @@ class Playback final : private MessageBoxes, private Shell {
 PlaybackResult PlayBack(const Replay& replay, PlaybackOutside outside) {
   Playback playback(replay, outside);
   return playback.Run();
+}
+
+PlaybackResult PlayHeadless(const Replay& replay, TickHashLog* hashes) {
+  QuietLabels labels;
+  NoDrawing drawing;
+  SilentSounds sounds;
+  return PlayBack(replay, PlaybackOutside{
+                              .labels = labels.Refs(),
+                              .drawing = drawing,
+                              .sounds = sounds,
+                              .hashes = hashes,
+                          });
 }
 
 }  // namespace skorvane::replay

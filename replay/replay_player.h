@@ -13,6 +13,7 @@
 // does not fit the rules is broken, not played on. Whatever else reached the
 // rules in the recorded match reaches them again, inside a box or not.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -90,7 +91,26 @@ struct PlaybackResult {
   std::int64_t ticks = 0;
 };
 
+// The deepest the game's boxes and windows stand over one another: a window
+// opened from the menu (the records, About, the level change's question), a
+// goal's box over it from the simulation's handler, and the time up's box from
+// the clock's handler over that (a countdown run out inside the goal's box
+// serves and starts the clock). A recording that opens one more is refused
+// before it opens, so playback never nests deeper than the game.
+inline constexpr int MaxOpenWindows = 3;
+
+// The most calls that reach the rules within one millisecond of a recording.
+// Every call costs the game's shell several microseconds of Qt's event
+// delivery (pointer moves are merged by Qt; a key held down repeats some 30
+// times a second), so even the calls queued behind a long stall come to a few
+// dozen in one millisecond. A recording with more was not made by the game.
+inline constexpr std::size_t MaxCallsPerMillisecond = 256;
+
 PlaybackResult PlayBack(const Replay& replay, PlaybackOutside outside);
+
+// Plays `replay` with nothing drawn, sounded or shown, as fast as it goes: a
+// replay is checked in full before any window shows it.
+PlaybackResult PlayHeadless(const Replay& replay, TickHashLog* hashes = nullptr);
 
 // The line of the file that holds event `index` (from 0).
 std::size_t EventLine(const Replay& replay, std::size_t index);

@@ -103,7 +103,11 @@ GameShell::GameShell(ShellOptions options)
       replay::MatchRecorder::Hooks{
           .records = book_,
           .random = random_,
-          .nowMs = [this] { return static_cast<std::int64_t>(sinceStart_.elapsed()); },
+          .nowMs =
+              [this] {
+                return options_.recorderClock ? options_.recorderClock()
+                                              : static_cast<std::int64_t>(sinceStart_.elapsed());
+              },
           .finished = [this](const replay::Replay& replay) { replays_.Keep(replay); },
           .hashes = hashes_.get()});
   // The labels the match writes, for the live match and for a replay's.
@@ -163,7 +167,13 @@ void GameShell::WatchReplay(const std::string& path) {
     problem = NoReplayMessage();
   } else {
     const replay::ReadResult read = replays_.Load(path);
-    if (read.ok) {
+    // The whole replay is played headless first, so that one the rules refuse
+    // opens nothing in the window.
+    const replay::PlaybackResult checked =
+        read.ok ? replay::PlayHeadless(read.replay) : replay::PlaybackResult{};
+    if (read.ok && checked.status == replay::PlaybackResult::Status::Broken) {
+      problem = UnplayableReplayMessage(QString::fromStdString(checked.problem));
+    } else if (read.ok) {
       const replay::PlaybackResult played = viewer_->Watch(read.replay);
       if (played.status != replay::PlaybackResult::Status::Broken) return;
       problem = UnplayableReplayMessage(QString::fromStdString(played.problem));

@@ -44,6 +44,7 @@ replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay) {
 
   watching_ = true;
   stopped_ = false;
+  sinceInput_.invalidate();
   paused_ = false;
   speed_ = 1;
   baseMs_ = 0;
@@ -90,6 +91,13 @@ void ReplayViewer::Rebase() {
 }
 
 bool ReplayViewer::WaitUntil(std::int64_t ms) {
+  // Calls that are due at once (many at one millisecond, or a playback
+  // behind its time) still let the window take its input between them: a
+  // look at the window's events at least every few milliseconds.
+  if (!sinceInput_.isValid() || sinceInput_.hasExpired(InputEveryMs)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sinceInput_.start();
+  }
   while (!stopped_) {
     const double now = ReplayNow();
     if (!paused_ && now >= static_cast<double>(ms)) return true;
@@ -105,6 +113,7 @@ bool ReplayViewer::WaitUntil(std::int64_t ms) {
     }
     loop.exec();
     waiting_ = nullptr;
+    sinceInput_.start();
   }
   return false;
 }

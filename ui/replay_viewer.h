@@ -76,7 +76,11 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
   void Wake();
   void Open(std::unique_ptr<QWidget> widget);
 
+  // How long calls due at once may run before the window's events are looked at.
+  static constexpr qint64 InputEveryMs = 5;
+
   Parts parts_;
+  QElapsedTimer sinceInput_;
   bool watching_ = false;
   bool stopped_ = false;
   bool paused_ = false;

@@ -43,7 +43,9 @@ case "$name" in
     fi
     sources="$(ls "$src"/replay/*.cpp "$src"/sim/*.cpp "$src"/opponent/*.cpp "$src"/match/*.cpp \
       "$src"/records/*.cpp | tr '\n' ' ')"
-    max_len=16384 ;;
+    # Large enough for the corpus's deepest nesting of windows, which once
+    # overflowed the stack.
+    max_len=262144 ;;
   *) echo "run_fuzz.sh: no fuzzer named '$name'" >&2; exit 2 ;;
 esac
 mkdir -p "$work"

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -246,9 +247,14 @@ std::vector<std::vector<std::string>> MatchDigests(const std::string& path) {
 TEST(ReplayInTheGame, AWinThatSetsARecordIsKeptWithTheNameTypedAndReplaysTickForTick) {
   ShellHarness harness;
   const std::string played = (harness.Folder() + QStringLiteral("/played.hashes")).toStdString();
-  GameShell& game = harness.Open([&played](ShellOptions& options) {
+  // The recorder's clock is the test's: the timers are called as the game's
+  // would call them, 25 ms of it for each tick and 1 s for each countdown and
+  // clock call after the timer was turned on.
+  std::int64_t now = 0;
+  GameShell& game = harness.Open([&played, &now](ShellOptions& options) {
     options.seed = 3;
     options.traceHashes = played;
+    options.recorderClock = [&now] { return now; };
   });
   // The boxes are answered as they open; the name entry takes a name.
   QTimer answers;
@@ -269,17 +275,46 @@ TEST(ReplayInTheGame, AWinThatSetsARecordIsKeptWithTheNameTypedAndReplaysTickFor
   QTimer& countdown = const_cast<QTimer&>(game.CountdownTimer().Underlying());
   QTimer& clock = const_cast<QTimer&>(game.ClockTimer().Underlying());
   const std::string recordPath = game.Replays().RecordPath(0);
+  // A coarse timer's next call: 1 s after it was seen turned on, or after its
+  // last call; nothing while it is off.
+  struct Coarse {
+    QTimer& timer;
+    const Timer& rules;
+    std::optional<std::int64_t> due;
+    void Follow(std::int64_t now) {
+      if (!rules.IsEnabled()) {
+        due.reset();
+      } else if (!due) {
+        due = now + 1000;
+      }
+    }
+    void CallIfDue(std::int64_t now) {
+      if (!due || now < *due) return;
+      due = now + 1000;
+      testing::FireTimeout(timer);
+    }
+  };
+  Coarse coarse[] = {{countdown, game.CountdownTimer(), {}}, {clock, game.ClockTimer(), {}}};
+  const auto follow = [&] {
+    for (Coarse& c : coarse) c.Follow(now);
+  };
   for (int match = 0; match < 12 && !std::filesystem::exists(recordPath); ++match) {
+    now += 1000;
     game.Inputs().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    follow();
     for (long t = 1; game.Match().State().PlayState != PlayState::Idle && t < 20 * 60 * 40; ++t) {
+      now += 25;
       const Puck& puck = game.GameState().Model().puck;
       game.Inputs().OnPointerMoved(
           PointerMove{.over = Surface::VisibleRink,
                       .x = puck.X,
                       .y = static_cast<float>(puck.Y > 230 ? puck.Y + 12 : 355)});
       if (game.SimulationTimer().IsEnabled()) testing::FireTimeout(tick);
-      if (t % 40 == 0 && game.CountdownTimer().IsEnabled()) testing::FireTimeout(countdown);
-      if (t % 40 == 20 && game.ClockTimer().IsEnabled()) testing::FireTimeout(clock);
+      follow();
+      for (Coarse& c : coarse) {
+        c.CallIfDue(now);
+        follow();
+      }
     }
   }
   answers.stop();
@@ -322,6 +357,57 @@ TEST_F(ReplayViewerTest, AReplayThatCannotBeReadIsSaidInABoxAndNothingPlays) {
   EXPECT_TRUE(script.Seen()[0].contains(QStringLiteral("version 9")))
       << script.Seen()[0].toStdString();
   EXPECT_FALSE(game_->Viewer().Watching());
+}
+
+// The recorded match with `calls` put in right after the press that began it.
+replay::Replay WithCallsAfterThePress(replay::Replay replay,
+                                      const std::vector<replay::Event>& calls) {
+  replay.events.insert(replay.events.begin() + 1, calls.begin(), calls.end());
+  return replay;
+}
+
+TEST_F(ReplayViewerTest, KeysAreTakenBetweenCallsThatAreDueAtOnce) {
+  // Thousands of records windows opened and closed over a few milliseconds:
+  // the window is always behind the replay's time, and Esc still stops it.
+  replay::Replay match = CutByLevel();
+  std::vector<replay::Event> calls;
+  const std::int64_t firstTick = match.events.at(1).ms;
+  ASSERT_GT(firstTick, 10);
+  for (std::int64_t ms = 0; ms < 10; ++ms) {
+    for (int i = 0; i < 100; ++i) {
+      calls.push_back(replay::Event{.ms = ms, .kind = replay::EventKind::Records});
+      calls.push_back(replay::Event{.ms = ms, .kind = replay::EventKind::Answer});
+    }
+  }
+  const replay::Replay dense = WithCallsAfterThePress(match, calls);
+  ASSERT_EQ(replay::PlayHeadless(dense).status, replay::PlaybackResult::Status::Played);
+  const Shown before = Now();
+  QTimer::singleShot(0, [this] { QTest::keyClick(&game_->Window(), Qt::Key_Escape); });
+  const replay::PlaybackResult watched = game_->Viewer().Watch(dense);
+  EXPECT_EQ(watched.status, replay::PlaybackResult::Status::Stopped);
+  EXPECT_EQ(watched.ticks, 0) << "stopped only once the windows were through";
+  ExpectAsBefore(before);
+}
+
+TEST_F(ReplayViewerTest, AReplayTheRulesRefuseOpensNothingInTheWindow) {
+  // Windows nested deeper than the game opens them: refused in a box before
+  // the replay shows a single window or tick.
+  std::vector<replay::Event> calls(replay::MaxOpenWindows + 1,
+                                   replay::Event{.kind = replay::EventKind::Records});
+  calls.insert(calls.end(), replay::MaxOpenWindows + 1,
+               replay::Event{.kind = replay::EventKind::Answer});
+  const std::string path = Keep(WithCallsAfterThePress(CutByLevel(), calls));
+  const Shown before = Now();
+  bool watched = false;
+  QTimer::singleShot(0, [this, &watched] { watched = game_->Viewer().Watching(); });
+  testing::ModalScript script;
+  script.ThenOk();
+  game_->WatchReplay(path);
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_TRUE(script.Seen()[0].contains(QStringLiteral("deeper than the game opens them")))
+      << script.Seen()[0].toStdString();
+  EXPECT_FALSE(watched);
+  ExpectAsBefore(before);
 }
 
 }  // namespace
