@@ -6,6 +6,7 @@
 #include "match/match_ports.h"
 #include "records/record_book.h"
 #include "replay/end_watch.h"
+#include "replay/start_check.h"
 #include "sim/clock_random.h"
 
 namespace skorvane::replay {
@@ -81,6 +82,12 @@ class Playback final : private MessageBoxes, private Shell {
     game_.Model() = s.model;
     game_.Intent() = s.intent;
     Match().RestoreState(s.match, s.timeLeft);
+    if (const std::optional<StartFault> fault = CheckStart(replay_)) {
+      result.status = PlaybackResult::Status::Broken;
+      result.problem = Describe(*fault);
+      result.outcome = end_.Now(Match(), s.records, book_);
+      return result;
+    }
     if (outside_.ready != nullptr) outside_.ready(outside_.readyContext, game_.Model());
     if (outside_.hashes != nullptr) outside_.hashes->MatchBegins();
     try {
