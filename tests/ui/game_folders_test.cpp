@@ -40,12 +40,12 @@ TEST_P(RecordsPlaceTest, RecordsStayInAWritableProgramFolderElseGoToTheDataFolde
   const PlaceCase& c = GetParam();
   const RecordsPlace place = ChooseRecordsPlace(RecordsPlaceInputs{
       .programFolder = QString::fromUtf8(c.programFolder),
-      .xdgDataHome = QString::fromUtf8(c.xdgDataHome),
-      .home = QString::fromUtf8(c.home),
-      .passwordHome = QString::fromUtf8(c.passwordHome),
+      .xdgDataHome = c.xdgDataHome,
+      .home = c.home,
+      .passwordHome = c.passwordHome,
       .writable = [&](const QString&) { return c.programFolderWritable; },
   });
-  EXPECT_EQ(place.folder.toStdString(), c.folder);
+  EXPECT_EQ(place.folder, c.folder);
   EXPECT_EQ(place.inDataFolder, c.inDataFolder);
   EXPECT_EQ(place.Nowhere(), std::string(c.folder).empty());
 }
@@ -90,18 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
 // taken on it; a program folder is never made.
 TEST(RecordsFolder, TheDataFolderIsMadeAtTheStartPrivateToThisUser) {
   QTemporaryDir root;
-  const RecordsPlace data{.folder = root.filePath(QStringLiteral("data/skorvane")),
-                          .inDataFolder = true};
+  const RecordsPlace data{
+      .folder = QFile::encodeName(root.filePath(QStringLiteral("data/skorvane"))).toStdString(),
+      .inDataFolder = true};
   EXPECT_TRUE(PrepareRecordsFolder(data));
-  EXPECT_TRUE(QFileInfo(data.folder).isDir());
+  EXPECT_TRUE(QFileInfo(data.Shown()).isDir());
   struct stat info {};
-  ASSERT_EQ(::stat(QFile::encodeName(data.folder).constData(), &info), 0);
+  ASSERT_EQ(::stat(data.folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
-  EXPECT_EQ(RecordsFilePath(data), data.folder + QStringLiteral("/SKORVANE.INI"));
+  EXPECT_EQ(RecordsFilePath(data), data.folder + "/SKORVANE.INI");
 
-  const RecordsPlace program{.folder = root.filePath(QStringLiteral("games"))};
+  const RecordsPlace program{
+      .folder = QFile::encodeName(root.filePath(QStringLiteral("games"))).toStdString()};
   EXPECT_FALSE(PrepareRecordsFolder(program));
-  EXPECT_FALSE(QFileInfo::exists(program.folder));
+  EXPECT_FALSE(QFileInfo::exists(program.Shown()));
   EXPECT_FALSE(PrepareRecordsFolder(RecordsPlace{}));
 }
 
@@ -149,13 +151,13 @@ TEST(SystemInstall, APackagesLayoutIsOneWhereverItWasUnpacked) {
   EXPECT_TRUE(IsSystemFolder(program));
   const RecordsPlace place = ChooseRecordsPlace(RecordsPlaceInputs{
       .programFolder = program,
-      .xdgDataHome = root.filePath(QStringLiteral("data")),
+      .xdgDataHome = QFile::encodeName(root.filePath(QStringLiteral("data"))).toStdString(),
       .home = {},
       .passwordHome = {},
       .writable = [](const QString&) { return true; },  // as root
   });
   EXPECT_TRUE(place.inDataFolder);
-  EXPECT_EQ(place.folder, QDir::cleanPath(root.filePath(QStringLiteral("data/skorvane"))));
+  EXPECT_EQ(place.Shown(), QDir::cleanPath(root.filePath(QStringLiteral("data/skorvane"))));
 }
 
 TEST(GameData, SoundsAndHelpComeFromTheSharedFolderBesideTheProgramWhenItIsThere) {
