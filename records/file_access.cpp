@@ -4,12 +4,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace skorvane {
@@ -42,11 +47,125 @@ bool ReadLink(const std::string& path, std::string& target) {
   }
 }
 
-// Whether the process `pid` may still be running: anything but a clear "no
-// such process" counts as running.
-bool MayBeRunning(long pid) {
+// When the process `pid` started, in seconds since the epoch, from /proc; false
+// when that cannot be told.
+bool ProcessStart(long pid, double& started) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  // The command name in parentheses may hold spaces: the fields after it
+  // start at the state (field 3); the start time, in clock ticks since the
+  // boot, is field 22.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return false;
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  for (int n = 3; n < 22; ++n) fields >> field;
+  unsigned long long ticks = 0;
+  if (!(fields >> ticks)) return false;
+  std::ifstream system("/proc/stat");
+  unsigned long long boot = 0;
+  for (std::string word; system >> word;) {
+    if (word == "btime") {
+      system >> boot;
+      break;
+    }
+  }
+  const long perSecond = ::sysconf(_SC_CLK_TCK);
+  if (boot == 0 || perSecond <= 0) return false;
+  started = static_cast<double>(boot) + static_cast<double>(ticks) / static_cast<double>(perSecond);
+  return true;
+}
+
+// Whether the process `pid` may still be running and be the one that made a
+// file last written at `madeAt` (seconds since the epoch): anything but a clear
+// "no such process" counts as running, unless the process of that id started
+// after the file was last written -- the id has been given to another process
+// since. The boot time /proc gives is whole seconds, hence the slack.
+bool MayBeRunning(long pid, double madeAt) {
   if (pid <= 0 || pid > INT_MAX) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+  double started = 0;
+  constexpr double SlackSeconds = 2.0;
+  return !ProcessStart(pid, started) || started <= madeAt + SlackSeconds;
+}
+
+double ModifiedAt(const struct stat& info) {
+  return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+}
+
+// Whose links a write follows, and whose folders records may sit under: this
+// user's and root's (who could do anything to them anyway).
+bool Trusted(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string path;
+  for (const std::string& part : parts) path += "/" + part;
+  return path.empty() ? "/" : path;
+}
+
+void SplitInto(const std::string& path, std::deque<std::string>& parts, bool atFront) {
+  std::vector<std::string> split;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (slash > start) split.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  if (atFront) {
+    parts.insert(parts.begin(), split.begin(), split.end());
+  } else {
+    parts.insert(parts.end(), split.begin(), split.end());
+  }
+}
+
+enum class Resolved { Done, ForeignLink, TooManyLinks };
+
+// Resolves `path` as the system would open it, link by link, refusing a link
+// that is not Trusted; `foreign` names such a link. A missing part ends the
+// resolving (the rest is kept, lexically).
+Resolved Resolve(const std::string& path, std::string& resolved, std::string& foreign) {
+  std::deque<std::string> todo;
+  if (path.empty() || path.front() != '/') {
+    char* here = ::getcwd(nullptr, 0);
+    if (here != nullptr) {
+      SplitInto(here, todo, false);
+      std::free(here);
+    }
+  }
+  SplitInto(path, todo, false);
+  std::vector<std::string> done;
+  bool missing = false;
+  int hops = 0;
+  while (!todo.empty()) {
+    const std::string part = std::move(todo.front());
+    todo.pop_front();
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!done.empty()) done.pop_back();
+      continue;
+    }
+    done.push_back(part);
+    if (missing) continue;
+    const std::string here = Joined(done);
+    struct stat info {};
+    if (::lstat(here.c_str(), &info) != 0) {
+      missing = true;
+      continue;
+    }
+    if (!S_ISLNK(info.st_mode)) continue;
+    if (!Trusted(info.st_uid)) {
+      foreign = here;
+      return Resolved::ForeignLink;
+    }
+    std::string link;
+    if (++hops > 40 || !ReadLink(here, link) || link.empty()) return Resolved::TooManyLinks;
+    done.pop_back();
+    if (link.front() == '/') done.clear();
+    SplitInto(link, todo, true);
+  }
+  resolved = Joined(done);
+  return Resolved::Done;
 }
 
 bool AllDigits(std::string_view text) {
@@ -57,35 +176,91 @@ bool AllDigits(std::string_view text) {
 }  // namespace
 
 std::string ResolvedWritePath(const std::string& path) {
-  // As the system follows links when it opens a path, hop by hop; 40 hops is
-  // its own limit too. A longer chain is left as it is, and opening it fails.
-  std::string current = path;
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
-    std::string link;
-    if (!ReadLink(current, link) || link.empty()) break;
-    current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
+  std::string resolved;
+  std::string foreign;
+  switch (Resolve(path, resolved, foreign)) {
+    case Resolved::Done:
+      return resolved;
+    case Resolved::ForeignLink:
+      return {};
+    case Resolved::TooManyLinks:
+      break;
   }
-  char* folder = ::realpath(FolderOf(current).c_str(), nullptr);
-  if (folder == nullptr) return current;
-  std::string resolved(folder);
-  std::free(folder);
-  if (resolved.back() != '/') resolved.push_back('/');
-  return resolved + NameOf(current);
+  return path;  // opening it fails as the system's own loop does
 }
 
-bool IsTempNameOf(std::string_view name, std::string_view targetName, long& maker) {
+std::string ForeignFolderReason(const std::string& folder) {
+  std::string resolved;
+  std::string foreign;
+  switch (Resolve(folder, resolved, foreign)) {
+    case Resolved::Done:
+      break;
+    case Resolved::ForeignLink:
+      return foreign + " is a link of another user";
+    case Resolved::TooManyLinks:
+      return folder + ": " + std::strerror(ELOOP);
+  }
+  // Every folder on the way, from the top: "/", "/a", "/a/b", ...
+  for (std::size_t end = 1;; end = resolved.find('/', end + 1)) {
+    const std::string step = end == std::string::npos ? resolved : resolved.substr(0, end);
+    struct stat info {};
+    if (::lstat(step.c_str(), &info) != 0) return {};  // made by this user from here on
+    const bool last = end == std::string::npos;
+    if (!S_ISDIR(info.st_mode)) return step + " is not a folder";
+    if (last ? info.st_uid != ::geteuid() : !Trusted(info.st_uid)) {
+      return step + " belongs to another user (uid " + std::to_string(info.st_uid) + ")";
+    }
+    if (last) return {};
+  }
+}
+
+namespace {
+
+bool IsMarkedNameOf(std::string_view name, std::string_view targetName, std::string_view mark,
+                    long& maker) {
   if (!name.starts_with(targetName)) return false;
   name.remove_prefix(targetName.size());
-  if (!name.starts_with(TempMark)) return false;
-  name.remove_prefix(TempMark.size());
+  if (!name.starts_with(mark)) return false;
+  name.remove_prefix(mark.size());
   const std::size_t dash = name.find('-');
   if (dash == std::string_view::npos) return false;
   const std::string_view pid = name.substr(0, dash);
   if (!AllDigits(pid) || !AllDigits(name.substr(dash + 1))) return false;
   maker = std::strtol(std::string(pid).c_str(), nullptr, 10);
   return true;
+}
+
+// The files named by `isMarked` for `target` in its folder: this user's
+// regular files whose maker no longer runs.
+template <typename IsMarked>
+std::vector<std::string> LeftBehind(const std::string& target, IsMarked isMarked) {
+  std::vector<std::string> found;
+  const std::string folder = FolderOf(target);
+  const std::string name = NameOf(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return found;
+  while (const dirent* entry = ::readdir(dir)) {
+    long maker = 0;
+    if (!isMarked(entry->d_name, name, maker)) continue;
+    const std::string path = folder + (folder.ends_with('/') ? "" : "/") + entry->d_name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        !MayBeRunning(maker, ModifiedAt(info))) {
+      found.push_back(path);
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+bool IsTempNameOf(std::string_view name, std::string_view targetName, long& maker) {
+  return IsMarkedNameOf(name, targetName, TempMark, maker);
+}
+
+bool IsKeepNameOf(std::string_view name, std::string_view targetName, long& maker) {
+  return IsMarkedNameOf(name, targetName, KeepMark, maker);
 }
 
 ReadStatus PosixFileAccess::ReadWhole(const std::string& path, std::size_t limit,
@@ -139,6 +314,32 @@ bool PosixFileAccess::MayWriteInPlace(const std::string& path) {
   // As this user (effective ids), as an open for writing would be judged: the
   // permission bits, a read-only mount, an immutable file.
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool PosixFileAccess::OnReadOnlyMount(const std::string& path) {
+  struct statvfs mount {};
+  if (::statvfs(path.c_str(), &mount) != 0 && ::statvfs(FolderOf(path).c_str(), &mount) != 0) {
+    return false;
+  }
+  return (mount.f_flag & ST_RDONLY) != 0;
+}
+
+bool PosixFileAccess::IsOwnFolder(const std::string& folder) {
+  struct stat info {};
+  return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+std::string PosixFileAccess::WhyUnreadable(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);  // a loop, a permission
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  if (S_ISFIFO(info.st_mode)) return "it is a named pipe";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device";
+  if (S_ISSOCK(info.st_mode)) return "it is a socket";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  return "it could not be read";
 }
 
 int PosixFileAccess::CreateTempBeside(const std::string& target, std::string& tempPath) {
@@ -240,20 +441,19 @@ void PosixFileAccess::Remove(const std::string& path) { (void)::unlink(path.c_st
 void PosixFileAccess::RemoveStrayTemps(const std::string& target) {
   // Saves make their temporary files beside the file a link leads to.
   const std::string resolved = ResolvedWritePath(target);
-  const std::string folder = FolderOf(resolved);
-  const std::string name = NameOf(resolved);
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    long maker = 0;
-    if (!IsTempNameOf(entry->d_name, name, maker) || MayBeRunning(maker)) continue;
-    const std::string path = folder + (folder.ends_with('/') ? "" : "/") + entry->d_name;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
-      (void)::unlink(path.c_str());
-    }
+  if (resolved.empty()) return;
+  for (const std::string& path : LeftBehind(resolved, IsTempNameOf)) (void)::unlink(path.c_str());
+}
+
+std::vector<std::string> PosixFileAccess::StrayKeepCopies(const std::string& target) {
+  // Beside the file a link leads to, or else beside the link.
+  const std::string resolved = ResolvedWritePath(target);
+  if (resolved.empty()) return {};
+  std::vector<std::string> found = LeftBehind(resolved, IsKeepNameOf);
+  if (resolved != target) {
+    for (std::string& path : LeftBehind(target, IsKeepNameOf)) found.push_back(std::move(path));
   }
-  ::closedir(dir);
+  return found;
 }
 
 bool PosixFileAccess::MakeFolders(const std::string& folder) {

@@ -3,8 +3,10 @@
 // tests can make any one of them fail. `PosixFileAccess` is the real one.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skorvane {
 
@@ -26,14 +28,29 @@ class FileAccess {
 
   // False for files that keep nothing: every save is refused before it starts.
   virtual bool KeepsFiles() const { return true; }
+  // Asked before every save (and before a folder is made for one): whether
+  // saves may go on now. False stops them silently (NotKept); whoever decided
+  // that has said so. Files of a single run keep this default.
+  virtual bool MaySave() { return KeepsFiles(); }
   // Where a write to `path` lands: the final target of a symbolic link (also
-  // one that does not exist yet), else `path` itself. Files without links keep
-  // this default.
+  // one that does not exist yet), else `path` itself; empty when the way
+  // passes a symbolic link of another user, which this user's writes never
+  // follow. Files without links keep this default.
   virtual std::string WriteTarget(const std::string& path) { return path; }
   // Whether the file at `path` could be written in place by this user: true
   // when there is no such file yet. Files without permissions keep this
   // default.
   virtual bool MayWriteInPlace(const std::string& /*path*/) { return true; }
+  // Whether `path` (or, when it is missing, its folder) lies on a file system
+  // mounted read-only. Files without mounts keep this default.
+  virtual bool OnReadOnlyMount(const std::string& /*path*/) { return false; }
+  // Whether `folder` is a folder of this user's own: a real folder, not a
+  // symbolic link, owned by this user. Files without owners keep this default.
+  virtual bool IsOwnFolder(const std::string& /*folder*/) { return true; }
+  // Why the file at `path` could not be read whole, in a few words ("it is a
+  // folder", "it is a named pipe", the system's reason), after ReadWhole said
+  // Failed. Files without reasons keep this default.
+  virtual std::string WhyUnreadable(const std::string& /*path*/) { return {}; }
   // Creates a new, empty file in the folder of `target`, open for writing, and
   // names it in `tempPath`. Returns its handle, or -1 on failure.
   virtual int CreateTempBeside(const std::string& target, std::string& tempPath) = 0;
@@ -67,6 +84,12 @@ class FileAccess {
   // copy of the program was killed during them: only files of the names
   // CreateTempBeside makes, owned by this user, whose maker no longer runs.
   virtual void RemoveStrayTemps(const std::string& /*target*/) {}
+  // The copies of old bytes (KeepMark) that in-place writes of `target` left
+  // beside it, or beside the path asked for, when a copy of the program was
+  // killed during them: only this user's regular files whose maker no longer
+  // runs. Whether one may go is the caller's to judge (the file it belongs to
+  // must be whole); Remove takes it.
+  virtual std::vector<std::string> StrayKeepCopies(const std::string& /*target*/) { return {}; }
   // Makes the folder `folder` and every missing folder above it, each new
   // one private to this user (0700). Whether the folder is there afterwards;
   // files without folders keep this default.
@@ -78,12 +101,22 @@ class FileAccess {
 // to replace, so a save does not change who may read or write the file. Its
 // name is the target's, ".skorvane-save-", the process id, "-" and a counter.
 // After a rename the folder itself is flushed, so that the new name survives a
-// power cut; a failure of that last step is not a failed save.
+// power cut; a failure of that last step is not a failed save. A write never
+// follows a symbolic link of another user (root's links aside, for a user who
+// is not root): see ResolvedWritePath.
 class PosixFileAccess final : public FileAccess {
  public:
+  // Asked before every save: false stops saving (see MaySave). None: saves
+  // always may go on.
+  void SetSaveCheck(std::function<bool()> check) { saveCheck_ = std::move(check); }
+
+  bool MaySave() override { return !saveCheck_ || saveCheck_(); }
   ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override;
   std::string WriteTarget(const std::string& path) override;
   bool MayWriteInPlace(const std::string& path) override;
+  bool OnReadOnlyMount(const std::string& path) override;
+  bool IsOwnFolder(const std::string& folder) override;
+  std::string WhyUnreadable(const std::string& path) override;
   int CreateTempBeside(const std::string& target, std::string& tempPath) override;
   bool ReplacingWouldChange(const std::string& target) override;
   int OpenInPlace(const std::string& target) override;
@@ -95,10 +128,12 @@ class PosixFileAccess final : public FileAccess {
   bool Rename(const std::string& from, const std::string& to) override;
   void Remove(const std::string& path) override;
   void RemoveStrayTemps(const std::string& target) override;
+  std::vector<std::string> StrayKeepCopies(const std::string& target) override;
   bool MakeFolders(const std::string& folder) override;
 
  private:
   unsigned tempCounter_ = 0;
+  std::function<bool()> saveCheck_;
 };
 
 // The files of a run that keeps no records: reads go to `reads` (with none,
@@ -112,6 +147,9 @@ class UnwritableFiles final : public FileAccess {
     return reads_ != nullptr ? reads_->ReadWhole(path, limit, bytes) : ReadStatus::Missing;
   }
   bool KeepsFiles() const override { return false; }
+  std::string WhyUnreadable(const std::string& path) override {
+    return reads_ != nullptr ? reads_->WhyUnreadable(path) : std::string();
+  }
   bool MayWriteInPlace(const std::string&) override { return false; }
   int CreateTempBeside(const std::string&, std::string& tempPath) override {
     tempPath.clear();
@@ -128,10 +166,22 @@ class UnwritableFiles final : public FileAccess {
 };
 
 // The path a write to `path` reaches: symbolic links followed, hop by hop, to
-// their final target (which need not exist yet), and the folder of that target
-// made absolute and free of links, "." and "..". When the folder cannot be
-// resolved the path is returned with just its links followed.
+// their final target (which need not exist yet), and the whole made absolute
+// and free of links, "." and "..". A missing folder on the way ends the
+// resolving: the rest is kept as it is. A chain of more than 40 links (a loop)
+// is left as it stands, for opening it to fail. Empty when the way passes a
+// symbolic link that is neither this user's (effective id) nor root's: a link
+// another user planted is never followed by a write, and for root only root's
+// own links are.
 std::string ResolvedWritePath(const std::string& path);
+
+// Whether the folder `folder` is a place this user's records may be kept: it
+// and every folder on the way to it belong to this user or to root, and the
+// way passes no link of another user; the folder itself, when it is there,
+// is this user's own. Empty when it is; else why not, naming the path that
+// is another user's ("/home/eve belongs to another user (uid 1000)"). A
+// folder not there yet counts as this user's (it is made private to it).
+std::string ForeignFolderReason(const std::string& folder);
 
 // The mark of the copies of old bytes that an in-place write keeps beside the
 // file until the new bytes are whole: the name, KeepMark, a process id, "-", a
@@ -143,5 +193,7 @@ inline constexpr std::string_view KeepMark = ".skorvane-keep-";
 // `maker` is then the process id.
 inline constexpr std::string_view TempMark = ".skorvane-save-";
 bool IsTempNameOf(std::string_view name, std::string_view targetName, long& maker);
+// The same for the copies CreateKeepBeside makes (KeepMark).
+bool IsKeepNameOf(std::string_view name, std::string_view targetName, long& maker);
 
 }  // namespace skorvane

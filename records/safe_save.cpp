@@ -72,6 +72,10 @@ std::string_view SaveResultText(SaveResult result) {
       return "no copy of the old contents could be kept while writing it in place";
     case SaveResult::NotKept:
       return "nothing is saved this time";
+    case SaveResult::ForeignLink:
+      return "the way to it passes another user's symbolic link, which is not followed";
+    case SaveResult::ReadOnlyMount:
+      return "it is on a file system mounted read-only";
   }
   return "an unknown failure";
 }
@@ -85,9 +89,12 @@ void ReportUnsaved(std::string_view what, std::string_view path, SaveResult resu
 }
 
 SaveResult ReplaceFileSafely(FileAccess& files, const std::string& path, std::string_view bytes) {
-  if (!files.KeepsFiles()) return SaveResult::NotKept;
+  if (!files.MaySave()) return SaveResult::NotKept;
   const std::string target = files.WriteTarget(path);
-  if (!files.MayWriteInPlace(target)) return SaveResult::NotWritable;
+  if (target.empty()) return SaveResult::ForeignLink;
+  if (!files.MayWriteInPlace(target)) {
+    return files.OnReadOnlyMount(target) ? SaveResult::ReadOnlyMount : SaveResult::NotWritable;
+  }
   // A new file would not be this one to its other names, owner or group.
   if (files.ReplacingWouldChange(target)) return WriteInPlace(files, path, target, bytes);
   std::string temp;
@@ -96,7 +103,10 @@ SaveResult ReplaceFileSafely(FileAccess& files, const std::string& path, std::st
     // A folder this user may not write, holding a file this user may: the
     // file itself is written, as an in-place write reaches it.
     const int existing = files.OpenInPlace(target);
-    if (existing < 0) return SaveResult::TempCreateFailed;
+    if (existing < 0) {
+      return files.OnReadOnlyMount(target) ? SaveResult::ReadOnlyMount
+                                           : SaveResult::TempCreateFailed;
+    }
     (void)files.Close(existing);
     return WriteInPlace(files, path, target, bytes);
   }

@@ -19,7 +19,9 @@
 // write puts the old bytes back. A crash in the middle leaves that copy.
 //
 // A save is refused when this user could not write the existing file, and a
-// symbolic link is written through: the link stays a link.
+// symbolic link is written through: the link stays a link -- unless it is
+// another user's link, which a save never follows (ForeignLink). Before it
+// starts, a save asks the files whether saves may go on (MaySave).
 
 #include <string>
 #include <string_view>
@@ -38,7 +40,9 @@ enum class SaveResult {
   RenameFailed,
   NotWritable,     // this user may not write the existing file; left alone
   KeepCopyFailed,  // an in-place write found nowhere to keep the old bytes; left alone
-  NotKept,         // the files of this run keep nothing (UnwritableFiles)
+  NotKept,         // the files of this run keep nothing (UnwritableFiles), or no longer
+  ForeignLink,     // the way to the file passes another user's symbolic link; left alone
+  ReadOnlyMount,   // the file (or its folder) is on a file system mounted read-only
 };
 
 // A few words on the result, for a message: "saved", "the old file could not be read", ...

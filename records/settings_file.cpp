@@ -22,6 +22,7 @@ SaveResult SettingsFile::Set(std::string_view section, std::string_view key,
 
 SaveResult SettingsFile::Write(std::string_view section, std::string_view key,
                                std::string_view value) {
+  if (!files_.MaySave()) return SaveResult::NotKept;
   if (making_ == RecordsFolder::MadeOnFirstSave) files_.MakeFolders(folder_);
   return EditRecordsFile(folder_, files_,
                          [&](IniText& ini) { return ini.Set(section, key, value); });

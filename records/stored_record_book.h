@@ -38,6 +38,10 @@ class StoredRecordBook final : public RecordBook {
   // Writes all six records. A failure changes nothing in memory and is said
   // on standard error, not to the player; the outcome is kept for inspection.
   void Save() override {
+    if (!files_.MaySave()) {
+      lastSave_ = SaveResult::NotKept;
+      return;
+    }
     if (making_ == RecordsFolder::MadeOnFirstSave) files_.MakeFolders(folder_);
     lastSave_ = SaveRecords(records_, folder_, files_);
     ReportUnsaved("records", AppFilePath(folder_, RecordsFileName), lastSave_);

@@ -1,9 +1,11 @@
 #include "replay/replay_shelf.h"
 
 #include <cstdio>
-#include "records/records_store.h"
+#include <vector>
 
+#include "records/records_store.h"
 #include "records/safe_save.h"
+#include "sim/levels.h"
 
 namespace skorvane::replay {
 
@@ -23,20 +25,46 @@ std::string ReplayShelf::RecordPath(std::int16_t level) const {
                          : AppFilePath(folder_, "level" + std::to_string(level) + ".replay");
 }
 
+bool ReplayShelf::FolderIsOwn() {
+  if (files_.IsOwnFolder(folder_)) return true;
+  if (!refusalSaid_) {
+    std::fprintf(stderr,
+                 "skorvane: no replay is kept: %s is not a folder of this user's own (a link, or "
+                 "another user's folder)\n",
+                 folder_.c_str());
+    refusalSaid_ = true;
+  }
+  return false;
+}
+
 void ReplayShelf::Keep(const Replay& replay) {
-  if (folder_.empty() || !files_.KeepsFiles()) return;
+  if (folder_.empty() || !files_.MaySave()) return;
   const std::string text = WriteReplayText(replay);
   if (!files_.MakeFolders(folder_)) {
     std::fprintf(stderr, "skorvane: the replay is not kept: the folder %s cannot be made\n",
                  folder_.c_str());
     return;
   }
+  if (!FolderIsOwn()) return;
   Write(LastPath(), text, "the last match's replay");
   if (replay.claim.record) Write(RecordPath(replay.start.match.Level), text, "the record's replay");
 }
 
 void ReplayShelf::Write(const std::string& path, const std::string& text, const char* what) {
   ReportUnsaved(what, path, ReplaceFileSafely(files_, path, text));
+}
+
+void ReplayShelf::Tidy() {
+  if (folder_.empty() || !files_.MaySave() || !files_.IsOwnFolder(folder_)) return;
+  std::vector<std::string> paths{LastPath()};
+  for (std::int16_t level = 0; level < LevelCount; ++level) paths.push_back(RecordPath(level));
+  for (const std::string& path : paths) {
+    files_.RemoveStrayTemps(path);
+    const std::vector<std::string> copies = files_.StrayKeepCopies(path);
+    if (!copies.empty() && Load(path).ok) {
+      for (const std::string& copy : copies) files_.Remove(copy);
+    }
+  }
 }
 
 ReadResult ReplayShelf::Load(const std::string& path) const {
@@ -54,7 +82,8 @@ ReadResult ReplayShelf::Load(const std::string& path) const {
     case ReadStatus::Failed:
       break;
   }
-  result.error = path + " cannot be read";
+  const std::string why = files_.WhyUnreadable(path);
+  result.error = path + " cannot be read" + (why.empty() ? std::string() : ": " + why);
   return result;
 }
 

@@ -5,6 +5,11 @@
 // written with the records' safe save, so a crash leaves the old file or the
 // new one whole. A replay that cannot be kept is dropped with one line on
 // standard error; it never troubles the match.
+//
+// The replays are written only into the records' own folder's "replays": a
+// real folder of this user's, never a link out of it (which could lead to the
+// folder of another copy of the game, with other records). Where it is not,
+// no replay is kept, and that is said once on standard error.
 
 #include <cstdint>
 #include <string>
@@ -27,6 +32,12 @@ class ReplayShelf {
   // a record.
   void Keep(const Replay& replay);
 
+  // At start-up: removes what saves of the replays cut short by a crash left
+  // beside them -- temporary files, and the copies of old bytes an in-place
+  // write keeps, once the replay they belong to reads whole (never while it
+  // is damaged: the copy may be all that is left of it).
+  void Tidy();
+
   std::string Folder() const;
   std::string LastPath() const;
   std::string RecordPath(std::int16_t level) const;
@@ -37,9 +48,12 @@ class ReplayShelf {
 
  private:
   void Write(const std::string& path, const std::string& text, const char* what);
+  // Whether the replays' folder is one to write into; says once why not.
+  bool FolderIsOwn();
 
   std::string folder_;  // the replays' folder; empty: nowhere
   FileAccess& files_;
+  bool refusalSaid_ = false;
 };
 
 }  // namespace skorvane::replay

@@ -1,10 +1,13 @@
 #include "ui/game_folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdlib>
+#include <vector>
 
 #include "records/file_access.h"
 #include "records/records_store.h"
@@ -14,12 +17,38 @@ namespace {
 
 // A home or data folder only counts when it is an absolute path; a relative
 // one would put the records wherever the game happened to be started.
-bool Usable(const QString& folder) { return !folder.isEmpty() && QDir::isAbsolutePath(folder); }
+bool Usable(const std::string& folder) { return !folder.empty() && folder.front() == '/'; }
 
-QString PasswordHome() {
+std::string PasswordHome() {
   const passwd* entry = ::getpwuid(::geteuid());
-  return entry != nullptr && entry->pw_dir != nullptr ? QFile::decodeName(entry->pw_dir)
-                                                      : QString();
+  return entry != nullptr && entry->pw_dir != nullptr ? std::string(entry->pw_dir) : std::string();
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+// `folder`/`name` without "." and ".." parts or doubled and trailing slashes,
+// byte for byte as it was otherwise (QDir::cleanPath's rules, for an absolute
+// folder).
+std::string CleanJoin(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + name;
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, slash - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = slash + 1;
+  }
+  std::string clean;
+  for (const std::string& part : parts) clean += "/" + part;
+  return clean.empty() ? "/" : clean;
 }
 
 }  // namespace
@@ -40,25 +69,29 @@ bool IsSystemFolder(const QString& folder) {
 RecordsPlace ChooseRecordsPlace(const RecordsPlaceInputs& inputs) {
   RecordsPlace place;
   if (!IsSystemFolder(inputs.programFolder) && inputs.writable(inputs.programFolder)) {
-    place.folder = inputs.programFolder;
+    place.folder = QFile::encodeName(inputs.programFolder).toStdString();
     return place;
   }
-  QString dataHome = inputs.xdgDataHome;
+  std::string dataHome = inputs.xdgDataHome;
   if (!Usable(dataHome)) {
-    const QString home = Usable(inputs.home) ? inputs.home : inputs.passwordHome;
+    const std::string& home = Usable(inputs.home) ? inputs.home : inputs.passwordHome;
     if (!Usable(home)) return place;  // nowhere
-    dataHome = QDir(home).filePath(QStringLiteral(".local/share"));
+    dataHome = CleanJoin(home, ".local/share");
   }
-  place.folder = QDir::cleanPath(QDir(dataHome).filePath(QStringLiteral("skorvane")));
+  place.folder = CleanJoin(dataHome, "skorvane");
   place.inDataFolder = true;
   return place;
+}
+
+QString RecordsPlace::Shown() const {
+  return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(folder)));
 }
 
 RecordsPlace ChooseRecordsPlace(const QString& programFolder) {
   return ChooseRecordsPlace(RecordsPlaceInputs{
       .programFolder = programFolder,
-      .xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME"),
-      .home = qEnvironmentVariable("HOME"),
+      .xdgDataHome = Environment("XDG_DATA_HOME"),
+      .home = Environment("HOME"),
       .passwordHome = PasswordHome(),
       .writable = FolderIsWritable,
   });
@@ -68,13 +101,20 @@ bool PrepareRecordsFolder(const RecordsPlace& place) {
   if (place.Nowhere()) return false;
   if (place.inDataFolder) {
     PosixFileAccess files;
-    return files.MakeFolders(place.folder.toStdString());
+    // Never a folder made for this user under another user's.
+    if (!ForeignDataFolder(place).empty()) return false;
+    return files.MakeFolders(place.folder);
   }
-  return QFileInfo(place.folder).isDir();
+  struct stat info {};
+  return ::stat(place.folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-QString RecordsFilePath(const RecordsPlace& place) {
-  return QString::fromStdString(AppFilePath(place.folder.toStdString(), RecordsFileName));
+std::string ForeignDataFolder(const RecordsPlace& place) {
+  return place.inDataFolder ? ForeignFolderReason(place.folder) : std::string();
+}
+
+std::string RecordsFilePath(const RecordsPlace& place) {
+  return AppFilePath(place.folder, RecordsFileName);
 }
 
 bool FolderIsWritable(const QString& folder) {

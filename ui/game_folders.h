@@ -13,10 +13,12 @@
 // an absolute path. A HOME that is empty or not an absolute path is no home: the password
 // database's home folder stands in for it, and with none there the records are not kept at all. The
 // choice is made once, at start-up, and holds for the run; the data folder is made then, since the
-// lock that keeps a second copy off the records is taken on it.
+// lock that keeps a second copy off the records is taken on it. The folders are the bytes the
+// environment and the password database give, whatever their encoding.
 
 #include <QString>
 #include <functional>
+#include <string>
 
 namespace skorvane::ui {
 
@@ -26,16 +28,18 @@ inline constexpr const char* DataFolderBesideProgram = "../share/games/skorvane"
 QString GameDataFolder(const QString& programFolder);
 
 struct RecordsPlace {
-  QString folder;             // where SKORVANE.INI lives; empty when there is nowhere
+  std::string folder;         // where SKORVANE.INI lives, as bytes; empty when there is nowhere
   bool inDataFolder = false;  // the player's data folder
-  bool Nowhere() const { return folder.isEmpty(); }
+  bool Nowhere() const { return folder.empty(); }
+  // The folder for a message.
+  QString Shown() const;
 };
 
 struct RecordsPlaceInputs {
   QString programFolder;
-  QString xdgDataHome;   // the value of XDG_DATA_HOME, empty when unset
-  QString home;          // the value of HOME, empty when unset
-  QString passwordHome;  // this user's home folder in the password database, empty when none
+  std::string xdgDataHome;   // the bytes of XDG_DATA_HOME, empty when unset
+  std::string home;          // the bytes of HOME, empty when unset
+  std::string passwordHome;  // this user's home folder in the password database, empty when none
   // Whether this user may write into a folder; access(folder, W_OK) in the game.
   std::function<bool(const QString&)> writable;
 };
@@ -53,8 +57,14 @@ bool IsSystemFolder(const QString& folder);
 // it is missing. Whether the records' folder is there afterwards.
 bool PrepareRecordsFolder(const RecordsPlace& place);
 
+// Why the records may not be kept in the place chosen, for a data folder that
+// is not this user's own (made by another user, or reached through another
+// user's folder or link, as when root runs with another user's HOME): the
+// path and why. Empty when they may, and always for the program's folder.
+std::string ForeignDataFolder(const RecordsPlace& place);
+
 // The full path of the records file in the place chosen.
-QString RecordsFilePath(const RecordsPlace& place);
+std::string RecordsFilePath(const RecordsPlace& place);
 
 // access(folder, W_OK).
 bool FolderIsWritable(const QString& folder);

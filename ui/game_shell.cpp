@@ -1,5 +1,6 @@
 #include "ui/game_shell.h"
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -7,7 +8,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "ui/game_folders.h"
@@ -35,9 +38,8 @@ std::function<bool(const QUrl&)> UrlOpener(const ShellOptions& options) {
 }
 
 std::string RecordsFolderOf(const ShellOptions& options) {
-  if (!options.keepRecords) return options.recordsFolder.toStdString();
-  return (options.recordsFolder.isEmpty() ? options.programFolder : options.recordsFolder)
-      .toStdString();
+  if (!options.keepRecords || !options.recordsFolder.empty()) return options.recordsFolder;
+  return QFile::encodeName(options.programFolder).toStdString();
 }
 
 RecordsFolder MakingOf(const ShellOptions& options) {
@@ -48,8 +50,8 @@ RecordsFolder MakingOf(const ShellOptions& options) {
 
 GameShell::GameShell(ShellOptions options)
     : options_(std::move(options)),
-      unwritableFiles_(options_.recordsFolder.isEmpty() && !options_.keepRecords ? nullptr
-                                                                                 : &posixFiles_),
+      unwritableFiles_(options_.recordsFolder.empty() && !options_.keepRecords ? nullptr
+                                                                               : &posixFiles_),
       files_(options_.keepRecords ? static_cast<FileAccess&>(posixFiles_) : unwritableFiles_),
       book_(RecordsFolderOf(options_), files_, MakingOf(options_)),
       settings_(RecordsFolderOf(options_), files_, MakingOf(options_)),
@@ -78,6 +80,7 @@ GameShell::GameShell(ShellOptions options)
                                             [this] { Inputs().OnClockTick(); })),
       replays_(options_.keepRecords ? RecordsFolderOf(options_) : std::string(), files_) {
   screen_.Attach(window_->Rink());
+  posixFiles_.SetSaveCheck([this] { return MayKeepRecords(); });
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   // A kept zoom too large for this screen opens at the largest that fits, and
   // stays kept for a larger one; a zoom asked for on the command line is shown
@@ -141,15 +144,37 @@ GameShell::GameShell(ShellOptions options)
                        &window_->OpponentScore(), &window_->LevelName()},
       .zoom = [this] { return window_->Zoom(); }});
   book_.Load();
+  replays_.Tidy();
 }
 
 namespace {
 
+// Whether anything stands at `path` for a replay to be read from: a missing
+// file (or a link to nowhere) is no replay yet; anything else is one to try,
+// and to be told of when it cannot be read.
 bool ReplayFileExists(const std::string& path) {
-  return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
+  struct stat info {};
+  if (path.empty() || ::lstat(path.c_str(), &info) != 0) return false;
+  return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
 }  // namespace
+
+bool GameShell::MayKeepRecords() {
+  if (!recordsLost_.isEmpty()) return false;
+  if (!options_.recordsCheck) return true;
+  recordsLost_ = options_.recordsCheck();
+  if (recordsLost_.isEmpty()) return true;
+  std::fprintf(stderr, "skorvane: %s\n", recordsLost_.toLocal8Bit().constData());
+  SetCaption(caption_);
+  // The box waits for the save to end, and is not shown over a match.
+  QTimer::singleShot(0, window_.get(), [this] {
+    if (Match().State().PlayState != PlayState::Idle || viewer_->Watching()) return;
+    if (QApplication::activeModalWidget() != nullptr) return;
+    MakeMessageBox(*window_, recordsLost_.toStdString(), window_->Zoom())->exec();
+  });
+  return false;
+}
 
 QString NoReplayMessage() {
   return QCoreApplication::translate("ReplayViewer", "まだ見られる試合がありません。");
@@ -246,9 +271,10 @@ std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
 void GameShell::Load() { Match().StartUp(); }
 
 void GameShell::SetCaption(std::string_view caption) {
+  caption_ = std::string(caption);
   QString title = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
   // A run that keeps no records says so for as long as it runs.
-  if (!options_.keepRecords) title += NotKeptCaption();
+  if (!KeepsRecords()) title += NotKeptCaption();
   window_->setWindowTitle(title);
 }
 

@@ -42,11 +42,16 @@ struct ShellOptions {
   // (see GameDataFolder), and the records live there unless recordsFolder says
   // otherwise.
   QString programFolder;
-  QString recordsFolder;           // where SKORVANE.INI lives; the program's folder when empty
+  std::string recordsFolder;  // where SKORVANE.INI lives (bytes); the program's folder when empty
   bool makeRecordsFolder = false;  // the first save makes recordsFolder when it is missing
   // False for a run that keeps no records: they are read from recordsFolder
   // (from nowhere when it is empty) and never written, the zoom neither.
   bool keepRecords = true;
+  // Asked before every save of the records, the settings and the replays:
+  // empty while they may go on, else why not. The first refusal stops saving
+  // for the rest of the run, and is said on standard error, in the caption
+  // and, when no match is in progress, in a box. None: saves always go on.
+  std::function<QString()> recordsCheck;
   std::optional<std::uint64_t> seed;  // the random source's seed; the clock's when empty
   // The zoom for this run (1 to 3); the one last chosen, kept in the settings
   // file, when empty.
@@ -132,8 +137,13 @@ class GameShell final : private Shell {
   void RememberZoom(int zoom);
   // Keeps one of the View menu's switches for the next run.
   void RememberSwitch(std::string_view key, bool on);
+  // Whether saves may go on (see ShellOptions::recordsCheck).
+  bool MayKeepRecords();
+  bool KeepsRecords() const { return options_.keepRecords && recordsLost_.isEmpty(); }
 
   ShellOptions options_;
+  QString recordsLost_;  // why saving stopped during the run; empty while it goes on
+  std::string caption_;  // the caption the match last set
   PosixFileAccess posixFiles_;
   UnwritableFiles unwritableFiles_;
   FileAccess& files_;  // what the records and the settings are kept with

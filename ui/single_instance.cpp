@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -15,8 +14,31 @@
 namespace skorvane::ui {
 namespace {
 
-QString Reason(const QString& path, int error) {
-  return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+QString Reason(const std::string& path, int error) {
+  return QFile::decodeName(QByteArray::fromStdString(path)) + QStringLiteral(": ") +
+         QString::fromLocal8Bit(std::strerror(error));
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+QString Decoded(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// Whether the open file `fd` is the one at `path` now (the path's own entry,
+// links not followed when `follow` is false).
+bool SameFile(int fd, const std::string& path, bool follow) {
+  struct stat held {};
+  struct stat now {};
+  if (::fstat(fd, &held) != 0) return false;
+  if ((follow ? ::stat(path.c_str(), &now) : ::lstat(path.c_str(), &now)) != 0) return false;
+  return held.st_dev == now.st_dev && held.st_ino == now.st_ino;
 }
 
 void CloseIfOpen(int& fd) {
@@ -26,29 +48,32 @@ void CloseIfOpen(int& fd) {
 
 }  // namespace
 
+std::string SingleInstance::LockFileOf(const std::string& recordsFile) {
+  const std::string resolved = ResolvedWritePath(recordsFile);
+  return (resolved.empty() ? recordsFile : resolved) + ".lock";
+}
+
 QString SingleInstance::LockedFolder(const QString& recordsFile) {
-  return QFileInfo(LockFile(recordsFile)).path();
+  return Decoded(FolderOf(LockFileOf(QFile::encodeName(recordsFile).toStdString())));
 }
 
 QString SingleInstance::LockFile(const QString& recordsFile) {
-  return QString::fromStdString(ResolvedWritePath(recordsFile.toStdString())) +
-         QStringLiteral(".lock");
+  return Decoded(LockFileOf(QFile::encodeName(recordsFile).toStdString()));
 }
 
-SingleInstance::SingleInstance(const QString& recordsFile, bool lockFolder)
-    : recordsFile_(recordsFile), lockFolder_(lockFolder) {}
+SingleInstance::SingleInstance(std::string recordsFile, bool lockFolder)
+    : recordsFile_(std::move(recordsFile)), lockFolder_(lockFolder) {}
 
 SingleInstance::~SingleInstance() { Release(); }
 
 SingleInstance::Outcome SingleInstance::Acquire() {
   if (folder_ >= 0 || file_ >= 0) return Outcome::Held;
   failure_.clear();
-  const QString lockFile = LockFile(recordsFile_);
-  const QString folder = QFileInfo(lockFile).path();
+  const std::string lockFile = LockFileOf(recordsFile_);
+  const std::string folder = FolderOf(lockFile);
   QString folderFailure;
   if (lockFolder_) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
       failure_ = Reason(folder, errno);
       return Outcome::Impossible;  // no folder: nothing to keep records in either
@@ -62,9 +87,11 @@ SingleInstance::Outcome SingleInstance::Acquire() {
       folderFailure = Reason(folder, error);
     }
   }
-  // Not followed if it is a link, never blocking if it is a FIFO.
-  const int fd = ::open(QFile::encodeName(lockFile).constData(),
-                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  // Not followed if it is a link, never blocking if it is a FIFO; in the
+  // locked folder itself where there is one, whatever its path leads to now.
+  constexpr int Flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  const int fd = folder_ >= 0 ? ::openat(folder_, NameOf(lockFile).c_str(), Flags, 0600)
+                              : ::open(lockFile.c_str(), Flags, 0600);
   struct stat info {};
   int error = 0;
   if (fd < 0) {
@@ -94,6 +121,18 @@ SingleInstance::Outcome SingleInstance::Acquire() {
                  ? Reason(lockFile, error)
                  : folderFailure + QStringLiteral("; ") + Reason(lockFile, error);
   return Outcome::Impossible;
+}
+
+bool SingleInstance::StillOnTheRecords() const {
+  if (folder_ < 0 && file_ < 0) return false;
+  const std::string lockFile = LockFileOf(recordsFile_);
+  if (folder_ >= 0 && !SameFile(folder_, FolderOf(lockFile), true)) return false;
+  return file_ < 0 || SameFile(file_, lockFile, false);
+}
+
+SingleInstance::Outcome SingleInstance::Renew() {
+  Release();
+  return Acquire();
 }
 
 void SingleInstance::Release() {

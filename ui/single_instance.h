@@ -6,12 +6,19 @@
 // - the lock file beside the records file (its name with ".lock") is locked
 //   with a record lock (an open file description lock), which NFS carries to
 //   the server, so that copies on two machines sharing a home see each other.
-// Nothing in a lock file is ever read. A lock file that cannot be opened (a
-// folder, a link, another user's unreadable file) does not matter where the
-// folder lock decides, as on every local file system; only where neither
-// lock can be taken is there no lock at all.
+// Nothing in a lock file is ever read, and none is ever made or opened through
+// a symbolic link: it is opened in the locked folder itself. A lock file that
+// cannot be opened (a folder, a link, another user's unreadable file) does not
+// matter where the folder lock decides, as on every local file system; only
+// where neither lock can be taken is there no lock at all.
+//
+// A folder deleted, or renamed and made again, while the game runs takes its
+// lock with it: StillOnTheRecords tells, and Renew takes the locks again where
+// the records are now.
 
+#include <QFile>
 #include <QString>
+#include <string>
 
 namespace skorvane::ui {
 
@@ -23,10 +30,12 @@ class SingleInstance {
     Impossible,     // neither lock could be taken: see Failure
   };
 
-  // `recordsFile`: the records file's path, which need not exist yet; its
-  // folder must. `lockFolder` false leaves the folder lock out, as a file
+  // `recordsFile`: the records file's path (bytes), which need not exist yet;
+  // its folder must. `lockFolder` false leaves the folder lock out, as a file
   // system that cannot lock folders does (for tests).
-  explicit SingleInstance(const QString& recordsFile, bool lockFolder = true);
+  explicit SingleInstance(std::string recordsFile, bool lockFolder = true);
+  explicit SingleInstance(const QString& recordsFile, bool lockFolder = true)
+      : SingleInstance(QFile::encodeName(recordsFile).toStdString(), lockFolder) {}
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
@@ -36,13 +45,24 @@ class SingleInstance {
   // Why no lock could be taken, after Impossible: the path and the system's reason.
   const QString& Failure() const { return failure_; }
 
+  // Whether the locks held are still those of the records as they are now:
+  // the folder held is the folder (the same device and inode) the records
+  // file's path leads to now, and the lock file held is the one beside it.
+  // False when no lock is held.
+  bool StillOnTheRecords() const;
+  // Lets go of the locks and takes them again on the records as they are now.
+  Outcome Renew();
+
   // The folder and the lock file for `recordsFile`: the folder of the file its
-  // links lead to, and that file's path with ".lock".
+  // links lead to, and that file's path with ".lock". A link of another user
+  // is not followed (see ResolvedWritePath): then the records file's own.
   static QString LockedFolder(const QString& recordsFile);
   static QString LockFile(const QString& recordsFile);
 
  private:
-  QString recordsFile_;
+  static std::string LockFileOf(const std::string& recordsFile);
+
+  std::string recordsFile_;
   bool lockFolder_;
   int folder_ = -1;  // the flock'd folder
   int file_ = -1;    // the lock file with its record lock

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include "ui/game_shell.h"
 #include "ui/opening_window.h"
 #include "ui/qt_message_boxes.h"
+#include "ui/records_guard.h"
 #include "ui/single_instance.h"
 #include "ui/widget_look.h"
 #include "ui/window_placement.h"
@@ -41,6 +43,14 @@ QString NoLockMessage(const QString& folder, const QString& reason) {
       .arg(folder, reason);
 }
 
+QString ForeignFolderMessage(const QString& folder, const QString& reason) {
+  return QCoreApplication::translate(
+             "StartUp",
+             "成績のフォルダ %1 はこのユーザーのものではありません（%2）。ほかのユーザーの"
+             "ファイルを書き換えないよう、今回は成績を保存しません。")
+      .arg(folder, reason);
+}
+
 namespace {
 
 // A start-up message in a box of the game's own kind: the title, OK, no icon.
@@ -62,6 +72,11 @@ int RunGame(const StartUpOptions& start) {
   QString notKept;
   if (place.Nowhere()) {
     notKept = NoHomeMessage();
+  } else if (const std::string foreign = ForeignDataFolder(place); !foreign.empty()) {
+    // Another user's folder (root with another user's HOME): its links and
+    // files are that user's to plant, so nothing is written there.
+    notKept =
+        ForeignFolderMessage(place.Shown(), QFile::decodeName(QByteArray::fromStdString(foreign)));
   } else {
     PrepareRecordsFolder(place);
     instance = std::make_unique<SingleInstance>(RecordsFilePath(place));
@@ -72,7 +87,7 @@ int RunGame(const StartUpOptions& start) {
         Tell(SecondCopyMessage());
         return 0;
       case SingleInstance::Outcome::Impossible:
-        notKept = NoLockMessage(QDir::toNativeSeparators(place.folder), instance->Failure());
+        notKept = NoLockMessage(place.Shown(), instance->Failure());
         break;
     }
   }
@@ -86,6 +101,11 @@ int RunGame(const StartUpOptions& start) {
   options.recordsFolder = place.folder;
   options.makeRecordsFolder = place.inDataFolder;
   options.keepRecords = notKept.isEmpty();
+  std::unique_ptr<RecordsGuard> guard;
+  if (options.keepRecords) {
+    guard = std::make_unique<RecordsGuard>(*instance, place);
+    options.recordsCheck = [&guard] { return guard->Check(); };
+  }
   options.seed = start.seed;
   options.scale = start.scale;
   options.traceHashes = start.traceHashes;

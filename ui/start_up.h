@@ -29,6 +29,8 @@ QString SecondCopyMessage();
 // records' folder (which, and the system's reason).
 QString NoHomeMessage();
 QString NoLockMessage(const QString& folder, const QString& reason);
+// A data folder that is not this user's own (which, and why not).
+QString ForeignFolderMessage(const QString& folder, const QString& reason);
 
 // Needs a QApplication. Returns the exit status only when a second copy was
 // refused; otherwise the process ends from inside.

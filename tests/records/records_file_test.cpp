@@ -1,6 +1,9 @@
 // The records file on disk: loading, saving, odd files and failed saves.
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -714,6 +718,75 @@ TEST_F(RecordsFile, StartUpClearsCutShortSavesBesideTheFileALinkLeadsTo) {
   EXPECT_EQ(book.Text(1), "7-1  1:00 Kim");
   EXPECT_EQ(fs::directory_iterator(folder_ + "/kept")->path().filename(), "records.ini");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_ + "/kept"), fs::directory_iterator()), 1);
+}
+
+// A process id is given out again: a temporary file whose maker's id now
+// belongs to a process that started after the file was last written is a
+// stray, however many starts see it; one its maker may still be writing stays.
+TEST_F(RecordsFile, StartUpClearsATemporaryFileWhoseMakersIdNowBelongsToALaterProcess) {
+  WriteFile("[RECORDS]\n");
+  struct AgeCase {
+    const char* what;
+    long secondsAgo;  // when the file was last written, before now
+    bool cleared;
+  };
+  const AgeCase cases[] = {
+      {"written an hour before this process began", 3600, true},
+      {"written a minute before this process began", 60, true},
+      {"written now, by what may be this process", 0, false},
+      {"written in the future, as a clock set back shows", -3600, false},
+  };
+  for (const AgeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // This process's own id, so that a running process holds it.
+    const std::string name = "SKORVANE.INI.skorvane-save-" + std::to_string(::getpid()) + "-77";
+    const std::string temp = folder_ + "/" + name;
+    std::ofstream(temp) << "half";
+    timespec times[2] = {{::time(nullptr) - c.secondsAgo, 0}, {::time(nullptr) - c.secondsAgo, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, temp.c_str(), times, 0), 0);
+    StoredRecordBook(folder_, files_).Load();
+    EXPECT_EQ(fs::exists(temp), !c.cleared);
+    fs::remove(temp);
+  }
+}
+
+// Runs `save` in a child with a mount namespace of its own, where `folder`
+// is a small tmpfs holding `file` (unless empty), mounted read-only; the
+// child's exit status is what `save` returned, -1 when the mount could not
+// be made.
+int SaveOnReadOnlyMount(const std::string& folder, const std::string& file,
+                        const std::function<int()>& save) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      ::_exit(99);
+    }
+    if (!file.empty()) std::ofstream(folder + "/" + file) << "[RECORDS]\nLEVEL0=7-0  1:00 Ro\n";
+    if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      ::_exit(99);
+    ::_exit(save());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 99 ? -1 : WEXITSTATUS(status);
+}
+
+TEST_F(RecordsFile, ASaveOnAReadOnlyMountSaysSoRatherThanBlameThePermissions) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a read-only file system";
+  for (const char* file : {"SKORVANE.INI", ""}) {
+    SCOPED_TRACE(*file != '\0' ? "an existing file" : "no file yet");
+    const std::string mounted = folder_ + "/ro";
+    fs::create_directory(mounted);
+    const int result = SaveOnReadOnlyMount(mounted, file, [&] {
+      PosixFileAccess files;
+      return static_cast<int>(SaveRecords(SomeRecords(), mounted, files));
+    });
+    if (result < 0) GTEST_SKIP() << "could not mount a tmpfs in a mount namespace of its own";
+    EXPECT_EQ(result, static_cast<int>(SaveResult::ReadOnlyMount));
+  }
+  EXPECT_NE(SaveResultText(SaveResult::ReadOnlyMount).find("read-only"), std::string_view::npos);
 }
 
 TEST_F(RecordsFile, RecordBookFailedSaveKeepsMemoryAndFile) {

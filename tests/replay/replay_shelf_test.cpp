@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
 #include <algorithm>
+#include <ctime>
+#include <functional>
 #include <sstream>
+
+#include "support/case_name.h"
 
 #include "records/file_access.h"
 #include "replay/replay_shelf.h"
@@ -102,6 +108,159 @@ TEST_F(ReplayShelfTest, ARunThatKeepsNoRecordsKeepsNoReplays) {
   unwritable.Keep(Match(0, 7, "7-0  2:00 C"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(std::filesystem::exists(folder_ / "replays"));
+}
+
+// Two games with records of their own must never write one replays folder:
+// the replays go only into the records' own "replays", a real folder of this
+// user's, never a link out of it.
+struct ReplaysFolderCase {
+  const char* what;
+  bool needsRoot;
+  // Makes the records' folder `mine` and its replays beside the folder
+  // `theirs` of another game, whose last replay holds "theirs".
+  std::function<void(const std::filesystem::path& mine, const std::filesystem::path& theirs)> make;
+  bool kept;
+  const char* said;  // part of the one line on standard error; empty for none
+};
+
+void PrintTo(const ReplaysFolderCase& c, std::ostream* os) { *os << c.what; }
+
+const ReplaysFolderCase ReplaysFolders[] = {
+    {"a real folder of its own", false,
+     [](const auto& mine, const auto&) { std::filesystem::create_directories(mine / "replays"); },
+     true, ""},
+    {"not made yet", false, [](const auto&, const auto&) {}, true, ""},
+    {"a link to another games replays", false,
+     [](const auto& mine, const auto& theirs) {
+       std::filesystem::create_symlink(theirs / "replays", mine / "replays");
+     },
+     false, "is not a folder of this user's own"},
+    {"a relative link to another games replays", false,
+     [](const auto& mine, const auto&) {
+       std::filesystem::create_symlink("../theirs/replays", mine / "replays");
+     },
+     false, "is not a folder of this user's own"},
+    {"another users folder", true,
+     [](const auto& mine, const auto&) {
+       std::filesystem::create_directories(mine / "replays");
+       ASSERT_EQ(::chown((mine / "replays").c_str(), 65534, 65534), 0);
+     },
+     false, "is not a folder of this user's own"},
+    {"its last replay another users link to the other games", true,
+     [](const auto& mine, const auto& theirs) {
+       std::filesystem::create_directories(mine / "replays");
+       std::filesystem::create_symlink(theirs / "replays" / "last.replay",
+                                       mine / "replays" / "last.replay");
+       ASSERT_EQ(::lchown((mine / "replays" / "last.replay").c_str(), 65534, 65534), 0);
+     },
+     false, "another user's symbolic link"},
+};
+
+class SharedReplaysFolder : public ReplayShelfTest,
+                            public ::testing::WithParamInterface<ReplaysFolderCase> {};
+
+TEST_P(SharedReplaysFolder, IsNeverWrittenByTheSecondGame) {
+  const ReplaysFolderCase& c = GetParam();
+  if (c.needsRoot && ::geteuid() != 0) GTEST_SKIP() << "needs root to make another user's files";
+  const auto mine = folder_ / "mine";
+  const auto theirs = folder_ / "theirs";
+  std::filesystem::create_directories(mine);
+  std::filesystem::create_directories(theirs / "replays");
+  ReplayShelf other(theirs.string(), files_);
+  other.Keep(Match(4, 6, std::nullopt));
+  const std::string theirLast =
+      std::string(std::istreambuf_iterator<char>(std::ifstream(other.LastPath()).rdbuf()), {});
+  c.make(mine, theirs);
+
+  ReplayShelf shelf(mine.string(), files_);
+  ::testing::internal::CaptureStderr();
+  shelf.Keep(Match(1, 2, std::nullopt));
+  shelf.Keep(Match(1, 7, "7-5  0:10 Me"));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  std::ifstream after(other.LastPath());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), theirLast);
+  EXPECT_FALSE(std::filesystem::exists(theirs / "replays" / "level1.replay"));
+  if (c.kept) {
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(shelf.Load(shelf.LastPath()).replay.claim.playerScore, 7);
+    EXPECT_TRUE(shelf.Load(shelf.RecordPath(1)).ok);
+  } else {
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    // Said once for the folder, or once per replay for the file.
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SharedReplaysFolder, ::testing::ValuesIn(ReplaysFolders),
+                         NameFromWhat<::testing::TestParamInfo<ReplaysFolderCase>>);
+
+// What a crash in the middle of a replay's save leaves beside it is cleared
+// at the next start once it is surely of no more use: a temporary file whose
+// maker is gone, and a copy of old bytes when the replay it belongs to reads
+// whole -- never while the replay is damaged or missing, nor while its maker
+// may still be writing it.
+struct LeftoverCase {
+  const char* what;
+  bool replayWhole;  // else damaged
+  const char* mark;  // TempMark or KeepMark
+  bool makerGone;    // a process id no process has; else this process's own
+  long secondsAgo;   // when the leftover was last written
+  bool cleared;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.what; }
+
+const LeftoverCase Leftovers[] = {
+    {"a kept copy of a whole replay whose maker is gone", true, ".skorvane-keep-", true, 0, true},
+    {"a kept copy of a damaged replay", false, ".skorvane-keep-", true, 0, false},
+    {"a kept copy whose maker may still be writing", true, ".skorvane-keep-", false, 0, false},
+    {"a kept copy whose makers id a later process has", true, ".skorvane-keep-", false, 3600, true},
+    {"a temporary file whose maker is gone", false, ".skorvane-save-", true, 0, true},
+    {"a temporary file whose makers id a later process has", true, ".skorvane-save-", false, 3600,
+     true},
+    {"a temporary file whose maker may still be writing", true, ".skorvane-save-", false, 0, false},
+};
+
+class ReplayLeftovers : public ReplayShelfTest,
+                        public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(ReplayLeftovers, AreClearedAtStartOnlyWhenOfNoMoreUse) {
+  const LeftoverCase& c = GetParam();
+  ReplayShelf shelf(folder_.string(), files_);
+  shelf.Keep(Match(3, 4, std::nullopt));
+  const std::string whole =
+      std::string(std::istreambuf_iterator<char>(std::ifstream(shelf.LastPath()).rdbuf()), {});
+  if (!c.replayWhole) {
+    std::ofstream(shelf.LastPath(), std::ios::binary) << whole.substr(0, whole.size() / 2);
+  }
+  const std::string leftover = shelf.LastPath() + c.mark +
+                               (c.makerGone ? std::string("4194304") : std::to_string(::getpid())) +
+                               "-3";
+  std::ofstream(leftover) << whole;
+  const std::time_t when = std::time(nullptr) - c.secondsAgo;
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), times, 0), 0);
+
+  ReplayShelf(folder_.string(), files_).Tidy();
+  EXPECT_EQ(std::filesystem::exists(leftover), !c.cleared);
+  EXPECT_TRUE(std::filesystem::exists(shelf.LastPath()));
+  EXPECT_EQ(shelf.Load(shelf.LastPath()).ok, c.replayWhole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReplayLeftovers, ::testing::ValuesIn(Leftovers),
+                         NameFromWhat<::testing::TestParamInfo<LeftoverCase>>);
+
+// Anything at a replay's place that is not a file says so when read, apart
+// from a missing one.
+TEST_F(ReplayShelfTest, AReplayThatIsThereButNoFileSaysWhyItCannotBeRead) {
+  ReplayShelf shelf(folder_.string(), files_);
+  std::filesystem::create_directories(shelf.LastPath());
+  const ReadResult folder = shelf.Load(shelf.LastPath());
+  EXPECT_FALSE(folder.ok);
+  EXPECT_NE(folder.error.find("cannot be read: it is a folder"), std::string::npos) << folder.error;
+  std::filesystem::remove(shelf.LastPath());
+  ASSERT_EQ(::mkfifo(shelf.LastPath().c_str(), 0600), 0);
+  EXPECT_NE(shelf.Load(shelf.LastPath()).error.find("it is a named pipe"), std::string::npos);
 }
 
 }  // namespace

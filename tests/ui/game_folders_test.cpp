@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 namespace skorvane::ui {
 namespace {
@@ -40,12 +41,12 @@ TEST_P(RecordsPlaceTest, RecordsStayInAWritableProgramFolderElseGoToTheDataFolde
   const PlaceCase& c = GetParam();
   const RecordsPlace place = ChooseRecordsPlace(RecordsPlaceInputs{
       .programFolder = QString::fromUtf8(c.programFolder),
-      .xdgDataHome = QString::fromUtf8(c.xdgDataHome),
-      .home = QString::fromUtf8(c.home),
-      .passwordHome = QString::fromUtf8(c.passwordHome),
+      .xdgDataHome = c.xdgDataHome,
+      .home = c.home,
+      .passwordHome = c.passwordHome,
       .writable = [&](const QString&) { return c.programFolderWritable; },
   });
-  EXPECT_EQ(place.folder.toStdString(), c.folder);
+  EXPECT_EQ(place.folder, c.folder);
   EXPECT_EQ(place.inDataFolder, c.inDataFolder);
   EXPECT_EQ(place.Nowhere(), std::string(c.folder).empty());
 }
@@ -58,51 +59,98 @@ constexpr const char* PwData = "/nowhere/pw/mika/.local/share/skorvane";
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RecordsPlaceTest,
-    ::testing::Values(PlaceCase{"WritableProgramFolder", Games, true, "", Mika, Pw, Games, false},
-                      PlaceCase{"WritableProgramFolderWinsOverXdgDataHome", Games, true,
-                                "/nowhere/data", Mika, Pw, Games, false},
-                      PlaceCase{"ReadOnlyProgramFolderWithXdgDataHome", Games, false,
-                                "/nowhere/data", Mika, Pw, "/nowhere/data/skorvane", true},
-                      PlaceCase{"ReadOnlyProgramFolderWithoutXdgDataHome", Games, false, "", Mika,
-                                Pw, MikasData, true},
-                      PlaceCase{"ARelativeXdgDataHomeCountsAsUnset", Games, false, "data", Mika, Pw,
-                                MikasData, true},
-                      // A system install is never written, not even by root who may.
-                      PlaceCase{"ASystemInstallGoesToTheDataFolder", "/usr/games", true, "", Mika,
-                                Pw, MikasData, true},
-                      PlaceCase{"AnyFolderUnderUsrIsASystemInstall", "/usr/local/lib/skorvane",
-                                true, "", Mika, Pw, MikasData, true},
-                      PlaceCase{"AFolderThatOnlyBeginsLikeUsrIsNot", "/usrlocal/games", true, "",
-                                Mika, Pw, "/usrlocal/games", false},
-                      // A home only counts when it is one.
-                      PlaceCase{"AnEmptyHomeTakesThePasswordDatabasesHome", Games, false, "", "",
-                                Pw, PwData, true},
-                      PlaceCase{"ARelativeHomeTakesThePasswordDatabasesHome", Games, false, "",
-                                "relhome", Pw, PwData, true},
-                      PlaceCase{"AnAbsoluteXdgDataHomeNeedsNoHome", Games, false, "/nowhere/data",
-                                "", "", "/nowhere/data/skorvane", true},
-                      PlaceCase{"NoHomeAnywhereIsNowhere", Games, false, "", "", "", "", false},
-                      PlaceCase{"ARelativePasswordHomeIsNowhere", Games, false, "", "relhome", "pw",
-                                "", false}),
+    ::testing::Values(
+        PlaceCase{"WritableProgramFolder", Games, true, "", Mika, Pw, Games, false},
+        PlaceCase{"WritableProgramFolderWinsOverXdgDataHome", Games, true, "/nowhere/data", Mika,
+                  Pw, Games, false},
+        PlaceCase{"ReadOnlyProgramFolderWithXdgDataHome", Games, false, "/nowhere/data", Mika, Pw,
+                  "/nowhere/data/skorvane", true},
+        PlaceCase{"ReadOnlyProgramFolderWithoutXdgDataHome", Games, false, "", Mika, Pw, MikasData,
+                  true},
+        PlaceCase{"ARelativeXdgDataHomeCountsAsUnset", Games, false, "data", Mika, Pw, MikasData,
+                  true},
+        // A system install is never written, not even by root who may.
+        PlaceCase{"ASystemInstallGoesToTheDataFolder", "/usr/games", true, "", Mika, Pw, MikasData,
+                  true},
+        PlaceCase{"AnyFolderUnderUsrIsASystemInstall", "/usr/local/lib/skorvane", true, "", Mika,
+                  Pw, MikasData, true},
+        PlaceCase{"AFolderThatOnlyBeginsLikeUsrIsNot", "/usrlocal/games", true, "", Mika, Pw,
+                  "/usrlocal/games", false},
+        // A home only counts when it is one.
+        PlaceCase{"AnEmptyHomeTakesThePasswordDatabasesHome", Games, false, "", "", Pw, PwData,
+                  true},
+        PlaceCase{"ARelativeHomeTakesThePasswordDatabasesHome", Games, false, "", "relhome", Pw,
+                  PwData, true},
+        PlaceCase{"AnAbsoluteXdgDataHomeNeedsNoHome", Games, false, "/nowhere/data", "", "",
+                  "/nowhere/data/skorvane", true},
+        PlaceCase{"NoHomeAnywhereIsNowhere", Games, false, "", "", "", "", false},
+        PlaceCase{"ARelativePasswordHomeIsNowhere", Games, false, "", "relhome", "pw", "", false},
+        // The bytes are the path, UTF-8 or not.
+        PlaceCase{"AnXdgDataHomeThatIsNotUtf8KeepsItsBytes", Games, false,
+                  "/nowhere/d\xff\xfe/./x/", Mika, Pw, "/nowhere/d\xff\xfe/x/skorvane", true},
+        PlaceCase{"AHomeThatIsNotUtf8KeepsItsBytes", Games, false, "", "/nowhere/h\xe9", Pw,
+                  "/nowhere/h\xe9/.local/share/skorvane", true}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 // The data folder is made at the start, private to this user, for the lock
 // taken on it; a program folder is never made.
 TEST(RecordsFolder, TheDataFolderIsMadeAtTheStartPrivateToThisUser) {
   QTemporaryDir root;
-  const RecordsPlace data{.folder = root.filePath(QStringLiteral("data/skorvane")),
-                          .inDataFolder = true};
+  const RecordsPlace data{
+      .folder = QFile::encodeName(root.filePath(QStringLiteral("data/skorvane"))).toStdString(),
+      .inDataFolder = true};
   EXPECT_TRUE(PrepareRecordsFolder(data));
-  EXPECT_TRUE(QFileInfo(data.folder).isDir());
+  EXPECT_TRUE(QFileInfo(data.Shown()).isDir());
   struct stat info {};
-  ASSERT_EQ(::stat(QFile::encodeName(data.folder).constData(), &info), 0);
+  ASSERT_EQ(::stat(data.folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
-  EXPECT_EQ(RecordsFilePath(data), data.folder + QStringLiteral("/SKORVANE.INI"));
+  EXPECT_EQ(RecordsFilePath(data), data.folder + "/SKORVANE.INI");
 
-  const RecordsPlace program{.folder = root.filePath(QStringLiteral("games"))};
+  const RecordsPlace program{
+      .folder = QFile::encodeName(root.filePath(QStringLiteral("games"))).toStdString()};
   EXPECT_FALSE(PrepareRecordsFolder(program));
-  EXPECT_FALSE(QFileInfo::exists(program.folder));
+  EXPECT_FALSE(QFileInfo::exists(program.Shown()));
   EXPECT_FALSE(PrepareRecordsFolder(RecordsPlace{}));
+}
+
+// From the environment itself: the folder made is the one XDG_DATA_HOME's
+// bytes name, not a decoded and re-encoded copy of it.
+TEST(RecordsFolder, TheDataFolderMadeIsTheOneTheEnvironmentsBytesName) {
+  QTemporaryDir root;
+  const std::string data = QFile::encodeName(root.path()).toStdString() + "/d\xff\xfe";
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::string kept = before != nullptr ? before : "";
+  ASSERT_EQ(::setenv("XDG_DATA_HOME", data.c_str(), 1), 0);
+  const RecordsPlace place = ChooseRecordsPlace(QStringLiteral("/usr/games"));
+  if (before != nullptr) {
+    ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(place.folder, data + "/skorvane");
+  EXPECT_TRUE(PrepareRecordsFolder(place));
+  struct stat info {};
+  EXPECT_EQ(::stat((data + "/skorvane").c_str(), &info), 0);
+  EXPECT_EQ(RecordsFilePath(place), data + "/skorvane/SKORVANE.INI");
+}
+
+// A data folder in another user's (root with that user's HOME) is not made,
+// nor one to keep records in; a program folder is never judged so.
+TEST(RecordsFolder, ADataFolderInAnotherUsersIsNeitherMadeNorKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
+  QTemporaryDir root;
+  const std::string theirs = QFile::encodeName(root.path()).toStdString() + "/eve";
+  ASSERT_EQ(::mkdir(theirs.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+  const RecordsPlace inside{.folder = theirs + "/.local/share/skorvane", .inDataFolder = true};
+  EXPECT_NE(ForeignDataFolder(inside).find(theirs + " belongs to another user"), std::string::npos)
+      << ForeignDataFolder(inside);
+  EXPECT_FALSE(PrepareRecordsFolder(inside));
+  EXPECT_FALSE(QFileInfo::exists(QFile::decodeName((theirs + "/.local").c_str())));
+  const RecordsPlace own{.folder = theirs, .inDataFolder = true};
+  EXPECT_FALSE(ForeignDataFolder(own).empty());
+  const RecordsPlace program{.folder = theirs, .inDataFolder = false};
+  EXPECT_EQ(ForeignDataFolder(program), "");
 }
 
 // access(2) as the user nobody, in a child, since root may write anywhere.
@@ -149,13 +197,13 @@ TEST(SystemInstall, APackagesLayoutIsOneWhereverItWasUnpacked) {
   EXPECT_TRUE(IsSystemFolder(program));
   const RecordsPlace place = ChooseRecordsPlace(RecordsPlaceInputs{
       .programFolder = program,
-      .xdgDataHome = root.filePath(QStringLiteral("data")),
+      .xdgDataHome = QFile::encodeName(root.filePath(QStringLiteral("data"))).toStdString(),
       .home = {},
       .passwordHome = {},
       .writable = [](const QString&) { return true; },  // as root
   });
   EXPECT_TRUE(place.inDataFolder);
-  EXPECT_EQ(place.folder, QDir::cleanPath(root.filePath(QStringLiteral("data/skorvane"))));
+  EXPECT_EQ(place.Shown(), QDir::cleanPath(root.filePath(QStringLiteral("data/skorvane"))));
 }
 
 TEST(GameData, SoundsAndHelpComeFromTheSharedFolderBesideTheProgramWhenItIsThere) {

@@ -212,6 +212,18 @@ The help page is %1</translation>
         <source>成績のフォルダ %1 を、ほかに起動しているコピーから守るためのロックが取れませんでした（%2）。成績が失われないよう、今回は成績を保存しません。</source>
         <translation>The records folder %1 could not be locked against another running copy of the game (%2). So that no record can be lost, records will not be saved this time.</translation>
     </message>
+    <message>
+        <source>成績のフォルダ %1 が、起動中に消されたか置き換えられ、ロックを取り直せませんでした（%2）。成績が失われないよう、これからは成績を保存しません。</source>
+        <translation>The records folder %1 was deleted or replaced while the game ran, and its lock could not be taken again (%2). So that no record can be lost, records will not be saved from now on.</translation>
+    </message>
+    <message>
+        <source>ほかのコピーが使っています</source>
+        <translation>another copy of the game holds it</translation>
+    </message>
+    <message>
+        <source>成績のフォルダ %1 はこのユーザーのものではありません（%2）。ほかのユーザーのファイルを書き換えないよう、今回は成績を保存しません。</source>
+        <translation>The records folder %1 does not belong to this user (%2). So that no other user&apos;s file is written, records will not be saved this time.</translation>
+    </message>
 </context>
 <context>
     <name>VersionWindow</name>

@@ -298,7 +298,7 @@ TEST(RecordsNotKept, ARunThatKeepsNoRecordsReadsThemWritesNothingAndSaysSo) {
     file.write(before);
   }
   GameShell& window = shell.Open([&](ShellOptions& options) {
-    options.recordsFolder = shell.Folder();
+    options.recordsFolder = QFile::encodeName(shell.Folder()).toStdString();
     options.keepRecords = false;
   });
   EXPECT_EQ(window.Window().windowTitle(),
