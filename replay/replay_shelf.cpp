@@ -1,6 +1,7 @@
 #include "replay/replay_shelf.h"
 
 #include <cstdio>
+#include "records/printable_text.h"
 #include "records/records_store.h"
 
 #include "records/safe_save.h"
@@ -28,7 +29,7 @@ void ReplayShelf::Keep(const Replay& replay) {
   const std::string text = WriteReplayText(replay);
   if (!files_.MakeFolders(folder_)) {
     std::fprintf(stderr, "skorvane: the replay is not kept: the folder %s cannot be made\n",
-                 folder_.c_str());
+                 Printable(folder_).c_str());
     return;
   }
   Write(LastPath(), text, "the last match's replay");

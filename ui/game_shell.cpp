@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "records/printable_text.h"
 #include "ui/game_folders.h"
 #include "ui/name_entry_window.h"
 #include "ui/records_window.h"
@@ -93,7 +94,7 @@ GameShell::GameShell(ShellOptions options)
   if (options_.traceHashes) {
     hashFile_ = std::fopen(options_.traceHashes->c_str(), "w");
     if (hashFile_ == nullptr) {
-      std::fprintf(stderr, "skorvane: cannot write %s\n", options_.traceHashes->c_str());
+      std::fprintf(stderr, "skorvane: cannot write %s\n", Printable(*options_.traceHashes).c_str());
     } else {
       hashes_ = std::make_unique<replay::FileHashLog>(hashFile_);
     }
