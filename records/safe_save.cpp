@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "records/printable_text.h"
+
 namespace skorvane {
 namespace {
 
@@ -44,7 +46,7 @@ SaveResult WriteInPlace(FileAccess& files, const std::string& path, const std::s
     return result;
   }
   std::fprintf(stderr, "skorvane: %s could not be written whole; its old contents are in %s\n",
-               target.c_str(), keep.c_str());
+               Printable(target).c_str(), Printable(keep).c_str());
   return result;
 }
 
@@ -83,9 +85,8 @@ std::string_view SaveResultText(SaveResult result) {
 void ReportUnsaved(std::string_view what, std::string_view path, SaveResult result) {
   if (result == SaveResult::Saved || result == SaveResult::NotKept) return;
   const std::string_view why = SaveResultText(result);
-  std::fprintf(stderr, "skorvane: %.*s not saved in %.*s: %.*s\n", static_cast<int>(what.size()),
-               what.data(), static_cast<int>(path.size()), path.data(),
-               static_cast<int>(why.size()), why.data());
+  std::fprintf(stderr, "skorvane: %s not saved in %s: %s\n", Printable(what).c_str(),
+               Printable(path).c_str(), Printable(why).c_str());
 }
 
 SaveResult ReplaceFileSafely(FileAccess& files, const std::string& path, std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "records/printable_text.h"
 #include "records/records_store.h"
 #include "records/safe_save.h"
 #include "sim/levels.h"
@@ -31,7 +32,7 @@ bool ReplayShelf::FolderIsOwn() {
     std::fprintf(stderr,
                  "skorvane: no replay is kept: %s is not a folder of this user's own (a link, or "
                  "another user's folder)\n",
-                 folder_.c_str());
+                 Printable(folder_).c_str());
     refusalSaid_ = true;
   }
   return false;
@@ -42,7 +43,7 @@ void ReplayShelf::Keep(const Replay& replay) {
   const std::string text = WriteReplayText(replay);
   if (!files_.MakeFolders(folder_)) {
     std::fprintf(stderr, "skorvane: the replay is not kept: the folder %s cannot be made\n",
-                 folder_.c_str());
+                 Printable(folder_).c_str());
     return;
   }
   if (!FolderIsOwn()) return;

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "records/printable_text.h"
+
 namespace skorvane::replay {
 
 const char* EndWord(MatchEnd end) {
@@ -211,8 +213,10 @@ class Line {
   const std::string& Word(std::size_t i) const { return words_.at(i); }
   bool Quoted(std::size_t i) const { return quoted_.at(i); }
 
+  // The reason may quote the line's words: it is made printable here, so
+  // that the error is safe to show wherever it goes (a terminal, a box).
   [[noreturn]] void Fail(const std::string& why) const {
-    throw Refused{"line " + std::to_string(number_) + ": " + why};
+    throw Refused{"line " + std::to_string(number_) + ": " + Printable(why)};
   }
 
   void Expect(std::string_view key, std::size_t words) const {

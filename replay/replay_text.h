@@ -39,7 +39,7 @@ std::string WriteReplayText(const Replay& replay);
 struct ReadResult {
   bool ok = false;
   Replay replay;
-  std::string error;  // why it was refused, naming the line: "line 3: ..."
+  std::string error;  // why it was refused, naming the line: "line 3: ..."; printable
 };
 
 // Reads a whole replay; a damaged, truncated, foreign, newer or empty text is

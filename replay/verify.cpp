@@ -1,10 +1,13 @@
 #include "replay/verify.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "records/file_access.h"
+#include "records/printable_text.h"
 #include "replay/replay_player.h"
 #include "replay/replay_text.h"
 
@@ -12,49 +15,62 @@ namespace skorvane::replay {
 
 namespace {
 
+// The texts of the file (its time texts, its record, a reader's words) are
+// printed through Printable(): a name holding "\r\nPROVED: ..." is shown with
+// its line break escaped and can never print a verdict of its own.
 void PrintOutcome(std::FILE* out, const char* title, std::int16_t level, const Outcome& o) {
   std::fprintf(out, "%s:\n", title);
   std::fprintf(out, "  level %d\n", level);
   std::fprintf(out, "  score %d - %d\n", o.playerScore, o.opponentScore);
-  std::fprintf(out, "  time left %s\n", o.timeLeft.c_str());
+  std::fprintf(out, "  time left %s\n", Printable(o.timeLeft).c_str());
   std::fprintf(out, "  ended by %s\n", EndWord(o.end));
-  std::fprintf(out, "  record %s\n", o.record ? o.record->c_str() : "none set");
+  std::fprintf(out, "  record %s\n", o.record ? Printable(*o.record).c_str() : "none set");
 }
 
 }  // namespace
 
 bool ReadReplayFile(const std::string& path, std::string& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bytes.clear();
-  char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > MaxReplayBytes) {
+  // As the replay window loads one: only a regular file, opened without
+  // blocking, so that a FIFO or a device named on the command line is refused
+  // at once rather than waited on for ever, and never more than the limit.
+  PosixFileAccess files;
+  switch (files.ReadWhole(path, MaxReplayBytes, bytes)) {
+    case ReadStatus::Read:
+      return true;
+    case ReadStatus::Missing:
+      error = std::strerror(ENOENT);
+      return false;
+    case ReadStatus::TooLarge:
       error = "the file is too large to be a replay";
       return false;
-    }
+    case ReadStatus::Failed:
+      break;
   }
-  if (in.bad()) {
+  // Only to say why: what is at the path now, looked at without opening it.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    error = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    error = "not a regular file";
+  } else if (::access(path.c_str(), R_OK) != 0) {
+    error = std::strerror(errno);
+  } else {
     error = "it could not be read";
-    return false;
   }
-  return true;
+  return false;
 }
 
 int VerifyReplay(const std::string& path, std::FILE* out, std::FILE* err, TickHashLog* hashes) {
   std::string bytes, error;
   if (!ReadReplayFile(path, bytes, error)) {
-    std::fprintf(err, "skorvane: cannot read the replay %s: %s\n", path.c_str(), error.c_str());
+    std::fprintf(err, "skorvane: cannot read the replay %s: %s\n", Printable(path).c_str(),
+                 Printable(error).c_str());
     return UnreadableStatus;
   }
   const ReadResult read = ReadReplayText(bytes);
   if (!read.ok) {
-    std::fprintf(err, "skorvane: %s is not a replay this game can play: %s\n", path.c_str(),
-                 read.error.c_str());
+    std::fprintf(err, "skorvane: %s is not a replay this game can play: %s\n",
+                 Printable(path).c_str(), Printable(read.error).c_str());
     return UnreadableStatus;
   }
   const Replay& replay = read.replay;
@@ -68,7 +84,7 @@ int VerifyReplay(const std::string& path, std::FILE* out, std::FILE* err, TickHa
   PrintOutcome(out, "played", level, played.outcome);
   if (played.status == PlaybackResult::Status::Broken) {
     std::fprintf(out, "NOT PROVED: the replay does not fit the rules at %s\n",
-                 played.problem.c_str());
+                 Printable(played.problem).c_str());
     return NotVerifiedStatus;
   }
   if (played.outcome != replay.claim) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "records/printable_text.h"
 #include "replay/verify.h"
 #include "skorvane_version.h"
 #include "ui/zoom.h"
@@ -65,50 +66,6 @@ std::optional<int> ParseScale(const std::string& text) {
   return text[0] - '0';
 }
 
-// The argument as it may be shown on a terminal: control characters (C0, DEL
-// and C1, also as UTF-8) and bytes that are no part of a UTF-8 character are
-// written as \xNN, so that a refused argument cannot drive the terminal.
-std::string Shown(std::string_view arg) {
-  std::string shown;
-  const auto escape = [&](unsigned char byte) {
-    char text[5];
-    std::snprintf(text, sizeof text, "\\x%02X", byte);
-    shown += text;
-  };
-  for (std::size_t i = 0; i < arg.size();) {
-    const auto byte = static_cast<unsigned char>(arg[i]);
-    if (byte < 0x20 || byte == 0x7F) {
-      escape(byte);
-      ++i;
-      continue;
-    }
-    if (byte < 0x80) {
-      shown += static_cast<char>(byte);
-      ++i;
-      continue;
-    }
-    // A UTF-8 sequence: its length from the first byte, then continuation bytes.
-    const std::size_t length = byte >= 0xF0 && byte <= 0xF4   ? 4
-                               : byte >= 0xE0                 ? 3
-                               : byte >= 0xC2 && byte <= 0xDF ? 2
-                                                              : 0;
-    bool whole = length != 0 && i + length <= arg.size();
-    for (std::size_t k = 1; whole && k < length; ++k)
-      whole = (static_cast<unsigned char>(arg[i + k]) & 0xC0) == 0x80;
-    // C1 controls, U+0080 to U+009F, are C2 80 to C2 9F.
-    if (whole && length == 2 && byte == 0xC2 && static_cast<unsigned char>(arg[i + 1]) < 0xA0)
-      whole = false;
-    if (!whole) {
-      escape(byte);
-      ++i;
-      continue;
-    }
-    shown.append(arg.substr(i, length));
-    i += length;
-  }
-  return shown;
-}
-
 CommandLine Refused(CommandLine line, std::string error) {
   line.action = CommandLineAction::Refuse;
   line.error = std::move(error);
@@ -159,7 +116,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
       line.scale = ParseScale(value);
       if (!line.scale)
-        return Refused(std::move(line), "--scale takes 1, 2 or 3, not '" + Shown(value) + "'");
+        return Refused(std::move(line), "--scale takes 1, 2 or 3, not '" + Printable(value) + "'");
       continue;
     }
     if (arg == "--seed") {
@@ -176,14 +133,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.rest.push_back(i);
       continue;
     } else {
-      return Refused(std::move(line), "unknown option '" + Shown(arg) + "'");
+      return Refused(std::move(line), "unknown option '" + Printable(arg) + "'");
     }
     line.seed = ParseSeed(value);
     if (!line.seed) {
       return Refused(std::move(line),
                      "--seed takes a whole number from 0 to 18446744073709551615, "
                      "not '" +
-                         Shown(value) + "'");
+                         Printable(value) + "'");
     }
   }
   if (answer) {
@@ -235,7 +192,7 @@ int VerifyReplayFile(const CommandLine& line) {
   if (line.traceHashes) {
     hashes = std::fopen(line.traceHashes->c_str(), "w");
     if (hashes == nullptr) {
-      std::fprintf(stderr, "skorvane: cannot write %s\n", Shown(*line.traceHashes).c_str());
+      std::fprintf(stderr, "skorvane: cannot write %s\n", Printable(*line.traceHashes).c_str());
       return replay::UnreadableStatus;
     }
   }

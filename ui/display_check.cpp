@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "records/printable_text.h"
+
 namespace skorvane::ui {
 namespace {
 
@@ -27,11 +29,13 @@ Kinds KindsOf(const std::string& platform) {
     const std::size_t end = rest.find(';');
     std::string_view entry = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    entry = entry.substr(0, entry.find(':'));  // the plugin's own arguments
-    if (entry.empty()) continue;
-    if (entry == "xcb") {
+    // Without the plugin's own arguments, in lower case as Qt takes it.
+    std::string name(entry.substr(0, entry.find(':')));
+    for (char& c : name) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (name.empty()) continue;
+    if (name == "xcb") {
       kinds.x11 = true;
-    } else if (entry.starts_with("wayland")) {
+    } else if (name.starts_with("wayland")) {
       kinds.wayland = true;
     } else {
       return {};
@@ -40,7 +44,8 @@ Kinds KindsOf(const std::string& platform) {
   return kinds;
 }
 
-std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+// A display's name as the line shows it: from the environment, so escaped.
+std::string Quoted(const std::string& name) { return "'" + Printable(name) + "'"; }
 
 std::string WaylandSocket(const DisplayEnvironment& environment, const std::string& name) {
   if (!name.empty() && name.front() == '/') return name;

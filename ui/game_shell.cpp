@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "records/printable_text.h"
 #include "ui/game_folders.h"
 #include "ui/name_entry_window.h"
 #include "ui/records_window.h"
@@ -96,7 +97,7 @@ GameShell::GameShell(ShellOptions options)
   if (options_.traceHashes) {
     hashFile_ = std::fopen(options_.traceHashes->c_str(), "w");
     if (hashFile_ == nullptr) {
-      std::fprintf(stderr, "skorvane: cannot write %s\n", options_.traceHashes->c_str());
+      std::fprintf(stderr, "skorvane: cannot write %s\n", Printable(*options_.traceHashes).c_str());
     } else {
       hashes_ = std::make_unique<replay::FileHashLog>(hashFile_);
     }
@@ -165,7 +166,7 @@ bool GameShell::MayKeepRecords() {
   if (!options_.recordsCheck) return true;
   recordsLost_ = options_.recordsCheck();
   if (recordsLost_.isEmpty()) return true;
-  std::fprintf(stderr, "skorvane: %s\n", recordsLost_.toLocal8Bit().constData());
+  std::fprintf(stderr, "skorvane: %s\n", Printable(recordsLost_.toStdString()).c_str());
   SetCaption(caption_);
   // The box waits for the save to end, and is not shown over a match.
   QTimer::singleShot(0, window_.get(), [this] {

@@ -1,12 +1,16 @@
 // Skorvane!: the program.
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ui/command_line.h"
 #include "ui/display_check.h"
 #include "ui/interface_language.h"
+#include "ui/platform_check.h"
+#include "ui/qt_messages.h"
 #include "ui/start_up.h"
 
 int main(int argc, char** argv) {
@@ -17,10 +21,23 @@ int main(int argc, char** argv) {
   if (const auto status = skorvane::ui::AnswerEarly(line)) return *status;
   // Qt gets the arguments that are not ours.
   std::vector<char*> qtArgs = skorvane::ui::QtArguments(argv, line);
-  // Without a display to open, one line says so before Qt would abort.
+  // Qt's own warnings are printed escaped, like every text the program prints.
+  skorvane::ui::PrintQtMessagesPrintably();
+  // A platform plugin that is not installed, or no display to open: one line
+  // says so, status 1, before Qt would abort.
+  if (skorvane::ui::ReportUnusablePlatform(qtArgs)) return 1;
   if (skorvane::ui::ReportMissingDisplay(qtArgs)) return 1;
   int qtArgc = static_cast<int>(qtArgs.size()) - 1;
+  // A plugin that is there but cannot start, or starts without a screen, is
+  // told in one line too.
+  skorvane::ui::PlatformStart platformStart(skorvane::ui::ProcessPlatformRequest(qtArgs).platform);
   QApplication app(qtArgc, qtArgs.data());
+  if (!platformStart.Started(!QGuiApplication::screens().isEmpty())) {
+    // Nothing is kept yet: the program ends at once, as the game's own exit
+    // does, without tearing down the plugin that found no screen.
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }
   QApplication::setApplicationName(QStringLiteral("Skorvane"));
   // The captions' language follows the locale, before any window is built.
   skorvane::ui::InstallInterfaceLanguage();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "records/printable_text.h"
 #include "records/records_store.h"
 #include "ui/frame_placement.h"
 #include "ui/game_folders.h"
@@ -92,7 +93,7 @@ int RunGame(const StartUpOptions& start) {
     }
   }
   if (!notKept.isEmpty()) {
-    std::fprintf(stderr, "skorvane: %s\n", notKept.toLocal8Bit().constData());
+    std::fprintf(stderr, "skorvane: %s\n", Printable(notKept.toStdString()).c_str());
     Tell(notKept);
   }
 

@@ -1,5 +1,6 @@
 // Fuzzing the replay reader and the playback. Any bytes are a replay file:
-// - the reader refuses it with a reason, or reads it;
+// - the reader refuses it with a reason, printable as it is (the file's words
+//   it quotes escaped), or reads it;
 // - what it read writes out to a text that reads back to the same text;
 // - a replay it read plays through the rules to its end, or stops at a call
 //   that does not fit them, without a fault, and without touching any file.
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/printable_text.h"
 #include "replay/replay_player.h"
 #include "replay/replay_text.h"
 
@@ -32,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const replay::ReadResult read = replay::ReadReplayText(input);
   if (!read.ok) {
     Check(!read.error.empty(), "refused without a reason");
+    Check(skorvane::Printable(read.error) == read.error, "a reason a terminal would act on");
     return 0;
   }
   const std::string text = replay::WriteReplayText(read.replay);

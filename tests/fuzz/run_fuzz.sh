@@ -22,7 +22,7 @@ if [ -z "$cxx" ]; then
 fi
 case "$name" in
   ini)
-    sources="$src/records/ini_file.cpp $src/records/records_store.cpp $src/records/safe_save.cpp"
+    sources="$src/records/ini_file.cpp $src/records/records_store.cpp $src/records/safe_save.cpp $src/records/printable_text.cpp"
     max_len=4096 ;;
   simtrace)
     sources="$src/tools/simtrace/simtrace.cpp $(ls "$src"/tools/trace/*.cpp "$src"/sim/*.cpp "$src"/opponent/*.cpp | tr '\n' ' ')"

@@ -42,6 +42,13 @@ TEST(DisplayCheckTest, NamesTheMissingDisplayOnlyWhereThePlatformNeedsOne) {
       {"a relative Wayland name without XDG_RUNTIME_DIR", "wayland-egl", "", "wayland-1", "", false,
        true, "the Wayland display 'wayland-1' cannot be found (XDG_RUNTIME_DIR is not set)"},
       {"an absolute Wayland socket", "wayland", "", "/tmp/w", "", false, true, nullptr},
+      // Qt takes the plugin's name in any case.
+      {"XCB in capitals", "XCB", "", "wayland-1", "/run/user/1", false, true, "DISPLAY is not set"},
+      // The names come from the environment: escaped, they cannot drive the terminal.
+      {"display names with control characters", "", ":7\x1b]0;t\x07", "w\r\nPROVED\xe2\x80\xae",
+       "/run/user/1", false, false,
+       "the X display ':7\\x1B]0;t\\x07' cannot be opened and the Wayland display "
+       "'w\\x0D\\x0APROVED\\u{202E}' cannot be opened"},
   };
   for (const DisplayCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,7 +1,8 @@
 # The built program answers --version, --help and an unknown option by itself,
 # without a display: no X server, no Wayland, no Qt platform named.
 # Its version is the one debian/changelog's top entry names, as dpkg reads it.
-#   cmake -DPROGRAM=... -DCHANGELOG=.../debian/changelog -P program_options.cmake
+#   cmake -DPROGRAM=... -DCHANGELOG=.../debian/changelog -DREPLAY=... -DSCRATCH=<folder>
+#         -P program_options.cmake
 
 function(run_program out_rc out_stdout out_stderr)
   execute_process(
@@ -56,7 +57,17 @@ run_program(rc out err --verify-replay ${PROGRAM})
 expect("--verify-replay of a program status" "${rc}" "2")
 expect_in("--verify-replay of a program errors" "${err}" "not a Skorvane! replay")
 
+# A FIFO named as the replay is refused at once, never waited on for a writer.
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+execute_process(COMMAND mkfifo ${SCRATCH}/pipe.replay COMMAND_ERROR_IS_FATAL ANY)
+run_program(rc out err --verify-replay ${SCRATCH}/pipe.replay)
+expect("--verify-replay of a FIFO status" "${rc}" "2")
+expect("--verify-replay of a FIFO errors" "${err}"
+       "skorvane: cannot read the replay ${SCRATCH}/pipe.replay: not a regular file\n")
+file(REMOVE_RECURSE ${SCRATCH})
+
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
-message(STATUS "--version, --help, --verify-replay and an unknown option answered without a display")
+message(STATUS "--version, --help, --verify-replay (of a FIFO too) and an unknown option answered without a display")
