@@ -246,9 +246,11 @@ std::vector<std::vector<std::string>> MatchDigests(const std::string& path) {
 TEST(ReplayInTheGame, AWinThatSetsARecordIsKeptWithTheNameTypedAndReplaysTickForTick) {
   ShellHarness harness;
   const std::string played = (harness.Folder() + QStringLiteral("/played.hashes")).toStdString();
-  GameShell& game = harness.Open([&played](ShellOptions& options) {
+  std::int64_t now = 0;  // virtual ms: the recorder's clock
+  GameShell& game = harness.Open([&played, &now](ShellOptions& options) {
     options.seed = 3;
     options.traceHashes = played;
+    options.nowMs = [&now] { return now; };
   });
   // The boxes are answered as they open; the name entry takes a name.
   QTimer answers;
@@ -263,23 +265,42 @@ TEST(ReplayInTheGame, AWinThatSetsARecordIsKeptWithTheNameTypedAndReplaysTickFor
     testing::ModalScript::ClickOk(*modal);
   });
   answers.start(2);
-  // The match's timers called one after another as fast as they go, with a
-  // pointer that follows the puck along a guard line.
-  QTimer& tick = const_cast<QTimer&>(game.SimulationTimer().Underlying());
-  QTimer& countdown = const_cast<QTimer&>(game.CountdownTimer().Underlying());
-  QTimer& clock = const_cast<QTimer&>(game.ClockTimer().Underlying());
+  // The match's timers called as fast as they go in virtual time, each when
+  // it falls due on its own schedule from its turning on (so the replay's
+  // times are ones the timers can give), with a pointer that follows the
+  // puck along a guard line.
+  struct Scheduled {
+    QtTimer& timer;
+    bool on = false;
+    std::int64_t due = 0;
+  };
+  Scheduled timers[] = {{game.SimulationTimer()}, {game.CountdownTimer()}, {game.ClockTimer()}};
+  const auto noteTurnedOn = [&] {
+    for (Scheduled& s : timers) {
+      if (s.timer.IsEnabled() && !s.on) s.due = now + s.timer.IntervalMs();
+      s.on = s.timer.IsEnabled();
+    }
+  };
   const std::string recordPath = game.Replays().RecordPath(0);
   for (int match = 0; match < 12 && !std::filesystem::exists(recordPath); ++match) {
     game.Inputs().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    noteTurnedOn();
     for (long t = 1; game.Match().State().PlayState != PlayState::Idle && t < 20 * 60 * 40; ++t) {
+      now += SimulationIntervalMs;
       const Puck& puck = game.GameState().Model().puck;
       game.Inputs().OnPointerMoved(
           PointerMove{.over = Surface::VisibleRink,
                       .x = puck.X,
                       .y = static_cast<float>(puck.Y > 230 ? puck.Y + 12 : 355)});
-      if (game.SimulationTimer().IsEnabled()) testing::FireTimeout(tick);
-      if (t % 40 == 0 && game.CountdownTimer().IsEnabled()) testing::FireTimeout(countdown);
-      if (t % 40 == 20 && game.ClockTimer().IsEnabled()) testing::FireTimeout(clock);
+      while (true) {
+        Scheduled* next = nullptr;
+        for (Scheduled& s : timers)
+          if (s.on && s.due <= now && (next == nullptr || s.due < next->due)) next = &s;
+        if (next == nullptr) break;
+        next->due = now + next->timer.IntervalMs();
+        testing::FireTimeout(const_cast<QTimer&>(next->timer.Underlying()));
+        noteTurnedOn();
+      }
     }
   }
   answers.stop();
