@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Records real matches of the real program under Xvfb while the machine is
 loaded, and keeps their replays: what the replay's timeline check must
-accept. Busy loops run on half the cores meanwhile (each a process of its own,
-ended by its id at the close). The matches open every kind of box: goals
-answered late, the result, pauses by the right button, Esc and P, clicks on
-the time left, the records window and the About window opened in play.
+accept. Busy loops run on half the cores meanwhile, or as many as asked (each
+a process of its own, ended by its id at the close). The matches open every
+kind of box: goals answered late, pauses by the right button, Esc and P,
+clicks on the time left, the records window and the About window opened in
+play; every fourth match is played to its end, the result's box.
 
 Each match, cut short by Start or ended, is copied out of replays/last.replay,
 and every copy is verified with --verify-replay.
@@ -125,8 +126,9 @@ class Session:
 def play(session, variant):
     """One match, begun, with the boxes `variant` asks for."""
     s = session
+    before = s.mtime()
     s.sweep(4.5)  # the countdown, and into play
-    if variant % 3 == 0:
+    if variant % 4 == 0:
         for _ in range(6):
             xinput.click(s.sandbox, s.window, *s.time_left)
             time.sleep(0.2)
@@ -139,7 +141,7 @@ def play(session, variant):
         time.sleep(1.7)
         s.answer(0.2)
         s.sweep(8, late_s=1.6)
-    elif variant % 3 == 1:
+    elif variant % 4 == 1:
         s.menu("Escape")
         time.sleep(0.9)
         s.rink_click(1)
@@ -153,9 +155,14 @@ def play(session, variant):
         s.answer(0.1)
         s.rink_click(1)
         s.sweep(12, late_s=0.3)
-    else:
-        # Left alone with the pointer still: goals, and perhaps the result.
+    elif variant % 4 == 2:
+        # Goals answered late, and perhaps the result.
         s.sweep(50, late_s=2.5)
+    else:
+        # To the end: the result's box (a defeat, a win or the time up).
+        until = time.monotonic() + 300
+        while s.mtime() == before and time.monotonic() < until:
+            s.sweep(1, late_s=0.4)
 
 
 def main():
@@ -167,14 +174,15 @@ def main():
     loads = start_load(busy)
     kept = []
     try:
-        with Sandbox("loaded-replays", deadline_s=120 + 75 * matches) as sandbox:
+        deadline_s = 120 + 75 * matches + 300 * ((matches + 1) // 4)
+        with Sandbox("loaded-replays", deadline_s=deadline_s) as sandbox:
             session = Session(sandbox, build_dir, seed)
             session.menu("F2")
             for variant in range(matches):
                 before = session.mtime()
                 play(session, variant)
                 session.answer(0.2)
-                session.menu("F2")  # cuts the match short, kept, and begins the next
+                session.menu("F2")  # cuts the match short (kept) or begins the next
                 kept.append(session.kept(out, f"loaded_{seed}_{variant}.replay", before))
     finally:
         stop_load(loads)
