@@ -7,6 +7,7 @@
 #include "records/record_book.h"
 #include "replay/end_watch.h"
 #include "replay/start_check.h"
+#include "replay/timeline_check.h"
 #include "sim/clock_random.h"
 
 namespace skorvane::replay {
@@ -26,14 +27,21 @@ struct Broken {
   std::string problem;
 };
 
-// A timer as the rules see it: on or off. The calls come from the file.
+// A timer as the rules see it: on or off. The calls come from the file; the
+// timeline hears when it is turned on or off.
 class FlagTimer final : public Timer {
  public:
-  void SetEnabled(bool on) override { on_ = on; }
+  FlagTimer(TimelineCheck& timeline, TimerSlot slot) : slot(slot), timeline_(timeline) {}
+  void SetEnabled(bool on) override {
+    if (on != on_) timeline_.Switched(slot, on);
+    on_ = on;
+  }
   bool IsEnabled() const override { return on_; }
+  const TimerSlot slot;
   bool running = false;
 
  private:
+  TimelineCheck& timeline_;
   bool on_ = false;
 };
 
@@ -134,6 +142,7 @@ class Playback final : private MessageBoxes, private Shell {
       if (outside_.view != nullptr && !outside_.view->WaitUntil(e.ms)) throw Stopped{};
       ++next_;
       CountCallAt(e.ms);
+      if (auto refused = timeline_.Reached(e.ms)) Fail(*refused);
       if (e.kind == EventKind::Answer || e.kind == EventKind::Name) {
         Need(open != nullptr, "an answer with no box or window open");
         if (e.kind == EventKind::Name) {
@@ -151,9 +160,11 @@ class Playback final : private MessageBoxes, private Shell {
   void Timed(FlagTimer& timer, const char* offMessage, void (MatchController::*handler)()) {
     Need(timer.IsEnabled(), offMessage);
     Need(!timer.running, "a timer's call while its handler still runs");
+    if (auto refused = timeline_.Called(timer.slot)) Fail(*refused);
     timer.running = true;
     (Match().*handler)();
     timer.running = false;
+    timeline_.Returned(timer.slot);
   }
 
   void Dispatch(const Event& e) {
@@ -279,7 +290,9 @@ class Playback final : private MessageBoxes, private Shell {
 
   const Replay& replay_;
   const PlaybackOutside& outside_;
-  FlagTimer simulation_, countdown_, clock_;
+  TimelineCheck timeline_;
+  FlagTimer simulation_{timeline_, TimerSlot::Simulation},
+      countdown_{timeline_, TimerSlot::Countdown}, clock_{timeline_, TimerSlot::Clock};
   ClockRandom random_;
   MemoryRecordBook book_;
   Game game_;

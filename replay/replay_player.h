@@ -8,8 +8,9 @@
 // Headless, the calls follow one another as fast as they go; a view paces
 // them at their recorded times, shows the boxes and may stop the playback.
 // Every call is checked against what the rules could have received then (a
-// timer call only while that timer is on and its handler is not running, an
-// answer only to an open box, nothing after the match has ended): a file that
+// timer call only while that timer is on and its handler is not running, and
+// at a time the game's timers can give (timeline_check.h), an answer only to
+// an open box, nothing after the match has ended): a file that
 // does not fit the rules is broken, not played on. Whatever else reached the
 // rules in the recorded match reaches them again, inside a box or not.
 

@@ -107,11 +107,9 @@ GameShell::GameShell(ShellOptions options)
       replay::MatchRecorder::Hooks{
           .records = book_,
           .random = random_,
-          .nowMs =
-              [this] {
-                return options_.recorderClock ? options_.recorderClock()
-                                              : static_cast<std::int64_t>(sinceStart_.elapsed());
-              },
+          .nowMs = options_.nowMs ? options_.nowMs : std::function<std::int64_t()>([this] {
+            return static_cast<std::int64_t>(sinceStart_.elapsed());
+          }),
           .finished = [this](const replay::Replay& replay) { replays_.Keep(replay); },
           .hashes = hashes_.get()});
   // The labels the match writes, for the live match and for a replay's.

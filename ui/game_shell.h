@@ -65,9 +65,9 @@ struct ShellOptions {
   // For tests: a file that takes a digest of the state after every tick of
   // every match played.
   std::optional<std::string> traceHashes;
-  // For tests that call the timers themselves: the recorder's clock, in
-  // milliseconds; the time since the shell was made when empty.
-  std::function<std::int64_t()> recorderClock;
+  // For tests: the clock the match recorder reads, in ms; a steady clock from
+  // the start when empty.
+  std::function<std::int64_t()> nowMs;
 };
 
 // What the caption adds in a run that keeps no records.

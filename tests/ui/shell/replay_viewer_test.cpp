@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -247,14 +246,11 @@ std::vector<std::vector<std::string>> MatchDigests(const std::string& path) {
 TEST(ReplayInTheGame, AWinThatSetsARecordIsKeptWithTheNameTypedAndReplaysTickForTick) {
   ShellHarness harness;
   const std::string played = (harness.Folder() + QStringLiteral("/played.hashes")).toStdString();
-  // The recorder's clock is the test's: the timers are called as the game's
-  // would call them, 25 ms of it for each tick and 1 s for each countdown and
-  // clock call after the timer was turned on.
-  std::int64_t now = 0;
+  std::int64_t now = 0;  // virtual ms: the recorder's clock
   GameShell& game = harness.Open([&played, &now](ShellOptions& options) {
     options.seed = 3;
     options.traceHashes = played;
-    options.recorderClock = [&now] { return now; };
+    options.nowMs = [&now] { return now; };
   });
   // The boxes are answered as they open; the name entry takes a name.
   QTimer answers;
@@ -269,51 +265,41 @@ TEST(ReplayInTheGame, AWinThatSetsARecordIsKeptWithTheNameTypedAndReplaysTickFor
     testing::ModalScript::ClickOk(*modal);
   });
   answers.start(2);
-  // The match's timers called one after another as fast as they go, with a
-  // pointer that follows the puck along a guard line.
-  QTimer& tick = const_cast<QTimer&>(game.SimulationTimer().Underlying());
-  QTimer& countdown = const_cast<QTimer&>(game.CountdownTimer().Underlying());
-  QTimer& clock = const_cast<QTimer&>(game.ClockTimer().Underlying());
+  // The match's timers called as fast as they go in virtual time, each when
+  // it falls due on its own schedule from its turning on (so the replay's
+  // times are ones the timers can give), with a pointer that follows the
+  // puck along a guard line.
+  struct Scheduled {
+    QtTimer& timer;
+    bool on = false;
+    std::int64_t due = 0;
+  };
+  Scheduled timers[] = {{game.SimulationTimer()}, {game.CountdownTimer()}, {game.ClockTimer()}};
+  const auto noteTurnedOn = [&] {
+    for (Scheduled& s : timers) {
+      if (s.timer.IsEnabled() && !s.on) s.due = now + s.timer.IntervalMs();
+      s.on = s.timer.IsEnabled();
+    }
+  };
   const std::string recordPath = game.Replays().RecordPath(0);
-  // A coarse timer's next call: 1 s after it was seen turned on, or after its
-  // last call; nothing while it is off.
-  struct Coarse {
-    QTimer& timer;
-    const Timer& rules;
-    std::optional<std::int64_t> due;
-    void Follow(std::int64_t now) {
-      if (!rules.IsEnabled()) {
-        due.reset();
-      } else if (!due) {
-        due = now + 1000;
-      }
-    }
-    void CallIfDue(std::int64_t now) {
-      if (!due || now < *due) return;
-      due = now + 1000;
-      testing::FireTimeout(timer);
-    }
-  };
-  Coarse coarse[] = {{countdown, game.CountdownTimer(), {}}, {clock, game.ClockTimer(), {}}};
-  const auto follow = [&] {
-    for (Coarse& c : coarse) c.Follow(now);
-  };
   for (int match = 0; match < 12 && !std::filesystem::exists(recordPath); ++match) {
-    now += 1000;
     game.Inputs().OnButtonPressed(Surface::VisibleRink, Button::Left);
-    follow();
+    noteTurnedOn();
     for (long t = 1; game.Match().State().PlayState != PlayState::Idle && t < 20 * 60 * 40; ++t) {
-      now += 25;
+      now += SimulationIntervalMs;
       const Puck& puck = game.GameState().Model().puck;
       game.Inputs().OnPointerMoved(
           PointerMove{.over = Surface::VisibleRink,
                       .x = puck.X,
                       .y = static_cast<float>(puck.Y > 230 ? puck.Y + 12 : 355)});
-      if (game.SimulationTimer().IsEnabled()) testing::FireTimeout(tick);
-      follow();
-      for (Coarse& c : coarse) {
-        c.CallIfDue(now);
-        follow();
+      while (true) {
+        Scheduled* next = nullptr;
+        for (Scheduled& s : timers)
+          if (s.on && s.due <= now && (next == nullptr || s.due < next->due)) next = &s;
+        if (next == nullptr) break;
+        next->due = now + next->timer.IntervalMs();
+        testing::FireTimeout(const_cast<QTimer&>(next->timer.Underlying()));
+        noteTurnedOn();
       }
     }
   }
