@@ -74,12 +74,7 @@ int VerifyReplay(const std::string& path, std::FILE* out, std::FILE* err, TickHa
     return UnreadableStatus;
   }
   const Replay& replay = read.replay;
-  QuietLabels labels;
-  NoDrawing drawing;
-  SilentSounds sounds;
-  const PlaybackResult played = PlayBack(
-      replay, PlaybackOutside{
-                  .labels = labels.Refs(), .drawing = drawing, .sounds = sounds, .hashes = hashes});
+  const PlaybackResult played = PlayHeadless(replay, hashes);
   const std::int16_t level = replay.start.match.Level;
   PrintOutcome(out, "played", level, played.outcome);
   if (played.status == PlaybackResult::Status::Broken) {

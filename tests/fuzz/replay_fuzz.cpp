@@ -44,12 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Drawing the generator far ahead only takes time.
   if (read.replay.start.random.drawn > 100000) return 0;
-  replay::QuietLabels labels;
-  NoDrawing drawing;
-  SilentSounds sounds;
-  const replay::PlaybackResult played = replay::PlayBack(
-      read.replay,
-      replay::PlaybackOutside{.labels = labels.Refs(), .drawing = drawing, .sounds = sounds});
+  const replay::PlaybackResult played = replay::PlayHeadless(read.replay);
   Check(played.status != replay::PlaybackResult::Status::Stopped, "stopped with no view");
   Check(played.status != replay::PlaybackResult::Status::Broken || !played.problem.empty(),
         "broken without a reason");
