@@ -30,6 +30,7 @@
 #include "records/ini_file.h"
 #include "records/records_store.h"
 #include "records/stored_record_book.h"
+#include "support/as_another_user.h"
 #include "support/records_file_fixture.h"
 
 namespace skorvane {
@@ -234,14 +235,21 @@ TEST_F(RecordsFile, AbsoluteLinkIsWrittenAtItsTarget) {
 }
 
 TEST_F(RecordsFile, ReadOnlyFileIsLeftAloneAsAnInPlaceWriteWouldBe) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "running as root, who may write a 0444 file; "
-                    "RecordsFile.ReadOnlyFileOfAnotherUserIsLeftAlone covers this as another user";
-  }
+  // The player's own folder and their own 0444 file: root may write any file,
+  // so as root the save runs as nobody, whose folder and file they become.
   const std::string old = "[RECORDS]\nLEVEL0=7-6  0:01 Old\n";
   WriteFile(old);
   ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
-  EXPECT_EQ(SaveRecords(SomeRecords(), folder_, files_), SaveResult::NotWritable);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(folder_.c_str(), testing::Nobody, testing::Nobody), 0);
+    ASSERT_EQ(::chown(path_.c_str(), testing::Nobody, testing::Nobody), 0);
+  }
+  const int result = testing::RunAsAnOrdinaryUser([&] {
+    PosixFileAccess files;
+    return static_cast<int>(SaveRecords(SomeRecords(), folder_, files));
+  });
+  if (result < 0) GTEST_SKIP() << "could not become the user nobody (65534) in a child process";
+  EXPECT_EQ(result, static_cast<int>(SaveResult::NotWritable));
   EXPECT_EQ(ReadFile(), old);
   struct stat info {};
   ASSERT_EQ(::stat(path_.c_str(), &info), 0);
@@ -251,16 +259,7 @@ TEST_F(RecordsFile, ReadOnlyFileIsLeftAloneAsAnInPlaceWriteWouldBe) {
 
 // Runs `save` in a child process as the user "nobody" (65534) and returns its
 // exit status, or -1 when the child could not become that user.
-int SaveAsNobody(const std::function<int()>& save) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
-    ::_exit(save());
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status) == 99 ? -1 : WEXITSTATUS(status);
-}
+int SaveAsNobody(const std::function<int()>& save) { return testing::RunAsNobody(save); }
 
 TEST_F(RecordsFile, ReadOnlyFileOfAnotherUserIsLeftAlone) {
   if (::geteuid() != 0) {

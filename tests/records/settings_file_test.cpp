@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "records/records_store.h"
+#include "support/as_another_user.h"
 #include "support/records_file_fixture.h"
 
 namespace skorvane {
@@ -65,15 +66,26 @@ TEST_F(SettingsFileTest, AFileThisUserMayNotWriteIsLeftAlone) {
   const std::string before = "[RECORDS]\nLEVEL0=7-2  0:50 Ann\n";
   WriteFile(before);
   ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
-  SettingsFile settings(folder_, files_);
+  // An ordinary user's own 0444 file in their own folder: as root, the set
+  // runs as nobody, whose folder and file they become.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(folder_.c_str(), testing::Nobody, testing::Nobody), 0);
+    ASSERT_EQ(::chown(path_.c_str(), testing::Nobody, testing::Nobody), 0);
+  }
+  const int result = testing::RunAsAnOrdinaryUser([&] {
+    PosixFileAccess files;
+    SettingsFile settings(folder_, files);
+    return static_cast<int>(settings.Set("VIEW", "ZOOM", "2"));
+  });
+  if (result < 0) GTEST_SKIP() << "could not become the user nobody (65534) in a child process";
+  EXPECT_EQ(result, static_cast<int>(SaveResult::NotWritable));
+  EXPECT_EQ(ReadFile(), before);
   if (::geteuid() == 0) {
     // Root may write any file; the save goes through and keeps the records.
+    SettingsFile settings(folder_, files_);
     EXPECT_EQ(settings.Set("VIEW", "ZOOM", "2"), SaveResult::Saved);
     EXPECT_EQ(ReadFile(), before + "[VIEW]\nZOOM=2\n");
-    return;
   }
-  EXPECT_EQ(settings.Set("VIEW", "ZOOM", "2"), SaveResult::NotWritable);
-  EXPECT_EQ(ReadFile(), before);
 }
 
 TEST_F(SettingsFileTest, TheFirstSetMakesAMissingDataFolderWhenAsked) {

@@ -1,18 +1,51 @@
 # Every C++ file of the project is laid out as .clang-format says.
-#   cmake -DROOT=<source folder> -DCLANG_FORMAT=<clang-format> -P check_format.cmake
-# Lists each file clang-format would change; fails if there is any.
+#   cmake -DROOT=<source folder> -DCLANG_FORMAT=<clang-format> [-DFIX=ON] -P check_format.cmake
+# The files are found, not listed: every .h and .cpp under the source folder
+# but in .git and in build trees (any folder holding a CMakeCache.txt, such as
+# build/ or a package build's obj-* folder). Lists each file clang-format
+# would change and fails if there is any; with FIX, lays them out in place
+# (./dev format).
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT OR NOT CLANG_FORMAT)
   message(FATAL_ERROR "clang-format was not found: install Debian's clang-format (./dev does)")
 endif()
 
+file(GLOB_RECURSE caches LIST_DIRECTORIES false "${ROOT}/*/CMakeCache.txt")
+set(build_trees "${ROOT}/.git/")
+foreach(cache IN LISTS caches)
+  get_filename_component(tree "${cache}" DIRECTORY)
+  list(APPEND build_trees "${tree}/")
+endforeach()
+file(GLOB_RECURSE found LIST_DIRECTORIES false "${ROOT}/*.h" "${ROOT}/*.cpp")
 set(files "")
-foreach(folder sim opponent records match ui tools tests bench)
-  file(GLOB_RECURSE found "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
-  list(APPEND files ${found})
+foreach(file IN LISTS found)
+  set(built OFF)
+  foreach(tree IN LISTS build_trees)
+    string(FIND "${file}" "${tree}" at)
+    if(at EQUAL 0)
+      set(built ON)
+      break()
+    endif()
+  endforeach()
+  if(NOT built)
+    list(APPEND files "${file}")
+  endif()
 endforeach()
 list(LENGTH files count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no C++ files found under ${ROOT}")
+endif()
+
+if(FIX)
+  execute_process(COMMAND "${CLANG_FORMAT}" --style=file -i ${files}
+    WORKING_DIRECTORY "${ROOT}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "clang-format failed")
+  endif()
+  message(STATUS "${count} C++ files laid out as .clang-format says")
+  return()
+endif()
 
 execute_process(COMMAND "${CLANG_FORMAT}" --style=file --dry-run --Werror ${files}
   WORKING_DIRECTORY "${ROOT}" RESULT_VARIABLE status ERROR_VARIABLE report)
@@ -28,6 +61,6 @@ if(NOT status EQUAL 0)
   foreach(file IN LISTS named)
     message("not laid out as .clang-format says: ${file}")
   endforeach()
-  message(FATAL_ERROR "run clang-format -i on the files above")
+  message(FATAL_ERROR "run ./dev format (clang-format -i) on the files above")
 endif()
 message(STATUS "${count} C++ files laid out as .clang-format says")

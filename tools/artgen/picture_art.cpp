@@ -124,7 +124,7 @@ void PaintCentredText(QPainter& p, const QString& text, const QFont& font, const
 // One frame of the owl; `shut` runs from 0 (eyes open) to 1 (shut).
 void PaintOwl(QPainter& p, double shut) {
   p.setPen(Qt::NoPen);
-  const QColor feather(120, 76, 36), featherDark(82, 50, 22), featherLight(214, 170, 112);
+  const QColor featherDark(82, 50, 22), featherLight(214, 170, 112);
   const QColor disc(196, 148, 92);
   // The silhouette: ear tufts, body and wings.
   QPainterPath silhouette;
