@@ -12,11 +12,11 @@ name=$1
 build=$2
 work=$3
 seconds=$4
-src=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -z "$(command -v clang++ || command -v clang++-14 || true)" ]; then
   echo "clang++ not found: the fuzzer is not built"
   exit 77
 fi
+src=$(cd "$(dirname "$0")/../.." && pwd)
 case "$name" in
   ini) max_len=4096 ;;
   simtrace) max_len=2048 ;;
