@@ -18,9 +18,9 @@ MatchRig::MatchRig()
                       .records = records}),
       match(game.Match()),
       model(game.Model()) {
-  simulationTimer.SetHandler([this] { match.OnSimulationTick(); });
-  countdownTimer.SetHandler([this] { match.OnCountdownTick(); });
-  clockTimer.SetHandler([this] { match.OnClockTick(); });
+  simulationTimer.SetHandler([this] { match.Apply(SimulationTick{}); });
+  countdownTimer.SetHandler([this] { match.Apply(CountdownTick{}); });
+  clockTimer.SetHandler([this] { match.Apply(ClockTick{}); });
   boxes.dwell.scheduler = &scheduler;
   shell.aboutDwell.scheduler = &scheduler;
   shell.recordsDwell.scheduler = &scheduler;
@@ -97,7 +97,7 @@ std::vector<std::string> MatchRig::LogOf(const std::vector<std::string>& prefixe
 }
 
 void MatchRig::StartAndServe() {
-  match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   scheduler.Advance(5 * CountdownIntervalMs);
 }
 

@@ -39,27 +39,22 @@ Replay Sample() {
              .opponentScore = 3,
              .timeLeft = "1:23",
              .record = "7-3  1:23 Mika"};
-  r.names = {"Mika", ""};
-  const EventKind plain[] = {EventKind::Start,       EventKind::Tick,    EventKind::Countdown,
-                             EventKind::Clock,       EventKind::Records, EventKind::Answer,
-                             EventKind::Help,        EventKind::About,   EventKind::TimeClick,
-                             EventKind::TogglePause, EventKind::Pause};
+  const MatchInput plain[] = {StartCommand{},   SimulationTick{}, CountdownTick{}, ClockTick{},
+                              RecordsCommand{}, BoxAnswered{},    HelpCommand{},   AboutCommand{},
+                              TimeLeftClick{},  PauseKey{},       PauseRequest{}};
   std::int64_t ms = 0;
-  for (const EventKind k : plain) r.events.push_back(Event{.ms = ms += 25, .kind = k});
+  for (const MatchInput& k : plain) r.events.push_back(Event{.ms = ms += 25, .input = k});
   r.events.push_back(Event{.ms = ms,
-                           .kind = EventKind::Move,
-                           .over = Surface::SidePanel,
-                           .x = 100.25f,
-                           .y = -3.5f,
-                           .rinkLeft = 40,
-                           .rinkTop = 16,
-                           .panelLeft = 0,
-                           .panelTop = 0});
+                           .input = PointerMove{.over = Surface::SidePanel,
+                                                .x = 100.25f,
+                                                .y = -3.5f,
+                                                .rink = {40, 16},
+                                                .panel = {0, 0}}});
   r.events.push_back(
-      Event{.ms = ms, .kind = EventKind::Press, .over = Surface::BackBuffer, .value = 4});
-  r.events.push_back(Event{.ms = ms + 1, .kind = EventKind::Level, .value = 5});
-  r.events.push_back(Event{.ms = ms + 2, .kind = EventKind::Name, .value = 0});
-  r.events.push_back(Event{.ms = ms + 2, .kind = EventKind::Name, .value = 1});
+      Event{.ms = ms, .input = ButtonPress{.over = Surface::BackBuffer, .button = Button::Middle}});
+  r.events.push_back(Event{.ms = ms + 1, .input = LevelCommand{5}});
+  r.events.push_back(Event{.ms = ms + 2, .input = NameTyped{"Mika"}});
+  r.events.push_back(Event{.ms = ms + 2, .input = NameTyped{""}});
   return r;
 }
 
@@ -95,11 +90,12 @@ TEST(ReplayText, WhatIsWrittenReadsBackTheSameToTheBit) {
   EXPECT_EQ(back.start.records[5], r.start.records[5]);
   EXPECT_EQ(back.start.random.seed, r.start.random.seed);
   EXPECT_EQ(back.claim, r.claim);
-  EXPECT_EQ(back.names, r.names);
   ASSERT_EQ(back.events.size(), r.events.size());
-  EXPECT_EQ(back.events[11].x, 100.25f);
-  EXPECT_EQ(back.events[11].over, Surface::SidePanel);
-  EXPECT_EQ(back.events[12].value, 4);
+  EXPECT_EQ(std::get<NameTyped>(back.events[14].input).name, "Mika");
+  EXPECT_EQ(std::get<NameTyped>(back.events[15].input).name, "");
+  EXPECT_EQ(std::get<PointerMove>(back.events[11].input).x, 100.25f);
+  EXPECT_EQ(std::get<PointerMove>(back.events[11].input).over, Surface::SidePanel);
+  EXPECT_EQ(std::get<ButtonPress>(back.events[12].input).button, Button::Middle);
 }
 
 TEST(ReplayText, AFileCutShortAtAnyLineOrInsideOneIsRefused) {
