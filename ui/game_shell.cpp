@@ -223,13 +223,8 @@ MainWindowCommands GameShell::Commands() {
                       },
                   .moved = [this](Surface over, float x,
                                   float y) { Inputs().Apply(PointerAt(over, x, y)); }},
-      .timeLabelClicked = [this] { Inputs().Apply(TimeLeftClick{}); },
-      .start = [this] { Inputs().Apply(StartCommand{}); },
-      .records = [this] { Inputs().Apply(RecordsCommand{}); },
+      .input = [this](const MatchInput& input) { Inputs().Apply(input); },
       .exit = [this] { ExitNow(); },
-      .level = [this](std::int16_t level) { Inputs().Apply(LevelCommand{level}); },
-      .contents = [this] { Inputs().Apply(HelpCommand{}); },
-      .version = [this] { Inputs().Apply(AboutCommand{}); },
       .zoomChosen = [this](int zoom) { RememberZoom(zoom); },
       .pauseWhenInactiveChosen = [this](bool on) { RememberSwitch(PauseWhenInactiveKey, on); },
       .soundChosen =
@@ -237,8 +232,6 @@ MainWindowCommands GameShell::Commands() {
             soundSwitch_.SetOn(on);
             RememberSwitch(SoundKey, on);
           },
-      .pauseKey = [this] { Inputs().Apply(PauseKey{}); },
-      .escapeKey = [this] { Inputs().Apply(PauseRequest{}); },
       .minimised = [this] { OnApplicationState(Qt::ApplicationHidden); },
       // The replays start once the menu has closed.
       .watchLast =

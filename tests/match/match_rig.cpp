@@ -2,7 +2,7 @@
 
 namespace skorvane::testing {
 
-MatchRig::MatchRig()
+MatchRig::MatchRig(MatchWatcher* watcher)
     : simulationTimer(scheduler.AddTimer("simulationTimer", SimulationIntervalMs)),
       countdownTimer(scheduler.AddTimer("countdownTimer", CountdownIntervalMs)),
       clockTimer(scheduler.AddTimer("clockTimer", ClockIntervalMs)),
@@ -15,7 +15,8 @@ MatchRig::MatchRig()
                       .drawing = drawing,
                       .sounds = sounds,
                       .random = random,
-                      .records = records}),
+                      .records = records,
+                      .watcher = watcher}),
       match(game.Match()),
       model(game.Model()) {
   simulationTimer.SetHandler([this] { match.Apply(SimulationTick{}); });

@@ -32,7 +32,8 @@ inline constexpr float ServeDownVY = 800.0f / 3.0f;
 
 class MatchRig {
  public:
-  MatchRig();
+  // `watcher`, if any, watches the match.
+  explicit MatchRig(MatchWatcher* watcher = nullptr);
 
   const MatchState& State() const { return match.State(); }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <variant>
+#include <vector>
 
 #include "headless/headless_ports.h"
 #include "replay/recorded_rig.h"
@@ -100,6 +102,50 @@ TEST(RecordAndPlay, AWinThatSetsARecordKeepsTheNameAndPlaysBackToTheSameRecord) 
   EXPECT_TRUE(won.claim.record->ends_with(" Mika Q"));
   EXPECT_EQ(*won.claim.record, rig.Book().Text(0));
   ExpectSamePlay(rig, rig.kept.size() - 1);
+}
+
+// Every kind of input goes through the recorder's Apply into the rules, is
+// kept, written as its word, read back and applied again: the same states tick
+// for tick and the same end. A kind the table writes or reads wrongly, or that
+// the recorder or the playback drops, shows here.
+TEST(RecordAndPlay, EveryKindOfInputIsKeptWrittenReadBackAndPlaysTheSame) {
+  RecordedRig rig(3, "Mika Q");
+  MatchRecorder& rec = rig.Recorder();
+  // A match with every command, key and click in it, cut short by Start.
+  rec.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig.Scheduler().Advance(6000);
+  rec.Apply(PauseKey{});  // paused
+  rec.Apply(HelpCommand{});
+  rec.Apply(AboutCommand{});
+  rec.Apply(RecordsCommand{});
+  rec.Apply(TimeLeftClick{});
+  rec.Apply(PauseKey{});  // resumed
+  rig.Scheduler().Advance(1000);
+  rec.Apply(PauseRequest{});
+  rec.Apply(ButtonPress{.over = Surface::SidePanel, .button = Button::Middle});
+  rec.Apply(ButtonPress{.over = Surface::BackBuffer, .button = Button::Left});  // resumed
+  rig.Scheduler().Advance(1000);
+  rec.Apply(StartCommand{});
+  // That one cut short by Level; then matches at level 0 up to a record won,
+  // its name typed.
+  rig.Scheduler().Advance(3000);
+  rec.Apply(LevelCommand{1});
+  rec.Apply(LevelCommand{0});  // idle: nothing recorded
+  for (int match = 0; match < 12 && !rig.kept.back().claim.record; ++match) {
+    rec.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+    rig.RunToIdle();
+  }
+  ASSERT_TRUE(rig.kept.back().claim.record) << "no record won in 12 matches";
+
+  std::vector<bool> seen(std::variant_size_v<MatchInput>, false);
+  for (std::size_t match = 0; match < rig.kept.size(); ++match) {
+    for (const Event& e : rig.kept[match].events) seen[e.input.index()] = true;
+    ExpectSamePlay(rig, match);
+  }
+  for (std::size_t kind = 0; kind < seen.size(); ++kind)
+    EXPECT_TRUE(seen[kind]) << "no input of kind " << kind << " was recorded";
+  EXPECT_EQ(rig.kept[0].claim.end, MatchEnd::CutByStart);
+  EXPECT_EQ(rig.kept[1].claim.end, MatchEnd::CutByLevel);
 }
 
 TEST(RecordAndPlay, AMatchTooLongToKeepIsDroppedWithOneLineAndTheNextIsRecorded) {
