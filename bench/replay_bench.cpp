@@ -48,7 +48,8 @@ struct Bench {
                         .drawing = drawing,
                         .sounds = sounds,
                         .random = random,
-                        .records = book}) {
+                        .records = book,
+                        .watcher = &recorder.Watcher()}) {
     recorder.Attach(game);
     game.Match().StartUp();
   }
@@ -79,10 +80,10 @@ constexpr std::int64_t MatchTicks = 7200;
 void BM_MatchTickStraight(benchmark::State& state) {
   Bench b;
   for (auto _ : state) {
-    if (b.tick % MatchTicks == 0 || b.Idle()) b.game.Match().StartCommand();
-    if (b.tick % 40 == 0) b.game.Match().OnCountdownTick();
-    b.game.Match().OnPointerMoved(b.Pointer());
-    b.game.Match().OnSimulationTick();
+    if (b.tick % MatchTicks == 0 || b.Idle()) b.game.Match().Apply(StartCommand{});
+    if (b.tick % 40 == 0) b.game.Match().Apply(CountdownTick{});
+    b.game.Match().Apply(b.Pointer());
+    b.game.Match().Apply(SimulationTick{});
     ++b.tick;
     b.now += 25;
   }
@@ -92,10 +93,10 @@ BENCHMARK(BM_MatchTickStraight);
 void BM_MatchTickRecorded(benchmark::State& state) {
   Bench b;
   for (auto _ : state) {
-    if (b.tick % MatchTicks == 0 || b.Idle()) b.recorder.StartCommand();
-    if (b.tick % 40 == 0) b.recorder.OnCountdownTick();
-    b.recorder.OnPointerMoved(b.Pointer());
-    b.recorder.OnSimulationTick();
+    if (b.tick % MatchTicks == 0 || b.Idle()) b.recorder.Apply(StartCommand{});
+    if (b.tick % 40 == 0) b.recorder.Apply(CountdownTick{});
+    b.recorder.Apply(b.Pointer());
+    b.recorder.Apply(SimulationTick{});
     ++b.tick;
     b.now += 25;
   }

@@ -6,9 +6,11 @@
 #include "match/match_controller.h"
 
 #include "match/messages.h"
+#include "records/records_store.h"
 
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace skorvane {
 
@@ -104,7 +106,7 @@ void MatchController::Resume() {
   state_.PlayState = PlayState::Running;
 }
 
-void MatchController::OnCountdownTick() {
+void MatchController::Handle(CountdownTick) {
   if (state_.CountdownStep <= 3) {
     ports_.labels.countdownDigit.SetText(std::to_string(3 - state_.CountdownStep));
     ++state_.CountdownStep;
@@ -134,7 +136,7 @@ void MatchController::ServePuck() {
   ports_.countdownTimer.SetEnabled(false);
 }
 
-void MatchController::OnSimulationTick() {
+void MatchController::Handle(SimulationTick) {
   LevelOpponent opponent(state_.Level, intent_);
   StepSimulation(model_, opponent, hooks_);
   if (!ports_.clockTimer.IsEnabled()) {
@@ -142,7 +144,7 @@ void MatchController::OnSimulationTick() {
   }
 }
 
-void MatchController::OnClockTick() {
+void MatchController::Handle(ClockTick) {
   ++state_.ElapsedSeconds;
   UpdateClock();
 }
@@ -158,6 +160,7 @@ void MatchController::UpdateClock() {
 
 void MatchController::EndByTimeUp() {
   ports_.simulationTimer.SetEnabled(false);
+  TellEnd(MatchEnd::TimeUp);
   ports_.messages.Show(std::string(TimeUpMessageStart) + "\r\n" +
                        std::to_string(state_.PlayerScore) + " - " +
                        std::to_string(state_.OpponentScore));
@@ -169,7 +172,7 @@ void MatchController::EndByTimeUp() {
   SetTimeLeft("0:00");
 }
 
-void MatchController::OnButtonPressed(Surface /*over*/, Button button) {
+void MatchController::Handle(ButtonPress press) {
   if (ports_.countdownTimer.IsEnabled()) return;  // no presses during a countdown
   if (state_.PlayState == PlayState::Idle) {
     ports_.labels.idlePrompt.SetVisible(false);
@@ -177,11 +180,38 @@ void MatchController::OnButtonPressed(Surface /*over*/, Button button) {
     StartMatch();
     return;
   }
-  if (button == Button::Left) {
+  if (press.button == Button::Left) {
     if (!ports_.simulationTimer.IsEnabled()) Resume();
-  } else if (button == Button::Right) {
+  } else if (press.button == Button::Right) {
     if (ports_.simulationTimer.IsEnabled()) PauseSteps();
   }
+}
+
+void MatchController::Apply(const MatchInput& input) {
+  std::visit([this](const auto& in) { Handle(in); }, input);
+}
+
+void MatchController::TellEnd(MatchEnd how, std::optional<std::string> record) {
+  if (ports_.watcher == nullptr) return;
+  ports_.watcher->Ended(MatchEnded{.how = how,
+                                   .level = state_.Level,
+                                   .playerScore = state_.PlayerScore,
+                                   .opponentScore = state_.OpponentScore,
+                                   .timeLeft = timeLeftText_,
+                                   .record = std::move(record)});
+}
+
+std::optional<std::string> MatchController::RecordToSet(std::int16_t level) const {
+  // The clock stopped at the goal, so the label holds the time left then. It
+  // is the clock's own text ("m:ss", no spaces); the records' rules trim what
+  // they are given anyway.
+  const std::string& timeLeft = timeLeftText_;
+  const RecordBook& records = ports_.records;
+  const bool newRecord =
+      WinSetsRecordOutright(records.Text(level)) ||
+      records.IsBetter(level, state_.PlayerScore, state_.OpponentScore, timeLeft);
+  if (!newRecord) return std::nullopt;
+  return records.Format(state_.PlayerScore, state_.OpponentScore, timeLeft);
 }
 
 // ---- Goals: the message, the score, the end of the match at 7 goals with its
@@ -217,6 +247,7 @@ void MatchController::AnnounceGoal(Goal side) {
     return;
   }
   if (state_.OpponentScore >= WinningGoals) {
+    TellEnd(MatchEnd::Defeat);
     ports_.messages.Show(std::string(DefeatMessageStart) + std::to_string(state_.Level) + ".");
     ResetMatch();
     return;
@@ -230,18 +261,14 @@ void MatchController::AnnounceGoal(Goal side) {
 
 void MatchController::EndWithWin() {
   const std::int16_t level = state_.Level;
+  if (ports_.watcher != nullptr) TellEnd(MatchEnd::Win, RecordToSet(level));
   ports_.messages.Show(std::string(WinMessageStart) + std::to_string(level) + "!");
 
-  // The clock stopped at the goal, so the label holds the time left then. It
-  // is the clock's own text ("m:ss", no spaces); the records' rules trim what
-  // they are given anyway.
-  const std::string& timeLeft = timeLeftText_;
-  RecordBook& records = ports_.records;
-  const bool newRecord =
-      records.Text(level).starts_with("NO") ||
-      records.IsBetter(level, state_.PlayerScore, state_.OpponentScore, timeLeft);
-  if (newRecord) {
-    records.SetText(level, records.Format(state_.PlayerScore, state_.OpponentScore, timeLeft));
+  // Decided once the box has closed, on the score and time left as they stand
+  // then (in the game, as they stood when it opened).
+  if (std::optional<std::string> record = RecordToSet(level)) {
+    RecordBook& records = ports_.records;
+    records.SetText(level, std::move(*record));
     ports_.shell.OpenNameEntry();
     records.Save();
     ports_.shell.OpenRecords();
@@ -251,18 +278,18 @@ void MatchController::EndWithWin() {
 
 // ---- The pointer and the window's commands.
 
-void MatchController::TogglePauseCommand() {
+void MatchController::Handle(PauseKey) {
   if (state_.PlayState == PlayState::Idle) return;
-  OnButtonPressed(Surface::VisibleRink,
-                  ports_.simulationTimer.IsEnabled() ? Button::Right : Button::Left);
+  Handle(ButtonPress{.over = Surface::VisibleRink,
+                     .button = ports_.simulationTimer.IsEnabled() ? Button::Right : Button::Left});
 }
 
-void MatchController::PauseCommand() {
+void MatchController::Handle(PauseRequest) {
   if (state_.PlayState == PlayState::Idle) return;
-  OnButtonPressed(Surface::VisibleRink, Button::Right);
+  Handle(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
 }
 
-void MatchController::OnPointerMoved(const PointerMove& move) { TrackPointer(model_.target, move); }
+void MatchController::Handle(const PointerMove& move) { TrackPointer(model_.target, move); }
 
 void MatchController::StartUp() {
   ports_.shell.SetCaption(WindowTitle);
@@ -271,7 +298,8 @@ void MatchController::StartUp() {
   ResetMatch();
 }
 
-void MatchController::StartCommand() {
+void MatchController::Handle(StartCommand) {
+  if (state_.PlayState != PlayState::Idle) TellEnd(MatchEnd::CutByStart);
   ResetMatch();
   StartMatch();
 }
@@ -287,11 +315,15 @@ void MatchController::RestoreState(const MatchState& state, std::string timeLeft
   ports_.labels.resumeHint.SetVisible(state_.PlayState == PlayState::Paused);
 }
 
-void MatchController::ShowRecords() { ports_.shell.OpenRecords(); }
+void MatchController::Handle(RecordsCommand) { ports_.shell.OpenRecords(); }
 
-void MatchController::ChooseLevel(std::int16_t index) {
+void MatchController::Handle(LevelCommand command) {
+  const std::int16_t index = command.level;
   if (index < 0 || index >= LevelCount) return;  // the menu has six items
   if (index == state_.Level) return;
+  // Told whether a match is in progress or not: the question's box ends what
+  // stands on the rink, a match or the waiting rink, and resets it.
+  TellEnd(MatchEnd::CutByLevel);
   ports_.messages.Show(LevelChangeMessage);
   state_.Level = index;
   ports_.labels.levelName.SetText("Level " + std::to_string(index));
@@ -299,17 +331,17 @@ void MatchController::ChooseLevel(std::int16_t index) {
   ports_.labels.idlePrompt.Repaint();
 }
 
-void MatchController::OpenHelp() {
+void MatchController::Handle(HelpCommand) {
   if (ports_.countdownTimer.IsEnabled()) return;  // no help during a countdown
   if (ports_.simulationTimer.IsEnabled()) PauseSteps();
   ports_.shell.OpenHelp();
 }
 
-void MatchController::ShowAbout() {
+void MatchController::Handle(AboutCommand) {
   if (ports_.simulationTimer.IsEnabled()) PauseSteps();
   ports_.shell.OpenAbout();
 }
 
-void MatchController::OnTimeLeftClicked() { PlacePuckOnOpponent(model_); }
+void MatchController::Handle(TimeLeftClick) { PlacePuckOnOpponent(model_); }
 
 }  // namespace skorvane

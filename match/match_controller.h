@@ -6,9 +6,11 @@
 // only through the ports it is handed.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "match/match_input.h"
 #include "match/match_ports.h"
 #include "match/match_state.h"
 #include "match/player_input.h"
@@ -40,38 +42,42 @@ class MatchController final : public GoalHandler {
   void PauseSteps();
   void UpdateClock();
 
-  // Timer handlers.
-  void OnSimulationTick();
-  void OnCountdownTick();
-  void OnClockTick();
+  // The rules' one entry: every input from outside, in the order it came.
+  // A box answered and a name typed are nothing here (match_input.h).
+  void Apply(const MatchInput& input);
 
+  // Called by the tick, from inside a simulation tick, as the tick's last
+  // action.
+  void OnGoal(Goal side) override;
+
+  void StartUp();  // the rules' part of the main window's load
+
+ private:
+  // The inputs' handlers, one for each kind of input.
+  void Handle(SimulationTick);
+  void Handle(CountdownTick);
+  void Handle(ClockTick);
   // Pointer events over the visible rink or the side panel (or, ignored,
   // the back buffer). Only the button is used by a press; a release means
   // nothing to the game and never reaches it.
-  void OnButtonPressed(Surface over, Button button);
-  void OnPointerMoved(const PointerMove& move);
-
+  void Handle(const PointerMove& move);
+  void Handle(ButtonPress press);
+  void Handle(StartCommand);
+  void Handle(LevelCommand command);
+  void Handle(RecordsCommand);
+  void Handle(HelpCommand);
+  void Handle(AboutCommand);
+  void Handle(TimeLeftClick);
   // The pause key (P, Pause): in a match, the right button while it runs and
   // the left while it is paused, with their steps and effects; nothing while
   // idle, where a press would start a match.
-  void TogglePauseCommand();
+  void Handle(PauseKey);
   // Esc, and the player leaving the game for another program: the right
   // button in a match; nothing while idle.
-  void PauseCommand();
+  void Handle(PauseRequest);
+  void Handle(const BoxAnswered&) {}
+  void Handle(const NameTyped&) {}
 
-  // Called by the tick, from inside OnSimulationTick, as the tick's last action.
-  void OnGoal(Goal side) override;
-
-  // Window commands.
-  void StartUp();  // the rules' part of the main window's load
-  void StartCommand();
-  void ShowRecords();
-  void ChooseLevel(std::int16_t index);
-  void OpenHelp();
-  void ShowAbout();
-  void OnTimeLeftClicked();
-
- private:
   void WriteScore(Label& label, std::int16_t score);
   void SetTimeLeft(std::string text);
   void Resume();
@@ -79,6 +85,10 @@ class MatchController final : public GoalHandler {
   void EndByTimeUp();
   void EndWithWin();
   void AnnounceGoal(Goal side);
+  // The record a win at `level` with the score and time left as they stand
+  // sets, if it beats the level's: its text before the name.
+  std::optional<std::string> RecordToSet(std::int16_t level) const;
+  void TellEnd(MatchEnd how, std::optional<std::string> record = std::nullopt);
 
   RinkModel& model_;
   OpponentIntent& intent_;

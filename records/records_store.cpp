@@ -147,6 +147,10 @@ std::string FormatRecord(std::int16_t goalsFor, std::int16_t goalsAgainst,
   return text;
 }
 
+bool WinSetsRecordOutright(std::string_view stored) { return stored.starts_with("NO"); }
+
+bool ComparesAsNoRecord(std::string_view stored) { return RecordCharacters(stored, 1, 1) == "N"; }
+
 bool RecordIsBetter(const Records& records, std::int16_t level, std::int16_t goalsFor,
                     std::int16_t goalsAgainst, std::string_view timeText) {
   const double newTime = TimeLeft(TrimSpaces(timeText), 1);
@@ -154,7 +158,7 @@ bool RecordIsBetter(const Records& records, std::int16_t level, std::int16_t goa
   double storedFor = 0.0;
   double storedAgainst = 0.0;
   double storedTime = 0.0;
-  if (RecordCharacters(rec, 1, 1) != "N") {
+  if (!ComparesAsNoRecord(rec)) {
     storedFor = RecordValue(RecordCharacters(rec, 1, 1));
     storedAgainst = RecordValue(RecordCharacters(rec, 3, 1));
     storedTime = TimeLeft(rec, 6);

@@ -76,10 +76,18 @@ std::string FormatRecord(std::int16_t goalsFor, std::int16_t goalsAgainst,
 // record text without surrounding spaces, one space, the name as typed.
 std::string NamedRecord(std::string_view record, std::string_view name);
 
+// The two tests for "no record yet", each a rule of its own:
+// - a win sets a record outright where the level's text begins with the two
+//   letters "NO" (as "NO RECORD" does), whatever the comparison says;
+bool WinSetsRecordOutright(std::string_view stored);
+// - the comparison of a win with the stored record reads a text whose first
+//   character is "N" as no record, all its fields 0.
+bool ComparesAsNoRecord(std::string_view stored);
+
 // Whether a win goalsFor-goalsAgainst with timeText ("m:ss") left beats the
 // record of `level` (0..5): more goals for, then fewer against, then more time
-// left; a tie keeps the stored record. A stored text beginning with "N" counts
-// as no record (all fields 0). Only the fixed positions are read.
+// left; a tie keeps the stored record. A stored text that ComparesAsNoRecord
+// counts as all fields 0. Only the fixed positions are read.
 bool RecordIsBetter(const Records& records, std::int16_t level, std::int16_t goalsFor,
                     std::int16_t goalsAgainst, std::string_view timeText);
 

@@ -1,31 +1,13 @@
 #include "replay/end_watch.h"
 
-#include "match/messages.h"
-
 namespace skorvane::replay {
 
-void EndWatch::BoxShown(std::string_view text, const MatchController& match) {
-  if (seen_) return;
-  std::optional<MatchEnd> end;
-  switch (ResultMessageOf(text)) {
-    case ResultMessage::Win:
-      end = MatchEnd::Win;
-      break;
-    case ResultMessage::Defeat:
-      end = MatchEnd::Defeat;
-      break;
-    case ResultMessage::TimeUp:
-      end = MatchEnd::TimeUp;
-      break;
-    case ResultMessage::None:
-      if (text == LevelChangeMessage) end = MatchEnd::CutByLevel;
-      break;
-  }
-  if (!end) return;
-  seen_ = Outcome{.end = *end,
-                  .playerScore = match.State().PlayerScore,
-                  .opponentScore = match.State().OpponentScore,
-                  .timeLeft = match.TimeLeftText(),
+void EndWatch::Ended(const MatchEnded& ended) {
+  if (seen_ || ended.how == MatchEnd::CutByStart) return;
+  seen_ = Outcome{.end = ended.how,
+                  .playerScore = ended.playerScore,
+                  .opponentScore = ended.opponentScore,
+                  .timeLeft = ended.timeLeft,
                   .record = std::nullopt};
 }
 

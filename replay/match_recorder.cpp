@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <variant>
 
 namespace skorvane::replay {
 
@@ -11,7 +12,6 @@ class MatchRecorder::RecordingBoxes final : public MessageBoxes {
   RecordingBoxes(MatchRecorder& recorder, MessageBoxes& inner)
       : recorder_(recorder), inner_(inner) {}
   void Show(std::string_view text) override {
-    recorder_.BoxShown(text);
     inner_.Show(text);
     recorder_.Closed();
   }
@@ -56,23 +56,38 @@ MatchRecorder::~MatchRecorder() = default;
 MessageBoxes& MatchRecorder::Boxes() { return *boxes_; }
 Shell& MatchRecorder::ShellPort() { return *shell_; }
 
-template <typename Call>
-void MatchRecorder::Input(Event event, Call&& call) {
+void MatchRecorder::Apply(const MatchInput& input) {
+  if (const auto* name = std::get_if<NameTyped>(&input)) {
+    typed_ = name->name;
+    return;
+  }
+  if (std::holds_alternative<BoxAnswered>(input)) return;
   if (depth_ == 0) {
-    const bool begins = event.kind == EventKind::Press || event.kind == EventKind::Start;
-    if (event.kind == EventKind::Start) {
+    // A press or a Start at the top level begins a match.
+    const bool start = std::holds_alternative<StartCommand>(input);
+    const bool begins = start || std::holds_alternative<ButtonPress>(input);
+    if (start) {
       // Start cuts a match short, kept, and begins the next, recorded even
-      // when the one it cuts was too long to keep.
+      // when the one it cuts was too long to keep. The match so cut is kept
+      // as it stands before the Start reaches it, which is what the match
+      // tells of it then.
       if (mode_ == Mode::Recording) Finish();
       mode_ = Mode::Idle;
     }
     if (mode_ == Mode::Idle && begins) Begin();
   }
-  Keep(event);
+  Event kept{.input = input};
+  if (auto* move = std::get_if<PointerMove>(&kept.input)) {
+    // The file holds the surfaces' places as 16-bit numbers.
+    for (int* v : {&move->rink.Left, &move->rink.Top, &move->panel.Left, &move->panel.Top})
+      *v = static_cast<std::int16_t>(*v);
+  }
+  Keep(std::move(kept));
   ++depth_;
-  call();
+  Match().Apply(input);
   --depth_;
-  if (event.kind == EventKind::Tick && mode_ == Mode::Recording && hooks_.hashes != nullptr) {
+  if (std::holds_alternative<SimulationTick>(input) && mode_ == Mode::Recording &&
+      hooks_.hashes != nullptr) {
     const Game& game = *game_;
     hooks_.hashes->Tick(StateHash(game.Model(), game_->Intent(), game.Match().State()));
   }
@@ -97,7 +112,6 @@ void MatchRecorder::Begin() {
   s.random = {hooks_.random.Seed(), hooks_.random.Drawn()};
   replay_.events.clear();
   replay_.events.reserve(std::min(ReservedEvents, hooks_.maxEvents));
-  replay_.names.clear();
   end_.Clear();
   beganAt_ = hooks_.nowMs();
   mode_ = Mode::Recording;
@@ -113,7 +127,7 @@ void MatchRecorder::Keep(Event event) {
     return;
   }
   event.ms = hooks_.nowMs() - beganAt_;
-  replay_.events.push_back(event);
+  replay_.events.push_back(std::move(event));
 }
 
 void MatchRecorder::Finish() {
@@ -123,72 +137,18 @@ void MatchRecorder::Finish() {
   if (hooks_.finished) hooks_.finished(replay_);
 }
 
-void MatchRecorder::BoxShown(std::string_view text) {
-  if (mode_ == Mode::Recording) end_.BoxShown(text, Match());
+void MatchRecorder::Ended(const MatchEnded& ended) {
+  if (mode_ == Mode::Recording) end_.Ended(ended);
 }
 
 void MatchRecorder::Closed() {
   if (typed_) {
-    Event e{.kind = EventKind::Name};
-    e.value = static_cast<std::int16_t>(replay_.names.size());
-    if (mode_ == Mode::Recording) replay_.names.push_back(*typed_);
+    Event e{.input = NameTyped{std::move(*typed_)}};
     typed_.reset();
-    Keep(e);
+    Keep(std::move(e));
     return;
   }
-  Keep(Event{.kind = EventKind::Answer});
-}
-
-void MatchRecorder::NameTyped(std::string_view name) { typed_ = std::string(name); }
-
-void MatchRecorder::OnSimulationTick() {
-  Input(Event{.kind = EventKind::Tick}, [this] { Match().OnSimulationTick(); });
-}
-void MatchRecorder::OnCountdownTick() {
-  Input(Event{.kind = EventKind::Countdown}, [this] { Match().OnCountdownTick(); });
-}
-void MatchRecorder::OnClockTick() {
-  Input(Event{.kind = EventKind::Clock}, [this] { Match().OnClockTick(); });
-}
-void MatchRecorder::OnButtonPressed(Surface over, Button button) {
-  Input(Event{.kind = EventKind::Press, .over = over, .value = static_cast<std::int16_t>(button)},
-        [this, over, button] { Match().OnButtonPressed(over, button); });
-}
-void MatchRecorder::OnPointerMoved(const PointerMove& move) {
-  Input(Event{.kind = EventKind::Move,
-              .over = move.over,
-              .x = move.x,
-              .y = move.y,
-              .rinkLeft = static_cast<std::int16_t>(move.rink.Left),
-              .rinkTop = static_cast<std::int16_t>(move.rink.Top),
-              .panelLeft = static_cast<std::int16_t>(move.panel.Left),
-              .panelTop = static_cast<std::int16_t>(move.panel.Top)},
-        [this, &move] { Match().OnPointerMoved(move); });
-}
-void MatchRecorder::StartCommand() {
-  Input(Event{.kind = EventKind::Start}, [this] { Match().StartCommand(); });
-}
-void MatchRecorder::ChooseLevel(std::int16_t index) {
-  Input(Event{.kind = EventKind::Level, .value = index},
-        [this, index] { Match().ChooseLevel(index); });
-}
-void MatchRecorder::ShowRecords() {
-  Input(Event{.kind = EventKind::Records}, [this] { Match().ShowRecords(); });
-}
-void MatchRecorder::OpenHelp() {
-  Input(Event{.kind = EventKind::Help}, [this] { Match().OpenHelp(); });
-}
-void MatchRecorder::ShowAbout() {
-  Input(Event{.kind = EventKind::About}, [this] { Match().ShowAbout(); });
-}
-void MatchRecorder::OnTimeLeftClicked() {
-  Input(Event{.kind = EventKind::TimeClick}, [this] { Match().OnTimeLeftClicked(); });
-}
-void MatchRecorder::TogglePauseCommand() {
-  Input(Event{.kind = EventKind::TogglePause}, [this] { Match().TogglePauseCommand(); });
-}
-void MatchRecorder::PauseCommand() {
-  Input(Event{.kind = EventKind::Pause}, [this] { Match().PauseCommand(); });
+  Keep(Event{.input = BoxAnswered{}});
 }
 
 }  // namespace skorvane::replay

@@ -6,9 +6,10 @@
 // defeat, the time up, or cut short by Start or Level). The finished
 // recording is handed on; keeping it is its receiver's business.
 //
-// The owner sends every input of the rules through the recorder instead of
-// calling the match itself, and hands the match the recorder's boxes and
-// shell, which pass everything on and note when a box or window closes.
+// The owner sends every input of the rules through the recorder's Apply
+// instead of the match's, and hands the match the recorder's boxes, shell and
+// watcher: the boxes and the shell pass everything on and note when a box or
+// window closes, the watcher hears how the match ended.
 //
 // A kept call costs the tick a store into a buffer reserved when the match
 // began; nothing is allocated while it runs unless a match outgrows it.
@@ -20,6 +21,8 @@
 #include <string_view>
 
 #include "match/game.h"
+#include "match/match_input.h"
+#include "match/match_watcher.h"
 #include "match/message_box.h"
 #include "match/shell.h"
 #include "records/record_book.h"
@@ -30,7 +33,7 @@
 
 namespace skorvane::replay {
 
-class MatchRecorder {
+class MatchRecorder final : private MatchWatcher {
  public:
   // A recording longer than this is not kept (a match paused for days with
   // the pointer moving).
@@ -60,23 +63,16 @@ class MatchRecorder {
   // The game whose match is recorded; before any input.
   void Attach(Game& game) { game_ = &game; }
 
-  // The rules' inputs, recorded and passed on.
-  void OnSimulationTick();
-  void OnCountdownTick();
-  void OnClockTick();
-  void OnButtonPressed(Surface over, Button button);
-  void OnPointerMoved(const PointerMove& move);
-  void StartCommand();
-  void ChooseLevel(std::int16_t index);
-  void ShowRecords();
-  void OpenHelp();
-  void ShowAbout();
-  void OnTimeLeftClicked();
-  void TogglePauseCommand();
-  void PauseCommand();
+  // The match's watcher, through which it tells how it ended; the owner puts
+  // it in the match's ports beside Boxes() and ShellPort().
+  MatchWatcher& Watcher() { return *this; }
 
-  // The name entry's OK, from inside OpenNameEntry: the name as typed.
-  void NameTyped(std::string_view name);
+  // Every input of the rules goes in here: it is kept, when a match is being
+  // recorded, and applied to the match. A name typed comes from inside
+  // OpenNameEntry, before its OK closes the window: the name is kept with
+  // the window's closing. A box answered needs no call: the recorder's boxes
+  // and shell see each closing themselves.
+  void Apply(const MatchInput& input);
 
   // Whether a match is being recorded now.
   bool Recording() const { return mode_ == Mode::Recording; }
@@ -86,16 +82,12 @@ class MatchRecorder {
   class RecordingShell;
   enum class Mode : std::uint8_t { Idle, Recording, Dropped };
 
-  // Around every input: notes it (beginning a recording for a press or a
-  // Start at the top level) and, once the outermost call returns to an idle
-  // match, ends the recording.
-  template <typename Call>
-  void Input(Event event, Call&& call);
   void Begin();
   void Keep(Event event);
   void Finish();
-  void BoxShown(std::string_view text);
   void Closed();
+  void GoalHandedOver(Goal) override {}
+  void Ended(const MatchEnded& ended) override;
   MatchController& Match() { return game_->Match(); }
 
   std::unique_ptr<RecordingBoxes> boxes_;

@@ -1,6 +1,7 @@
 #pragma once
-// A recorded match: the state it began from, everything that reached the
-// rules in the order they received it, and what the match came to.
+// A recorded match: the state it began from, every input that reached the
+// match in the order it received them (match_input.h), and what the match
+// came to.
 //
 // The rules are exact: given that state (the rink, the opponent's memory, the
 // match's own state, the records and the random generator's place) and those
@@ -11,9 +12,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "match/match_input.h"
 #include "match/match_state.h"
+#include "match/match_watcher.h"
 #include "opponent/opponent.h"
 #include "records/records_store.h"
 #include "sim/rink_model.h"
@@ -21,33 +25,18 @@
 
 namespace skorvane::replay {
 
-// What reached the rules: one call of theirs each.
-enum class EventKind : std::uint8_t {
-  Tick,         // the simulation timer's handler ran
-  Countdown,    // the countdown timer's handler ran
-  Clock,        // the match clock's handler ran
-  Move,         // the pointer moved over a surface
-  Press,        // a mouse button went down over a surface
-  Start,        // the Start command
-  Level,        // the Level command with an item
-  Records,      // the Records command
-  Help,         // the Help command
-  About,        // the About command
-  TimeClick,    // a click on the time left
-  TogglePause,  // the pause key
-  Pause,        // Esc, or the player leaving the game
-  Answer,       // the innermost box or window was closed
-  Name,         // the name entry's OK with a name typed
+// One input as it reached the match, with the milliseconds since the match
+// began, for pacing.
+struct Event {
+  std::int64_t ms = 0;
+  MatchInput input = SimulationTick{};
 };
 
-struct Event {
-  std::int64_t ms = 0;  // since the match began, for pacing
-  EventKind kind = EventKind::Tick;
-  Surface over = Surface::VisibleRink;  // Move, Press
-  std::int16_t value = 0;               // Press: the button; Level: the item; Name: its index
-  float x = 0, y = 0;                   // Move, in the surface's own pixels
-  std::int16_t rinkLeft = 0, rinkTop = 0, panelLeft = 0, panelTop = 0;  // Move
-};
+// Whether `event` holds an input of kind T.
+template <typename T>
+bool Is(const Event& event) {
+  return std::holds_alternative<T>(event.input);
+}
 
 // The most numbers a replay's generator may have given before its match:
 // playing it back starts by drawing them all again.
@@ -69,13 +58,8 @@ struct StartState {
   RandomPlace random;
 };
 
-enum class MatchEnd : std::uint8_t {
-  Win,         // the player reached 7 goals
-  Defeat,      // the opponent did
-  TimeUp,      // the clock ran out
-  CutByStart,  // the Start command began a new match
-  CutByLevel,  // the Level command ended it
-};
+// How a match ended: the match's own (match/match_watcher.h).
+using skorvane::MatchEnd;
 
 // What the match came to: the score and the time left when it ended and the
 // record it set, if any (the level's new record text, name and all).
@@ -92,7 +76,6 @@ struct Replay {
   StartState start;
   Outcome claim;  // what the recording says the match came to
   std::vector<Event> events;
-  std::vector<std::string> names;  // the names typed, by Event::value
 };
 
 // The format's version this program writes and the newest it reads.

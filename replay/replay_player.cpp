@@ -1,5 +1,7 @@
 #include "replay/replay_player.h"
 
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "match/game.h"
@@ -66,7 +68,7 @@ class MemoryRecordBook final : public RecordBook {
   Records records_;
 };
 
-class Playback final : private MessageBoxes, private Shell {
+class Playback final : private MessageBoxes, private Shell, private MatchWatcher {
  public:
   Playback(const Replay& replay, const PlaybackOutside& outside)
       : replay_(replay),
@@ -82,7 +84,8 @@ class Playback final : private MessageBoxes, private Shell {
                          .drawing = outside.drawing,
                          .sounds = outside.sounds,
                          .random = random_,
-                         .records = book_}) {}
+                         .records = book_,
+                         .watcher = this}) {}
 
   PlaybackResult Run() {
     PlaybackResult result;
@@ -143,11 +146,11 @@ class Playback final : private MessageBoxes, private Shell {
       ++next_;
       CountCallAt(e.ms);
       if (auto refused = timeline_.Reached(e.ms)) Fail(*refused);
-      if (e.kind == EventKind::Answer || e.kind == EventKind::Name) {
+      if (ClosesABox(e.input)) {
         Need(open != nullptr, "an answer with no box or window open");
-        if (e.kind == EventKind::Name) {
+        if (const auto* typed = std::get_if<NameTyped>(&e.input)) {
           Need(open->nameEntry, "a name typed where no name entry is open");
-          open->name = replay_.names.at(static_cast<std::size_t>(e.value));
+          open->name = typed->name;
         }
         return;
       }
@@ -157,71 +160,31 @@ class Playback final : private MessageBoxes, private Shell {
     }
   }
 
-  void Timed(FlagTimer& timer, const char* offMessage, void (MatchController::*handler)()) {
+  // A timer's call, only while the timer is on and its handler is not
+  // running, at a time its timer can give.
+  void Timed(FlagTimer& timer, const char* offMessage, const MatchInput& call) {
     Need(timer.IsEnabled(), offMessage);
     Need(!timer.running, "a timer's call while its handler still runs");
     if (auto refused = timeline_.Called(timer.slot)) Fail(*refused);
     timer.running = true;
-    (Match().*handler)();
+    Match().Apply(call);
     timer.running = false;
     timeline_.Returned(timer.slot);
   }
 
   void Dispatch(const Event& e) {
-    MatchController& match = Match();
-    switch (e.kind) {
-      case EventKind::Tick:
-        Timed(simulation_, "a tick while the simulation timer is off",
-              &MatchController::OnSimulationTick);
-        ++ticks_;
-        if (outside_.hashes != nullptr) {
-          outside_.hashes->Tick(StateHash(game_.Model(), game_.Intent(), match.State()));
-        }
-        return;
-      case EventKind::Countdown:
-        Timed(countdown_, "a countdown call while the countdown is off",
-              &MatchController::OnCountdownTick);
-        return;
-      case EventKind::Clock:
-        Timed(clock_, "a clock call while the clock is off", &MatchController::OnClockTick);
-        return;
-      case EventKind::Move:
-        match.OnPointerMoved(PointerMove{.over = e.over,
-                                         .x = e.x,
-                                         .y = e.y,
-                                         .rink = {e.rinkLeft, e.rinkTop},
-                                         .panel = {e.panelLeft, e.panelTop}});
-        return;
-      case EventKind::Press:
-        match.OnButtonPressed(e.over, static_cast<Button>(e.value));
-        return;
-      case EventKind::Start:
-        match.StartCommand();
-        return;
-      case EventKind::Level:
-        match.ChooseLevel(e.value);
-        return;
-      case EventKind::Records:
-        match.ShowRecords();
-        return;
-      case EventKind::Help:
-        match.OpenHelp();
-        return;
-      case EventKind::About:
-        match.ShowAbout();
-        return;
-      case EventKind::TimeClick:
-        match.OnTimeLeftClicked();
-        return;
-      case EventKind::TogglePause:
-        match.TogglePauseCommand();
-        return;
-      case EventKind::Pause:
-        match.PauseCommand();
-        return;
-      case EventKind::Answer:
-      case EventKind::Name:
-        return;
+    if (Is<SimulationTick>(e)) {
+      Timed(simulation_, "a tick while the simulation timer is off", e.input);
+      ++ticks_;
+      if (outside_.hashes != nullptr) {
+        outside_.hashes->Tick(StateHash(game_.Model(), game_.Intent(), Match().State()));
+      }
+    } else if (Is<CountdownTick>(e)) {
+      Timed(countdown_, "a countdown call while the countdown is off", e.input);
+    } else if (Is<ClockTick>(e)) {
+      Timed(clock_, "a clock call while the clock is off", e.input);
+    } else {
+      Match().Apply(e.input);
     }
   }
 
@@ -261,7 +224,9 @@ class Playback final : private MessageBoxes, private Shell {
   // The match's boxes.
   void Show(std::string_view text) override {
     NeedRoomToOpen();
-    end_.BoxShown(text, Match());
+    // The end the match told counts once its box opens: one refused as too
+    // deep never opened.
+    if (told_) end_.Ended(*std::exchange(told_, std::nullopt));
     if (outside_.view != nullptr) outside_.view->BoxShown(text);
     Wait(false);
   }
@@ -288,6 +253,13 @@ class Playback final : private MessageBoxes, private Shell {
   void OpenHelp() override {}
   void SetRinkInput(bool) override {}
 
+  // The match's watcher.
+  void GoalHandedOver(Goal) override {}
+  void Ended(const MatchEnded& ended) override {
+    if (ended.how == MatchEnd::CutByStart) return;  // no box: see end_watch.h
+    told_ = ended;
+  }
+
   const Replay& replay_;
   const PlaybackOutside& outside_;
   TimelineCheck timeline_;
@@ -297,6 +269,7 @@ class Playback final : private MessageBoxes, private Shell {
   MemoryRecordBook book_;
   Game game_;
   EndWatch end_;
+  std::optional<MatchEnded> told_;  // an end told, its box about to open
   std::size_t next_ = 0;
   int depth_ = 0;
   std::int64_t sameMs_ = 0;

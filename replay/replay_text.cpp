@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "records/printable_text.h"
@@ -80,124 +81,6 @@ const char* SurfaceWord(Surface surface) {
   }
   return "?";
 }
-
-struct EventWord {
-  EventKind kind;
-  std::string_view word;
-};
-constexpr EventWord EventWords[] = {
-    {EventKind::Tick, "tick"},           {EventKind::Countdown, "countdown"},
-    {EventKind::Clock, "clock"},         {EventKind::Move, "move"},
-    {EventKind::Press, "press"},         {EventKind::Start, "start"},
-    {EventKind::Level, "level"},         {EventKind::Records, "records"},
-    {EventKind::Help, "help"},           {EventKind::About, "about"},
-    {EventKind::TimeClick, "timeclick"}, {EventKind::TogglePause, "togglepause"},
-    {EventKind::Pause, "pause"},         {EventKind::Answer, "answer"},
-    {EventKind::Name, "name"},
-};
-
-std::string_view WordOf(EventKind kind) {
-  for (const EventWord& w : EventWords) {
-    if (w.kind == kind) return w.word;
-  }
-  return "?";
-}
-
-}  // namespace
-
-std::string WriteReplayText(const Replay& replay) {
-  const StartState& s = replay.start;
-  std::string out;
-  out.reserve(64 * replay.events.size() + 1024);
-  out += Magic;
-  Add(out, FormatVersion);
-  out +=
-      "\nseed " + std::to_string(s.random.seed) + " drawn " + std::to_string(s.random.drawn) + '\n';
-  for (int level = 0; level < LevelCount; ++level) {
-    out += "record";
-    Add(out, level);
-    AddQuoted(out, s.records[level]);
-    out += '\n';
-  }
-  out += "puck";
-  for (const float v : {s.model.puck.X, s.model.puck.Y, s.model.puck.VX, s.model.puck.VY})
-    AddFloat(out, v);
-  out += '\n';
-  for (int i = 0; i < 2; ++i) {
-    const Mallet& m = s.model.mallets[static_cast<std::size_t>(i)];
-    out += "mallet";
-    Add(out, i);
-    for (const float v : {m.X, m.Y, m.SubX, m.SubY, m.VX, m.VY, m.Speed}) AddFloat(out, v);
-    out += '\n';
-  }
-  out += "target";
-  AddFloat(out, s.model.target.X);
-  AddFloat(out, s.model.target.Y);
-  out += "\nintent";
-  Add(out, s.intent.TargetX);
-  Add(out, s.intent.TargetY);
-  for (const bool b :
-       {s.intent.Moving, s.intent.Fast, s.intent.StrikeReady, s.intent.ReadyOnArrival})
-    Add(out, b ? 1 : 0);
-  out += "\nmatch";
-  const MatchState& m = s.match;
-  for (const long long v :
-       {static_cast<long long>(m.Level), static_cast<long long>(m.PlayState),
-        static_cast<long long>(m.LastScorer), static_cast<long long>(m.CountdownStep),
-        static_cast<long long>(m.ElapsedSeconds), static_cast<long long>(m.MatchSeconds),
-        static_cast<long long>(m.PlayerScore), static_cast<long long>(m.OpponentScore)})
-    Add(out, v);
-  out += "\ntimeleft";
-  AddQuoted(out, s.timeLeft);
-  out += "\nend ";
-  out += EndWord(replay.claim.end);
-  Add(out, replay.claim.playerScore);
-  Add(out, replay.claim.opponentScore);
-  AddQuoted(out, replay.claim.timeLeft);
-  out += '\n';
-  if (replay.claim.record) {
-    out += "newrecord";
-    AddQuoted(out, *replay.claim.record);
-    out += '\n';
-  }
-  out += "events";
-  Add(out, static_cast<long long>(replay.events.size()));
-  out += '\n';
-  for (const Event& e : replay.events) {
-    out += std::to_string(e.ms);
-    out += ' ';
-    out += WordOf(e.kind);
-    switch (e.kind) {
-      case EventKind::Move:
-        out += ' ';
-        out += SurfaceWord(e.over);
-        AddFloat(out, e.x);
-        AddFloat(out, e.y);
-        for (const long long v : {e.rinkLeft, e.rinkTop, e.panelLeft, e.panelTop}) Add(out, v);
-        break;
-      case EventKind::Press:
-        out += ' ';
-        out += SurfaceWord(e.over);
-        Add(out, e.value);
-        break;
-      case EventKind::Level:
-        Add(out, e.value);
-        break;
-      case EventKind::Name:
-        AddQuoted(out, replay.names.at(static_cast<std::size_t>(e.value)));
-        break;
-      default:
-        break;
-    }
-    out += '\n';
-  }
-  out += "done\n";
-  return out;
-}
-
-// ---- Reading.
-
-namespace {
 
 struct Refused {
   std::string reason;
@@ -335,6 +218,178 @@ class Line {
   std::vector<bool> quoted_;
 };
 
+// Every input's word in the file and the values that follow it, written and
+// read: the one place where a kind of input meets the file. In the order of
+// MatchInput's alternatives.
+struct Names {
+  std::size_t count = 0;  // the names read so far
+};
+
+struct InputForm {
+  std::string_view word;
+  std::size_t values;
+  void (*write)(std::string& out, const MatchInput& input);
+  MatchInput (*read)(const Line& line, Names& names);
+};
+
+Surface SurfaceOf(const Line& line, std::size_t i) {
+  const std::string& w = line.Bare(i);
+  if (w == "rink") return Surface::VisibleRink;
+  if (w == "buffer") return Surface::BackBuffer;
+  if (w == "panel") return Surface::SidePanel;
+  line.Fail("an unknown surface '" + w + "'");
+}
+
+void WriteNothing(std::string&, const MatchInput&) {}
+
+template <typename T>
+constexpr InputForm Bare(std::string_view word) {
+  return {word, 0, WriteNothing, [](const Line&, Names&) -> MatchInput { return T{}; }};
+}
+
+constexpr InputForm InputForms[] = {
+    Bare<SimulationTick>("tick"),
+    Bare<CountdownTick>("countdown"),
+    Bare<ClockTick>("clock"),
+    {"move", 7,
+     [](std::string& out, const MatchInput& input) {
+       const auto& m = std::get<PointerMove>(input);
+       out += ' ';
+       out += SurfaceWord(m.over);
+       AddFloat(out, m.x);
+       AddFloat(out, m.y);
+       for (const long long v : {m.rink.Left, m.rink.Top, m.panel.Left, m.panel.Top}) Add(out, v);
+     },
+     [](const Line& line, Names&) -> MatchInput {
+       PointerMove m;
+       m.over = SurfaceOf(line, 2);
+       m.x = line.Float(3);
+       m.y = line.Float(4);
+       m.rink.Left = line.Integer<std::int16_t>(5, -32768, 32767);
+       m.rink.Top = line.Integer<std::int16_t>(6, -32768, 32767);
+       m.panel.Left = line.Integer<std::int16_t>(7, -32768, 32767);
+       m.panel.Top = line.Integer<std::int16_t>(8, -32768, 32767);
+       return m;
+     }},
+    {"press", 2,
+     [](std::string& out, const MatchInput& input) {
+       const auto& p = std::get<ButtonPress>(input);
+       out += ' ';
+       out += SurfaceWord(p.over);
+       Add(out, static_cast<std::int16_t>(p.button));
+     },
+     [](const Line& line, Names&) -> MatchInput {
+       ButtonPress p;
+       p.over = SurfaceOf(line, 2);
+       const auto button = line.Integer<std::int16_t>(3, 0, 32767);
+       if (button != 1 && button != 2 && button != 4) line.Fail("an unknown button");
+       p.button = static_cast<Button>(button);
+       return p;
+     }},
+    Bare<StartCommand>("start"),
+    {"level", 1,
+     [](std::string& out, const MatchInput& input) {
+       Add(out, std::get<LevelCommand>(input).level);
+     },
+     [](const Line& line, Names&) -> MatchInput {
+       return LevelCommand{line.Integer<std::int16_t>(2, -32768, 32767)};
+     }},
+    Bare<RecordsCommand>("records"),
+    Bare<HelpCommand>("help"),
+    Bare<AboutCommand>("about"),
+    Bare<TimeLeftClick>("timeclick"),
+    Bare<PauseKey>("togglepause"),
+    Bare<PauseRequest>("pause"),
+    Bare<BoxAnswered>("answer"),
+    {"name", 1,
+     [](std::string& out, const MatchInput& input) {
+       AddQuoted(out, std::get<NameTyped>(input).name);
+     },
+     [](const Line& line, Names& names) -> MatchInput {
+       if (names.count >= 32767) line.Fail("too many names");
+       ++names.count;
+       return NameTyped{line.Text(2)};
+     }},
+};
+static_assert(std::size(InputForms) == std::variant_size_v<MatchInput>,
+              "every kind of input has its word");
+
+}  // namespace
+
+std::string WriteReplayText(const Replay& replay) {
+  const StartState& s = replay.start;
+  std::string out;
+  out.reserve(64 * replay.events.size() + 1024);
+  out += Magic;
+  Add(out, FormatVersion);
+  out +=
+      "\nseed " + std::to_string(s.random.seed) + " drawn " + std::to_string(s.random.drawn) + '\n';
+  for (int level = 0; level < LevelCount; ++level) {
+    out += "record";
+    Add(out, level);
+    AddQuoted(out, s.records[level]);
+    out += '\n';
+  }
+  out += "puck";
+  for (const float v : {s.model.puck.X, s.model.puck.Y, s.model.puck.VX, s.model.puck.VY})
+    AddFloat(out, v);
+  out += '\n';
+  for (int i = 0; i < 2; ++i) {
+    const Mallet& m = s.model.mallets[static_cast<std::size_t>(i)];
+    out += "mallet";
+    Add(out, i);
+    for (const float v : {m.X, m.Y, m.SubX, m.SubY, m.VX, m.VY, m.Speed}) AddFloat(out, v);
+    out += '\n';
+  }
+  out += "target";
+  AddFloat(out, s.model.target.X);
+  AddFloat(out, s.model.target.Y);
+  out += "\nintent";
+  Add(out, s.intent.TargetX);
+  Add(out, s.intent.TargetY);
+  for (const bool b :
+       {s.intent.Moving, s.intent.Fast, s.intent.StrikeReady, s.intent.ReadyOnArrival})
+    Add(out, b ? 1 : 0);
+  out += "\nmatch";
+  const MatchState& m = s.match;
+  for (const long long v :
+       {static_cast<long long>(m.Level), static_cast<long long>(m.PlayState),
+        static_cast<long long>(m.LastScorer), static_cast<long long>(m.CountdownStep),
+        static_cast<long long>(m.ElapsedSeconds), static_cast<long long>(m.MatchSeconds),
+        static_cast<long long>(m.PlayerScore), static_cast<long long>(m.OpponentScore)})
+    Add(out, v);
+  out += "\ntimeleft";
+  AddQuoted(out, s.timeLeft);
+  out += "\nend ";
+  out += EndWord(replay.claim.end);
+  Add(out, replay.claim.playerScore);
+  Add(out, replay.claim.opponentScore);
+  AddQuoted(out, replay.claim.timeLeft);
+  out += '\n';
+  if (replay.claim.record) {
+    out += "newrecord";
+    AddQuoted(out, *replay.claim.record);
+    out += '\n';
+  }
+  out += "events";
+  Add(out, static_cast<long long>(replay.events.size()));
+  out += '\n';
+  for (const Event& e : replay.events) {
+    out += std::to_string(e.ms);
+    out += ' ';
+    const InputForm& form = InputForms[e.input.index()];
+    out += form.word;
+    form.write(out, e.input);
+    out += '\n';
+  }
+  out += "done\n";
+  return out;
+}
+
+// ---- Reading.
+
+namespace {
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
@@ -453,7 +508,7 @@ class Reader {
         line.Fail("'done' after " + std::to_string(i) + " of the " + std::to_string(count) +
                   " events");
       }
-      replay.events.push_back(ReadEvent(line, replay.names));
+      replay.events.push_back(ReadEvent(line, names_));
       if (replay.events.back().ms < last) line.Fail("the time goes back");
       last = replay.events.back().ms;
     }
@@ -480,69 +535,25 @@ class Reader {
     return Line(number_, text);
   }
 
-  static Surface SurfaceOf(const Line& line, std::size_t i) {
-    const std::string& w = line.Bare(i);
-    if (w == "rink") return Surface::VisibleRink;
-    if (w == "buffer") return Surface::BackBuffer;
-    if (w == "panel") return Surface::SidePanel;
-    line.Fail("an unknown surface '" + w + "'");
-  }
-
-  static Event ReadEvent(const Line& line, std::vector<std::string>& names) {
+  static Event ReadEvent(const Line& line, Names& names) {
     if (line.Count() < 2) line.Fail("an event needs its time and its name");
     Event e;
     e.ms = line.Integer<std::int64_t>(0, 0, std::numeric_limits<std::int64_t>::max() / 2);
     const std::string& word = line.Bare(1);
-    bool known = false;
-    for (const EventWord& w : EventWords) {
-      if (w.word == word) {
-        e.kind = w.kind;
-        known = true;
-      }
+    const InputForm* form = nullptr;
+    for (const InputForm& f : InputForms) {
+      if (f.word == word) form = &f;
     }
-    if (!known) line.Fail("an unknown event '" + word + "'");
-    auto takes = [&line, &word](std::size_t values) {
-      if (line.Count() != values + 2) {
-        line.Fail("'" + word + "' takes " + std::to_string(values) + " values, not " +
-                  std::to_string(line.Count() - 2));
-      }
-    };
-    switch (e.kind) {
-      case EventKind::Move: {
-        takes(7);
-        e.over = SurfaceOf(line, 2);
-        e.x = line.Float(3);
-        e.y = line.Float(4);
-        e.rinkLeft = line.Integer<std::int16_t>(5, -32768, 32767);
-        e.rinkTop = line.Integer<std::int16_t>(6, -32768, 32767);
-        e.panelLeft = line.Integer<std::int16_t>(7, -32768, 32767);
-        e.panelTop = line.Integer<std::int16_t>(8, -32768, 32767);
-        break;
-      }
-      case EventKind::Press: {
-        takes(2);
-        e.over = SurfaceOf(line, 2);
-        e.value = line.Integer<std::int16_t>(3, 0, 32767);
-        if (e.value != 1 && e.value != 2 && e.value != 4) line.Fail("an unknown button");
-        break;
-      }
-      case EventKind::Level:
-        takes(1);
-        e.value = line.Integer<std::int16_t>(2, -32768, 32767);
-        break;
-      case EventKind::Name:
-        takes(1);
-        if (names.size() >= 32767) line.Fail("too many names");
-        e.value = static_cast<std::int16_t>(names.size());
-        names.push_back(line.Text(2));
-        break;
-      default:
-        takes(0);
-        break;
+    if (form == nullptr) line.Fail("an unknown event '" + word + "'");
+    if (line.Count() != form->values + 2) {
+      line.Fail("'" + word + "' takes " + std::to_string(form->values) + " values, not " +
+                std::to_string(line.Count() - 2));
     }
+    e.input = form->read(line, names);
     return e;
   }
 
+  Names names_;
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t number_ = 0;

@@ -141,7 +141,7 @@ std::optional<std::size_t> FirstUnstartableLine(const Replay& replay) {
   // Only Start begins a match from one under way; a press begins one only
   // while idle, and a first call of any other kind finds the match idle too
   // (it cannot begin one: the playback refuses what follows it).
-  const bool byStart = !replay.events.empty() && replay.events.front().kind == EventKind::Start;
+  const bool byStart = !replay.events.empty() && Is<StartCommand>(replay.events.front());
   const bool idle = !byStart || s.match.PlayState == PlayState::Idle;
 
   if (s.random.drawn > MaxDrawn) return SeedLine;

@@ -74,11 +74,11 @@ GameShell::GameShell(ShellOptions options)
       opponentScore_(window_->OpponentScore()),
       levelName_(window_->LevelName()),
       simulationTimer_(std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer,
-                                                 [this] { Inputs().OnSimulationTick(); })),
+                                                 [this] { Inputs().Apply(SimulationTick{}); })),
       countdownTimer_(std::make_unique<QtTimer>(CountdownIntervalMs, Qt::CoarseTimer,
-                                                [this] { Inputs().OnCountdownTick(); })),
+                                                [this] { Inputs().Apply(CountdownTick{}); })),
       clockTimer_(std::make_unique<QtTimer>(ClockIntervalMs, Qt::CoarseTimer,
-                                            [this] { Inputs().OnClockTick(); })),
+                                            [this] { Inputs().Apply(ClockTick{}); })),
       replays_(options_.keepRecords ? RecordsFolderOf(options_) : std::string(), files_) {
   screen_.Attach(window_->Rink());
   posixFiles_.SetSaveCheck([this] { return MayKeepRecords(); });
@@ -130,7 +130,8 @@ GameShell::GameShell(ShellOptions options)
                                             .drawing = screen_,
                                             .sounds = soundSwitch_,
                                             .random = random_,
-                                            .records = book_});
+                                            .records = book_,
+                                            .watcher = &recorder_->Watcher()});
   recorder_->Attach(*game_);
   viewer_ = std::make_unique<ReplayViewer>(ReplayViewer::Parts{
       .window = *window_,
@@ -216,17 +217,14 @@ GameShell::~GameShell() {
 
 MainWindowCommands GameShell::Commands() {
   return MainWindowCommands{
-      .pointer = {.pressed = [this](Surface over,
-                                    Button button) { Inputs().OnButtonPressed(over, button); },
+      .pointer = {.pressed =
+                      [this](Surface over, Button button) {
+                        Inputs().Apply(ButtonPress{.over = over, .button = button});
+                      },
                   .moved = [this](Surface over, float x,
-                                  float y) { Inputs().OnPointerMoved(PointerAt(over, x, y)); }},
-      .timeLabelClicked = [this] { Inputs().OnTimeLeftClicked(); },
-      .start = [this] { Inputs().StartCommand(); },
-      .records = [this] { Inputs().ShowRecords(); },
+                                  float y) { Inputs().Apply(PointerAt(over, x, y)); }},
+      .input = [this](const MatchInput& input) { Inputs().Apply(input); },
       .exit = [this] { ExitNow(); },
-      .level = [this](std::int16_t level) { Inputs().ChooseLevel(level); },
-      .contents = [this] { Inputs().OpenHelp(); },
-      .version = [this] { Inputs().ShowAbout(); },
       .zoomChosen = [this](int zoom) { RememberZoom(zoom); },
       .pauseWhenInactiveChosen = [this](bool on) { RememberSwitch(PauseWhenInactiveKey, on); },
       .soundChosen =
@@ -234,8 +232,6 @@ MainWindowCommands GameShell::Commands() {
             soundSwitch_.SetOn(on);
             RememberSwitch(SoundKey, on);
           },
-      .pauseKey = [this] { Inputs().TogglePauseCommand(); },
-      .escapeKey = [this] { Inputs().PauseCommand(); },
       .minimised = [this] { OnApplicationState(Qt::ApplicationHidden); },
       // The replays start once the menu has closed.
       .watchLast =
@@ -286,7 +282,7 @@ void GameShell::OpenNameEntry() {
   NameEntryWindow entry(
       *window_,
       [this, level](const std::string& name) {
-        Inputs().NameTyped(name);
+        Inputs().Apply(NameTyped{name});
         book_.AddName(level, name);
       },
       window_->Zoom());
@@ -327,7 +323,7 @@ void GameShell::OnApplicationState(Qt::ApplicationState state) {
   if (state == Qt::ApplicationActive || !window_->PauseWhenInactive()) return;
   // A box or window of the game's own is no leaving; nor is a match behind one.
   if (QApplication::activeModalWidget() != nullptr) return;
-  Inputs().PauseCommand();
+  Inputs().Apply(PauseRequest{});
 }
 
 void GameShell::ExitNow() {

@@ -117,6 +117,10 @@ QLabel& MakeLabel(QWidget* parent, const LabelLook& look) {
 
 }  // namespace
 
+void MainWindow::Send(const MatchInput& input) {
+  if (commands_.input) commands_.input(input);
+}
+
 MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands)
     : commands_(std::move(commands)) {
   setObjectName(QStringLiteral("Main"));
@@ -269,7 +273,7 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
                      QT_TRANSLATE_NOOP("MainWindow", "Rest Time")});
   restCaption.setWordWrap(true);
   auto* time = new ClickableLabel(
-      panel_, [this] { commands_.timeLabelClicked(); },
+      panel_, [this] { Send(TimeLeftClick{}); },
       [this](QPointF at) { panel_->PointerMovedAt(at); });
   const LabelLook timeLook{"timeLeft", QRect(280, 208, 45, 21), 13.5, true, Green, true, right,
                            "0:00"};
@@ -299,10 +303,10 @@ void MainWindow::BuildMenus() {
   menus_.push_back(game);
   game->setObjectName(QStringLiteral("gameMenu"));
   add(game, "startAction", QCoreApplication::translate("MainWindow", "スタート(&S)"), [this] {
-    commands_.start();
+    Send(StartCommand{});
   })->setShortcut(QKeySequence(Qt::Key_F2));
   add(game, "recordsAction", QCoreApplication::translate("MainWindow", "成績(&R)"),
-      [this] { commands_.records(); });
+      [this] { Send(RecordsCommand{}); });
   // The replays, offered while no match is in progress. F3 stays on for when
   // the menu is closed: the command itself checks.
   game->addSeparator()->setObjectName(QStringLiteral("watchSeparator"));
@@ -350,18 +354,18 @@ void MainWindow::BuildMenus() {
   for (std::int16_t i = 0; i < LevelCount; ++i) {
     const std::string name = "levelAction" + std::to_string(i);
     add(levels, name.c_str(), QCoreApplication::translate("MainWindow", captions[i]),
-        [this, i] { commands_.level(i); });
+        [this, i] { Send(LevelCommand{i}); });
   }
 
   QMenu* help = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "ヘルプ(&H)"));
   menus_.push_back(help);
   help->setObjectName(QStringLiteral("helpMenu"));
   add(help, "helpAction", QCoreApplication::translate("MainWindow", "ヘルプを開く"), [this] {
-    commands_.contents();
+    Send(HelpCommand{});
   })->setShortcut(QKeySequence(Qt::Key_F1));
   help->addSeparator()->setObjectName(QStringLiteral("helpSeparator"));
   add(help, "aboutAction", QCoreApplication::translate("MainWindow", "バージョン情報(&V)"),
-      [this] { commands_.version(); });
+      [this] { Send(AboutCommand{}); });
 }
 
 // The View menu comes after the game's own three, so that each of them keeps
@@ -430,20 +434,16 @@ void MainWindow::BuildViewMenu() {
   });
 
   // The pause keys, wherever the focus is in the window.
-  const auto key = [this](const char* name, QList<QKeySequence> keys,
-                          std::function<void()> MainWindowCommands::*command) {
+  const auto key = [this](const char* name, QList<QKeySequence> keys, MatchInput input) {
     auto* action = new QAction(this);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, command] {
-      if (commands_.*command) (commands_.*command)();
-    });
+    connect(action, &QAction::triggered, this, [this, input] { Send(input); });
     addAction(action);
   };
-  key("pauseKeyAction", {QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause)},
-      &MainWindowCommands::pauseKey);
-  key("escapeKeyAction", {QKeySequence(Qt::Key_Escape)}, &MainWindowCommands::escapeKey);
+  key("pauseKeyAction", {QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause)}, PauseKey{});
+  key("escapeKeyAction", {QKeySequence(Qt::Key_Escape)}, PauseRequest{});
 }
 
 void MainWindow::SetPauseWhenInactive(bool on) { pauseWhenInactive_->setChecked(on); }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "match/match_input.h"
 #include "sim/levels.h"
 #include "ui/rink_surfaces_view.h"
 
@@ -30,19 +31,15 @@ struct ReplaysOnOffer {
 
 // What the window's input and commands do.
 struct MainWindowCommands {
-  PointerHandlers pointer;                  // presses and moves over the rink and the panel
-  std::function<void()> timeLabelClicked;   // OnTimeLeftClicked
-  std::function<void()> start;              // Game > Start (F2)
-  std::function<void()> records;            // Game > Records
-  std::function<void()> exit;               // Game > Exit, and closing the window
-  std::function<void(std::int16_t)> level;  // Level > Level n
-  std::function<void()> contents;           // Help > Open help (F1)
-  std::function<void()> version;            // Help > About
-  std::function<void(int)> zoomChosen;      // View: the zoom the player chose, now shown
+  PointerHandlers pointer;  // presses and moves over the rink and the panel
+  // What the menus, the keys and the click on the time left give the match:
+  // Game > Start (F2), Game > Records, Level > Level n, Help > Open help (F1),
+  // Help > About, the time left clicked, P or Pause, Esc.
+  std::function<void(const MatchInput&)> input;
+  std::function<void()> exit;                         // Game > Exit, and closing the window
+  std::function<void(int)> zoomChosen;                // View: the zoom the player chose, now shown
   std::function<void(bool)> pauseWhenInactiveChosen;  // View > Pause when inactive
   std::function<void(bool)> soundChosen;              // View > Sound (Ctrl+M)
-  std::function<void()> pauseKey;                     // P or Pause
-  std::function<void()> escapeKey;                    // Esc
   std::function<void()> minimised;                    // the window was minimised
   std::function<void()> watchLast;                    // Game > Watch the last match (F3)
   std::function<void(std::int16_t)> watchRecord;      // Game > Watch a record > Level n
@@ -113,6 +110,8 @@ class MainWindow final : public QMainWindow {
     bool bold;
   };
 
+  // Hands `input` to the match, where the owner asked for it.
+  void Send(const MatchInput& input);
   void BuildPanel(const QImage& visibleRink);
   void BuildMenus();
   void BuildViewMenu();

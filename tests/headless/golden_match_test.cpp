@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -122,7 +123,8 @@ class StateHash final : public TickObserver {
   // The hash of every tick so far and then the outcome.
   std::uint64_t Final(const MatchOutcome& outcome) const {
     Fnv1a64 h = hash_;
-    h.Byte(static_cast<std::uint8_t>(outcome.End));
+    // The end's byte: 0 a win, 1 a defeat, 2 the time up, 3 stalled.
+    h.Byte(outcome.Stalled ? std::uint8_t{3} : static_cast<std::uint8_t>(outcome.End));
     h.I16(outcome.GoalsFor);
     h.I16(outcome.GoalsAgainst);
     h.I16(outcome.ClockSeconds);
@@ -145,23 +147,26 @@ constexpr std::uint64_t PlayerSeed = 42;
 struct GoldenRow {
   std::int16_t Level;
   std::uint64_t Hash;
-  MatchEnd End;
+  std::optional<MatchEnd> End;  // none: stalled
   std::int16_t GoalsFor;
   std::int16_t GoalsAgainst;
   std::int16_t ClockSeconds;
   std::int64_t Ticks;
 };
 
-const char* EndName(MatchEnd end) {
-  switch (end) {
+const char* EndName(std::optional<MatchEnd> end) {
+  if (!end) return "Stalled";
+  switch (*end) {
     case MatchEnd::Win:
       return "MatchEnd::Win";
     case MatchEnd::Defeat:
       return "MatchEnd::Defeat";
     case MatchEnd::TimeUp:
       return "MatchEnd::TimeUp";
-    case MatchEnd::Stalled:
-      return "MatchEnd::Stalled";
+    case MatchEnd::CutByStart:
+      return "MatchEnd::CutByStart";
+    case MatchEnd::CutByLevel:
+      return "MatchEnd::CutByLevel";
   }
   return "MatchEnd::?";
 }
@@ -188,8 +193,10 @@ Played PlayGolden(std::int16_t level, std::function<void(HeadlessGame&)> beforeT
   StateHash hash;
   hash.beforeTick = std::move(beforeTick);
   const MatchOutcome outcome = game.PlayMatch(&hash);
-  return Played{GoldenRow{level, hash.Final(outcome), outcome.End, outcome.GoalsFor,
-                          outcome.GoalsAgainst, outcome.ClockSeconds, outcome.Ticks},
+  const std::optional<MatchEnd> end =
+      outcome.Stalled ? std::nullopt : std::optional<MatchEnd>(outcome.End);
+  return Played{GoldenRow{level, hash.Final(outcome), end, outcome.GoalsFor, outcome.GoalsAgainst,
+                          outcome.ClockSeconds, outcome.Ticks},
                 hash.Ticks()};
 }
 

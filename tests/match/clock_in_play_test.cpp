@@ -43,7 +43,7 @@ class CountdownGoalTest : public ClockInPlayTest,
 // tick after OK. Only then does the clock start.
 TEST_P(CountdownGoalTest, TheClockStartsOnlyAtAServeAfterTheGoalsMessageHasClosed) {
   const CountdownGoalCase& c = GetParam();
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.labels.startCount.texts.clear();
   rig.labels.timeRest.texts.clear();
   rig.scheduler.Advance(c.goalTickAt - SimulationIntervalMs);
@@ -136,7 +136,7 @@ TEST_F(ClockInPlayTest, EveryClockTickFallsInPlayWhenThePuckIsPutOnTheOpponentIn
   rig.clockTimer.SetHandler([&] {
     ++ticks;
     if (boxOpen || rig.countdownTimer.IsEnabled()) ++ticksOutOfPlay;
-    rig.match.OnClockTick();
+    rig.match.Apply(ClockTick{});
   });
   rig.boxes.onOpen = [&](std::string_view) {
     boxOpen = true;
@@ -148,11 +148,12 @@ TEST_F(ClockInPlayTest, EveryClockTickFallsInPlayWhenThePuckIsPutOnTheOpponentIn
     rig.scheduler.Advance(300000);
     boxOpen = false;
   };
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   for (int second = 0; second < 600; ++second) {
-    if (rig.Phase() == "Idle") rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+    if (rig.Phase() == "Idle")
+      rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     if (rig.countdownTimer.IsEnabled() && rig.State().CountdownStep == 2) {
-      rig.match.OnTimeLeftClicked();
+      rig.match.Apply(TimeLeftClick{});
     }
     rig.scheduler.Advance(1000);
   }

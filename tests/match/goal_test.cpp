@@ -24,7 +24,7 @@ class GoalTest : public ::testing::Test {
     rig.scheduler.Advance(SimulationIntervalMs);
   }
   void ChooseLevel(std::int16_t level) {
-    rig.match.ChooseLevel(level);
+    rig.match.Apply(LevelCommand{level});
     rig.boxes.shown.clear();
     rig.log.clear();
   }
@@ -245,7 +245,7 @@ TEST_F(GoalTest, TheOpponentsSeventhGoalIsADefeatAndLeavesTheRecordAlone) {
 }
 
 TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(2000);
   ASSERT_EQ(rig.labels.startCount.text, "2");
 
@@ -264,7 +264,7 @@ TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
 }
 
 TEST_F(GoalTest, TheCountdownRunsOnWhileTheMessageOfAGoalInItIsOpen) {
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(1000);
   rig.boxes.dwell.holdMs = 2000;
   ScoreByTick(Goal::ForOpponent);

@@ -37,7 +37,7 @@ TEST_F(MatchFlowTest, StartUpLeavesAnIdleMatchWithThreeMinutesAndGreenZeros) {
 }
 
 TEST_F(MatchFlowTest, CountdownShowsABlankSecondThenThreeToZeroAndServesUpLeftAtFiveSeconds) {
-  rig.match.OnButtonPressed(Surface::SidePanel, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::SidePanel, .button = Button::Left});
   EXPECT_EQ(rig.Phase(), "Countdown");
   EXPECT_EQ(rig.NoticeMismatch("Countdown"), "");
   EXPECT_TRUE(rig.shell.rinkInput);
@@ -68,7 +68,7 @@ TEST_F(MatchFlowTest, CountdownShowsABlankSecondThenThreeToZeroAndServesUpLeftAt
 TEST_F(MatchFlowTest, TheSimulationRunsDuringTheCountdownAndDrawsThePuckUntilTheClockRuns) {
   // The puck rests on the centre spot during the countdown and is parked
   // after the serve, so each tick draws it once itself.
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(5000);
   EXPECT_EQ(rig.simulationTimer.Calls(), 200);
   EXPECT_EQ(rig.drawing.puckDraws, 200 + 200);  // and once more while the clock is off
@@ -82,7 +82,7 @@ class PressInIdleTest : public MatchFlowTest, public ::testing::WithParamInterfa
 TEST_P(PressInIdleTest, AnyButtonOverTheRinkOrPanelStartsTheCountdown) {
   for (const Surface over : {Surface::VisibleRink, Surface::SidePanel}) {
     MatchRig fresh;
-    fresh.match.OnButtonPressed(over, GetParam());
+    fresh.match.Apply(ButtonPress{.over = over, .button = GetParam()});
     EXPECT_EQ(fresh.Phase(), "Countdown") << "surface " << static_cast<int>(over);
     EXPECT_EQ(fresh.NoticeMismatch("Countdown"), "");
   }
@@ -97,10 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PressInIdleTest,
                          });
 
 TEST_F(MatchFlowTest, PressesDuringTheCountdownAreIgnored) {
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(2000);
   for (const Button button : {Button::Left, Button::Right, Button::Middle}) {
-    rig.match.OnButtonPressed(Surface::VisibleRink, button);
+    rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = button});
     EXPECT_EQ(rig.Phase(), "Countdown") << "button " << static_cast<int>(button);
     EXPECT_EQ(rig.State().CountdownStep, 2);
   }
@@ -114,13 +114,13 @@ TEST_F(MatchFlowTest, PauseDiscardsTheSecondUnderWayAndTheClockResumesAFullSecon
   rig.scheduler.Advance(1500);
   EXPECT_EQ(rig.labels.timeRest.text, "2:59");
 
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Right);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
   EXPECT_EQ(rig.Phase(), "Paused");
   EXPECT_EQ(rig.NoticeMismatch("Paused"), "");
   rig.scheduler.Advance(10'000);
   EXPECT_EQ(rig.State().ElapsedSeconds, 1);
 
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   EXPECT_EQ(rig.Phase(), "Play");
   EXPECT_EQ(rig.NoticeMismatch("Play"), "");
   rig.scheduler.Advance(999);
@@ -174,7 +174,7 @@ TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStays
 }
 
 TEST_F(MatchFlowTest, AResetDuringTheCountdownLeavesTheCountToGoOnFromItsStep) {
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(2000);
   ASSERT_EQ(rig.labels.startCount.text, "2");
 
@@ -242,7 +242,7 @@ TEST_F(MatchFlowTest, AWholeMatchPlaysOutInVirtualTime) {
     if (text == "You Get it!") ++playerGoals;
     if (text == "You lost!") ++opponentGoals;
   };
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   const bool over = rig.scheduler.AdvanceUntil(
       [&] {
         MovePointer(rig.match, Surface::VisibleRink, rig.model.puck.X, 365);

@@ -2,7 +2,7 @@
 
 namespace skorvane::testing {
 
-MatchRig::MatchRig()
+MatchRig::MatchRig(MatchWatcher* watcher)
     : simulationTimer(scheduler.AddTimer("simulationTimer", SimulationIntervalMs)),
       countdownTimer(scheduler.AddTimer("countdownTimer", CountdownIntervalMs)),
       clockTimer(scheduler.AddTimer("clockTimer", ClockIntervalMs)),
@@ -15,12 +15,13 @@ MatchRig::MatchRig()
                       .drawing = drawing,
                       .sounds = sounds,
                       .random = random,
-                      .records = records}),
+                      .records = records,
+                      .watcher = watcher}),
       match(game.Match()),
       model(game.Model()) {
-  simulationTimer.SetHandler([this] { match.OnSimulationTick(); });
-  countdownTimer.SetHandler([this] { match.OnCountdownTick(); });
-  clockTimer.SetHandler([this] { match.OnClockTick(); });
+  simulationTimer.SetHandler([this] { match.Apply(SimulationTick{}); });
+  countdownTimer.SetHandler([this] { match.Apply(CountdownTick{}); });
+  clockTimer.SetHandler([this] { match.Apply(ClockTick{}); });
   boxes.dwell.scheduler = &scheduler;
   shell.aboutDwell.scheduler = &scheduler;
   shell.recordsDwell.scheduler = &scheduler;
@@ -97,7 +98,7 @@ std::vector<std::string> MatchRig::LogOf(const std::vector<std::string>& prefixe
 }
 
 void MatchRig::StartAndServe() {
-  match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   scheduler.Advance(5 * CountdownIntervalMs);
 }
 

@@ -18,7 +18,7 @@ namespace skorvane {
 // A pointer move over `over` at (x, y) in that surface's pixels, the surfaces
 // where the window's layout puts them.
 inline void MovePointer(MatchController& match, Surface over, float x, float y) {
-  match.OnPointerMoved(PointerMove{.over = over, .x = x, .y = y});
+  match.Apply(PointerMove{.over = over, .x = x, .y = y});
 }
 
 }  // namespace skorvane
@@ -32,7 +32,8 @@ inline constexpr float ServeDownVY = 800.0f / 3.0f;
 
 class MatchRig {
  public:
-  MatchRig();
+  // `watcher`, if any, watches the match.
+  explicit MatchRig(MatchWatcher* watcher = nullptr);
 
   const MatchState& State() const { return match.State(); }
 

@@ -77,7 +77,7 @@ TEST(PointerOverPanelTest, TakesTheSurfacesPlacesFromEachMove) {
   MatchRig rig;
   MovePointer(rig.match, Surface::SidePanel, 140, 316);
   EXPECT_EQ(rig.model.target.X, 100);
-  rig.match.OnPointerMoved(
+  rig.match.Apply(
       PointerMove{.over = Surface::SidePanel, .x = 140, .y = 316, .rink = BoxOrigin{60, 16}});
   EXPECT_EQ(rig.model.target.X, 80);
 }
@@ -85,7 +85,7 @@ TEST(PointerOverPanelTest, TakesTheSurfacesPlacesFromEachMove) {
 TEST(PlayerMalletTest, WithoutPointerMovementTheFirstTickPutsTheMalletAtTheOrigin) {
   MatchRig rig;
   EXPECT_EQ(rig.model.mallets[PlayerMallet].Y, 360);  // the reset place until the first tick
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(SimulationIntervalMs);
   EXPECT_EQ(rig.model.mallets[PlayerMallet].X, 0);
   EXPECT_EQ(rig.model.mallets[PlayerMallet].Y, 0);
@@ -96,12 +96,12 @@ TEST(PlayerMalletTest, MovingWhilePausedTakesEffectAtTheFirstTickAfterResuming) 
   rig.StartAndServe();
   rig.ParkPuck();
   rig.scheduler.Advance(100);
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Right);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
   MovePointer(rig.match, Surface::VisibleRink, 60, 330);
   rig.scheduler.Advance(1000);
   EXPECT_EQ(rig.model.mallets[PlayerMallet].X, 200);
 
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(SimulationIntervalMs);
   EXPECT_EQ(rig.model.mallets[PlayerMallet].X, 60);
   EXPECT_EQ(rig.model.mallets[PlayerMallet].Y, 330);
@@ -110,7 +110,7 @@ TEST(PlayerMalletTest, MovingWhilePausedTakesEffectAtTheFirstTickAfterResuming) 
 TEST(PlayerMalletTest, TheTargetSurvivesAMatchReset) {
   MatchRig rig;
   MovePointer(rig.match, Surface::VisibleRink, 70, 310);
-  rig.match.StartCommand();
+  rig.match.Apply(StartCommand{});
   EXPECT_EQ(rig.model.target.X, 70);
   EXPECT_EQ(rig.model.target.Y, 310);
 }

@@ -17,14 +17,15 @@ using Strings = std::vector<std::string>;
 // so no goal can interfere.
 void EnterPhase(MatchRig& rig, const std::string& phase) {
   if (phase == "Idle") return;
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   if (phase == "Countdown") {
     rig.scheduler.Advance(2000);
   } else {
     rig.scheduler.Advance(5000);
     rig.ParkPuck();
     rig.scheduler.Advance(1500);
-    if (phase == "Paused") rig.match.OnButtonPressed(Surface::VisibleRink, Button::Right);
+    if (phase == "Paused")
+      rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
   }
   ASSERT_EQ(rig.Phase(), phase);
   rig.log.clear();
@@ -35,23 +36,26 @@ struct Command {
   std::function<void(MatchController&)> run;
 };
 
-const Command Start{"Start", [](MatchController& m) { m.StartCommand(); }};
-const Command Records{"Records", [](MatchController& m) { m.ShowRecords(); }};
-const Command OtherLevel{"OtherLevel", [](MatchController& m) { m.ChooseLevel(4); }};
-const Command SameLevel{"SameLevel", [](MatchController& m) { m.ChooseLevel(0); }};
-const Command Help{"Help", [](MatchController& m) { m.OpenHelp(); }};
-const Command About{"About", [](MatchController& m) { m.ShowAbout(); }};
-const Command TimeRest{"TimeRestClick", [](MatchController& m) { m.OnTimeLeftClicked(); }};
-const Command Left{
-    "Left", [](MatchController& m) { m.OnButtonPressed(Surface::VisibleRink, Button::Left); }};
-const Command Right{
-    "Right", [](MatchController& m) { m.OnButtonPressed(Surface::SidePanel, Button::Right); }};
-const Command Middle{
-    "Middle", [](MatchController& m) { m.OnButtonPressed(Surface::VisibleRink, Button::Middle); }};
+const Command Start{"Start", [](MatchController& m) { m.Apply(StartCommand{}); }};
+const Command Records{"Records", [](MatchController& m) { m.Apply(RecordsCommand{}); }};
+const Command OtherLevel{"OtherLevel", [](MatchController& m) { m.Apply(LevelCommand{4}); }};
+const Command SameLevel{"SameLevel", [](MatchController& m) { m.Apply(LevelCommand{0}); }};
+const Command Help{"Help", [](MatchController& m) { m.Apply(HelpCommand{}); }};
+const Command About{"About", [](MatchController& m) { m.Apply(AboutCommand{}); }};
+const Command TimeRest{"TimeRestClick", [](MatchController& m) { m.Apply(TimeLeftClick{}); }};
+const Command Left{"Left", [](MatchController& m) {
+                     m.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+                   }};
+const Command Right{"Right", [](MatchController& m) {
+                      m.Apply(ButtonPress{.over = Surface::SidePanel, .button = Button::Right});
+                    }};
+const Command Middle{"Middle", [](MatchController& m) {
+                       m.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Middle});
+                     }};
 
 // The keys: P or Pause, and Esc (leaving the game does as Esc).
-const Command PauseKey{"PauseKey", [](MatchController& m) { m.TogglePauseCommand(); }};
-const Command Esc{"Esc", [](MatchController& m) { m.PauseCommand(); }};
+const Command PauseKey{"PauseKey", [](MatchController& m) { m.Apply(skorvane::PauseKey{}); }};
+const Command Esc{"Esc", [](MatchController& m) { m.Apply(PauseRequest{}); }};
 
 struct TransitionCase {
   const char* from;
@@ -138,7 +142,7 @@ TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNotice
   rig.shell.onAbout = [&] { pauseShownWhenOpened = rig.labels.msgPause.visible; };
   rig.shell.aboutDwell.holdMs = 5000;
 
-  rig.match.ShowAbout();
+  rig.match.Apply(AboutCommand{});
 
   EXPECT_TRUE(pauseShownWhenOpened);
   EXPECT_EQ(rig.Phase(),
@@ -149,9 +153,10 @@ TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNotice
   EXPECT_EQ(rig.labels.timeRest.text, "2:58");
   EXPECT_EQ(rig.model.puck.VY == 0, false);
 
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);  // the simulation runs: no resume
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink,
+                              .button = Button::Left});  // the simulation runs: no resume
   EXPECT_EQ(rig.Phase(), "PlayState 2 +simulationTimer +clockTimer");
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Right);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
   EXPECT_EQ(rig.Phase(), "Paused");
   EXPECT_EQ(rig.NoticeMismatch("Paused"), "");
 }
@@ -160,7 +165,7 @@ TEST_F(CommandTest, StartDuringACountdownShowingTwoGoesOnWithOne) {
   EnterPhase(rig, "Countdown");
   ASSERT_EQ(rig.labels.startCount.text, "2");
   rig.model.puck.X = 30;
-  rig.match.StartCommand();
+  rig.match.Apply(StartCommand{});
   EXPECT_EQ(rig.model.puck.X, 120);  // the reset placed it back
   EXPECT_EQ(rig.LogOf({"reset image", "redraw"}), (Strings{"reset image", "redraw"}));
   rig.scheduler.Advance(1000);
@@ -169,7 +174,7 @@ TEST_F(CommandTest, StartDuringACountdownShowingTwoGoesOnWithOne) {
 
 TEST_F(CommandTest, ALevelChangeDuringTheCountdownLeavesTheDigitBesideTheIdlePrompt) {
   EnterPhase(rig, "Countdown");
-  rig.match.ChooseLevel(4);
+  rig.match.Apply(LevelCommand{4});
   EXPECT_EQ(rig.State().Level, 4);
   EXPECT_EQ(rig.labels.level.text, "Level 4");
   EXPECT_EQ(rig.labels.msgIdle.repaints, 1);
@@ -177,7 +182,7 @@ TEST_F(CommandTest, ALevelChangeDuringTheCountdownLeavesTheDigitBesideTheIdlePro
   EXPECT_TRUE(rig.labels.startCount.visible);
   EXPECT_EQ(rig.labels.startCount.text, "2");
 
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(1000);
   EXPECT_EQ(rig.labels.startCount.text, "1");
 }
@@ -189,7 +194,7 @@ TEST_F(CommandTest, TheMatchGoesOnWhileTheLevelMessageIsOpenThenIsAbandoned) {
   rig.ParkPuck();
   const int clockCalls = rig.clockTimer.Calls();
   rig.boxes.dwell.holdMs = 2000;
-  rig.match.ChooseLevel(5);
+  rig.match.Apply(LevelCommand{5});
   EXPECT_EQ(rig.clockTimer.Calls(), clockCalls + 2);  // it ran on behind the message
   EXPECT_EQ(rig.Phase(), "Idle");
   EXPECT_EQ(rig.labels.myScore.text, "0");
@@ -200,7 +205,7 @@ TEST_F(CommandTest, TheRecordsWindowLeavesAMatchRunningBehindIt) {
   EnterPhase(rig, "Play");
   rig.shell.recordsDwell.holdMs = 3000;
   const std::int16_t before = rig.State().ElapsedSeconds;
-  rig.match.ShowRecords();
+  rig.match.Apply(RecordsCommand{});
   EXPECT_EQ(rig.State().ElapsedSeconds, before + 3);
   EXPECT_EQ(rig.Phase(), "Play");
 }
@@ -208,22 +213,22 @@ TEST_F(CommandTest, TheRecordsWindowLeavesAMatchRunningBehindIt) {
 TEST_F(CommandTest, TheTimeLabelClickPutsThePuckOnTheOpponentAtRestAndNothingElse) {
   rig.model.mallets[OpponentMallet].X = 90;
   rig.model.mallets[OpponentMallet].Y = 55;
-  rig.match.OnTimeLeftClicked();
+  rig.match.Apply(TimeLeftClick{});
   EXPECT_EQ(rig.model.puck.X, 90);
   EXPECT_EQ(rig.model.puck.Y, 55);
   EXPECT_EQ(rig.model.puck.VX, 0);
   EXPECT_EQ(rig.model.puck.VY, 0);
   EXPECT_TRUE(rig.log.empty());
 
-  rig.match.OnButtonPressed(Surface::VisibleRink,
-                            Button::Left);  // StartMatch leaves the puck there
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink,
+                              .button = Button::Left});  // StartMatch leaves the puck there
   EXPECT_EQ(rig.model.puck.X, 90);
   EXPECT_EQ(rig.model.puck.Y, 55);
 }
 
 TEST_F(CommandTest, ALevelOutsideTheMenuIsIgnored) {
   for (const std::int16_t level : {std::int16_t{-1}, std::int16_t{6}}) {
-    rig.match.ChooseLevel(level);
+    rig.match.Apply(LevelCommand{level});
     EXPECT_EQ(rig.State().Level, 0);
   }
   EXPECT_TRUE(rig.log.empty());

@@ -116,6 +116,32 @@ INSTANTIATE_TEST_SUITE_P(
         BetterCase{"lowercase 'n' is read as text", "n-0  0:00", 0, 0, "0:00", false}),
     NameFromWhat<::testing::TestParamInfo<BetterCase>>);
 
+// The two tests for "no record yet" are two rules: a win sets a record outright
+// over a text beginning "NO", while the comparison reads any text beginning
+// "N" as all zeros. A text such as "N/A" or "Nobody" tells them apart.
+TEST(NoRecordRules, TheWinTestsTwoLettersAndTheComparisonOne) {
+  struct Case {
+    const char* stored;
+    bool outright;  // WinSetsRecordOutright
+    bool empty;     // ComparesAsNoRecord
+  };
+  const Case cases[] = {
+      {"NO RECORD", true, true},    {"NOBODY", true, true},          {"NO", true, true},
+      {"N/A", false, true},         {"Nobody", false, true},         {"N", false, true},
+      {"no record", false, false},  {"7-1  2:03 Ann", false, false}, {"", false, false},
+      {" NO RECORD", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(WinSetsRecordOutright(c.stored), c.outright);
+    EXPECT_EQ(ComparesAsNoRecord(c.stored), c.empty);
+  }
+  // What the comparison makes of them: "N/A" is no record, so any win beats it.
+  Records records;
+  records[2] = "N/A";
+  EXPECT_TRUE(RecordIsBetter(records, 2, 1, 6, "0:00"));
+}
+
 TEST(RecordsFromIni, MissingFileSectionOrKeyReadsNoRecord) {
   const Records records = RecordsFromIni(IniText("[RECORDS]\nLEVEL2=7-1  1:00 Al\n"));
   for (int n = 0; n < LevelCount; ++n) {

@@ -41,10 +41,11 @@ PlaybackResult Play(const Replay& replay) {
                   PlaybackOutside{.labels = labels.Refs(), .drawing = drawing, .sounds = sounds});
 }
 
-std::vector<std::size_t> Where(const Replay& replay, EventKind kind) {
+template <typename Kind>
+std::vector<std::size_t> Where(const Replay& replay) {
   std::vector<std::size_t> at;
   for (std::size_t i = 0; i < replay.events.size(); ++i)
-    if (replay.events[i].kind == kind) at.push_back(i);
+    if (Is<Kind>(replay.events[i])) at.push_back(i);
   return at;
 }
 
@@ -52,7 +53,7 @@ class LoadedRecording : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LoadedRecording, ProvesAsRecorded) {
   const Replay replay = Load(GetParam());
-  ASSERT_GT(Where(replay, EventKind::Clock).size(), 1u);
+  ASSERT_GT(Where<ClockTick>(replay).size(), 1u);
   const PlaybackResult played = Play(replay);
   EXPECT_EQ(played.status, PlaybackResult::Status::Played) << played.problem;
   EXPECT_EQ(played.outcome, replay.claim);
@@ -79,19 +80,19 @@ const Doctoring kDoctorings[] = {
     {"every time set to 0",
      [](Replay& r) {
        for (Event& e : r.events) e.ms = 0;
-       return Only(std::min(Where(r, EventKind::Tick)[0], Where(r, EventKind::Countdown)[0]));
+       return Only(std::min(Where<SimulationTick>(r)[0], Where<CountdownTick>(r)[0]));
      },
      "too early"},
     {"the first tick at the time of the Start",
      [](Replay& r) {
-       const std::size_t tick = Where(r, EventKind::Tick)[0];
+       const std::size_t tick = Where<SimulationTick>(r)[0];
        for (std::size_t i = 0; i <= tick; ++i) r.events[i].ms = r.events[0].ms;
        return Only(tick);
      },
      "too early"},
     {"a clock call moved 300 ms early",
      [](Replay& r) {
-       const std::size_t clock = Where(r, EventKind::Clock)[0];
+       const std::size_t clock = Where<ClockTick>(r)[0];
        Event moved = r.events[clock];
        moved.ms -= 300;
        r.events.erase(r.events.begin() + static_cast<std::ptrdiff_t>(clock));
@@ -104,29 +105,29 @@ const Doctoring kDoctorings[] = {
      "too early"},
     {"a tick duplicated",
      [](Replay& r) {
-       const std::size_t tick = Where(r, EventKind::Tick)[20];
+       const std::size_t tick = Where<SimulationTick>(r)[20];
        r.events.insert(r.events.begin() + static_cast<std::ptrdiff_t>(tick) + 1, r.events[tick]);
        return Only(tick + 1);
      },
      "too early"},
     {"a clock call duplicated",
      [](Replay& r) {
-       const std::size_t clock = Where(r, EventKind::Clock)[0];
+       const std::size_t clock = Where<ClockTick>(r)[0];
        r.events.insert(r.events.begin() + static_cast<std::ptrdiff_t>(clock) + 1, r.events[clock]);
        return Only(clock + 1);
      },
      "the 2nd call since the clock was turned on"},
     {"every clock call deleted",
      [](Replay& r) {
-       const std::vector<std::size_t> clocks = Where(r, EventKind::Clock);
-       std::erase_if(r.events, [](const Event& e) { return e.kind == EventKind::Clock; });
+       const std::vector<std::size_t> clocks = Where<ClockTick>(r);
+       std::erase_if(r.events, [](const Event& e) { return Is<ClockTick>(e); });
        // Within the second after the first one went missing.
        return Span{clocks[0], clocks[1] - 2};
      },
      "since the clock fell due"},
     {"a countdown call deleted while it was due",
      [](Replay& r) {
-       const std::vector<std::size_t> calls = Where(r, EventKind::Countdown);
+       const std::vector<std::size_t> calls = Where<CountdownTick>(r);
        r.events.erase(r.events.begin() + static_cast<std::ptrdiff_t>(calls[1]));
        return Span{calls[1], calls[2] - 2};
      },

@@ -39,7 +39,7 @@ class CountingView final : public PlaybackView {
 const Replay& RecordedMatch() {
   static const Replay replay = [] {
     RecordedRig rig(5);
-    rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     rig.RunToIdle();
     return rig.kept.at(0);
   }();
@@ -72,14 +72,14 @@ void Watch(const Replay& replay, Watched& watched) {
 // `depth` Records windows each opened inside the one before, then every one
 // answered.
 std::vector<Event> NestedWindows(std::size_t depth) {
-  std::vector<Event> calls(depth, Event{.kind = EventKind::Records});
-  calls.insert(calls.end(), depth, Event{.kind = EventKind::Answer});
+  std::vector<Event> calls(depth, Event{.input = RecordsCommand{}});
+  calls.insert(calls.end(), depth, Event{.input = BoxAnswered{}});
   return calls;
 }
 
 TEST(PlaybackLimits, WindowsNestAsDeepAsTheGameOpensThemAndNoDeeper) {
   ASSERT_EQ(RecordedMatch().events.front().ms, 0);
-  ASSERT_EQ(RecordedMatch().events.front().kind, EventKind::Press);
+  ASSERT_TRUE(Is<ButtonPress>(RecordedMatch().events.front()));
   struct Case {
     std::size_t depth;
     bool played;
@@ -127,8 +127,8 @@ TEST(PlaybackLimits, AMillisecondHoldsNoMoreCallsThanTheGameCanMake) {
     SCOPED_TRACE(std::to_string(c.pairs) + " pairs");
     std::vector<Event> calls;
     for (std::size_t i = 0; i < c.pairs; ++i) {
-      calls.push_back(Event{.kind = EventKind::Records});
-      calls.push_back(Event{.kind = EventKind::Answer});
+      calls.push_back(Event{.input = RecordsCommand{}});
+      calls.push_back(Event{.input = BoxAnswered{}});
     }
     const Replay replay = WithCallsAfterThePress(calls);
     Watched watched;
@@ -157,8 +157,8 @@ TEST(PlaybackLimits, TheSameCallsSpreadOverTheirMillisecondsPlay) {
   const std::int64_t firstTick = replay.events[1].ms;
   for (std::size_t i = 0; i < MaxCallsPerMillisecond; ++i) {
     const auto ms = static_cast<std::int64_t>(i % static_cast<std::size_t>(firstTick));
-    calls.push_back(Event{.ms = ms, .kind = EventKind::Records});
-    calls.push_back(Event{.ms = ms, .kind = EventKind::Answer});
+    calls.push_back(Event{.ms = ms, .input = RecordsCommand{}});
+    calls.push_back(Event{.ms = ms, .input = BoxAnswered{}});
   }
   std::stable_sort(calls.begin(), calls.end(),
                    [](const Event& a, const Event& b) { return a.ms < b.ms; });

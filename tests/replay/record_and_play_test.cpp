@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <variant>
+#include <vector>
 
 #include "headless/headless_ports.h"
 #include "replay/recorded_rig.h"
@@ -47,7 +49,7 @@ void ExpectSamePlay(RecordedRig& rig, std::size_t match) {
 TEST(RecordAndPlay, WholeMatchesInARowPlayBackTickForTickAndEndAsRecorded) {
   RecordedRig rig(7);
   for (int match = 0; match < 3; ++match) {
-    rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     rig.RunToIdle();
   }
   ASSERT_EQ(rig.kept.size(), 3u);
@@ -61,22 +63,24 @@ TEST(RecordAndPlay, WholeMatchesInARowPlayBackTickForTickAndEndAsRecorded) {
 
 TEST(RecordAndPlay, MatchesCutShortByLevelOrStartWithCallsInsideBoxesPlayBack) {
   RecordedRig rig(11);
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.Scheduler().Advance(6000);
-  rig.Recorder().ShowRecords();  // the records window stays open while the ticks go on
+  rig.Recorder().Apply(RecordsCommand{});  // the records window stays open while the ticks go on
   rig.Scheduler().Advance(1000);
-  rig.Recorder().ChooseLevel(3);  // its box stays open while the ticks go on
+  rig.Recorder().Apply(LevelCommand{3});  // its box stays open while the ticks go on
   ASSERT_EQ(rig.kept.size(), 1u);
   EXPECT_EQ(rig.kept[0].claim.end, MatchEnd::CutByLevel);
 
-  rig.Recorder().StartCommand();
+  rig.Recorder().Apply(StartCommand{});
   rig.Scheduler().Advance(4500);
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Right);  // pause
+  rig.Recorder().Apply(
+      ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});  // pause
   rig.Scheduler().Advance(800);
-  rig.Recorder().OnTimeLeftClicked();
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);  // resume
+  rig.Recorder().Apply(TimeLeftClick{});
+  rig.Recorder().Apply(
+      ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});  // resume
   rig.Scheduler().Advance(2000);
-  rig.Recorder().StartCommand();  // cuts it short and begins the next
+  rig.Recorder().Apply(StartCommand{});  // cuts it short and begins the next
   ASSERT_EQ(rig.kept.size(), 2u);
   EXPECT_EQ(rig.kept[1].claim.end, MatchEnd::CutByStart);
   rig.RunToIdle();
@@ -86,9 +90,9 @@ TEST(RecordAndPlay, MatchesCutShortByLevelOrStartWithCallsInsideBoxesPlayBack) {
 
 TEST(RecordAndPlay, AWinThatSetsARecordKeepsTheNameAndPlaysBackToTheSameRecord) {
   RecordedRig rig(3, "Mika Q");
-  rig.Recorder().ChooseLevel(0);
+  rig.Recorder().Apply(LevelCommand{0});
   for (int match = 0; match < 12; ++match) {
-    rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     rig.RunToIdle();
     if (rig.kept.back().claim.record) break;
   }
@@ -100,10 +104,54 @@ TEST(RecordAndPlay, AWinThatSetsARecordKeepsTheNameAndPlaysBackToTheSameRecord) 
   ExpectSamePlay(rig, rig.kept.size() - 1);
 }
 
+// Every kind of input goes through the recorder's Apply into the rules, is
+// kept, written as its word, read back and applied again: the same states tick
+// for tick and the same end. A kind the table writes or reads wrongly, or that
+// the recorder or the playback drops, shows here.
+TEST(RecordAndPlay, EveryKindOfInputIsKeptWrittenReadBackAndPlaysTheSame) {
+  RecordedRig rig(3, "Mika Q");
+  MatchRecorder& rec = rig.Recorder();
+  // A match with every command, key and click in it, cut short by Start.
+  rec.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig.Scheduler().Advance(6000);
+  rec.Apply(PauseKey{});  // paused
+  rec.Apply(HelpCommand{});
+  rec.Apply(AboutCommand{});
+  rec.Apply(RecordsCommand{});
+  rec.Apply(TimeLeftClick{});
+  rec.Apply(PauseKey{});  // resumed
+  rig.Scheduler().Advance(1000);
+  rec.Apply(PauseRequest{});
+  rec.Apply(ButtonPress{.over = Surface::SidePanel, .button = Button::Middle});
+  rec.Apply(ButtonPress{.over = Surface::BackBuffer, .button = Button::Left});  // resumed
+  rig.Scheduler().Advance(1000);
+  rec.Apply(StartCommand{});
+  // That one cut short by Level; then matches at level 0 up to a record won,
+  // its name typed.
+  rig.Scheduler().Advance(3000);
+  rec.Apply(LevelCommand{1});
+  rec.Apply(LevelCommand{0});  // idle: nothing recorded
+  for (int match = 0; match < 12 && !rig.kept.back().claim.record; ++match) {
+    rec.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+    rig.RunToIdle();
+  }
+  ASSERT_TRUE(rig.kept.back().claim.record) << "no record won in 12 matches";
+
+  std::vector<bool> seen(std::variant_size_v<MatchInput>, false);
+  for (std::size_t match = 0; match < rig.kept.size(); ++match) {
+    for (const Event& e : rig.kept[match].events) seen[e.input.index()] = true;
+    ExpectSamePlay(rig, match);
+  }
+  for (std::size_t kind = 0; kind < seen.size(); ++kind)
+    EXPECT_TRUE(seen[kind]) << "no input of kind " << kind << " was recorded";
+  EXPECT_EQ(rig.kept[0].claim.end, MatchEnd::CutByStart);
+  EXPECT_EQ(rig.kept[1].claim.end, MatchEnd::CutByLevel);
+}
+
 TEST(RecordAndPlay, AMatchTooLongToKeepIsDroppedWithOneLineAndTheNextIsRecorded) {
   RecordedRig rig(7, "Rig", 300);
   ::testing::internal::CaptureStderr();
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.Scheduler().Advance(10000);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -112,13 +160,13 @@ TEST(RecordAndPlay, AMatchTooLongToKeepIsDroppedWithOneLineAndTheNextIsRecorded)
   EXPECT_NE(rig.TheGame().Match().State().PlayState, PlayState::Idle);  // the match goes on
   EXPECT_TRUE(rig.kept.empty());
 
-  rig.Recorder().StartCommand();  // cuts it short: nothing to keep, and the next is recorded
+  rig.Recorder().Apply(StartCommand{});  // cuts it short: nothing to keep, and the next is recorded
   EXPECT_TRUE(rig.kept.empty());
   EXPECT_TRUE(rig.Recorder().Recording());
   rig.Scheduler().Advance(3000);
-  rig.Recorder().ChooseLevel(1);
+  rig.Recorder().Apply(LevelCommand{1});
   ASSERT_EQ(rig.kept.size(), 1u);
-  EXPECT_EQ(rig.kept[0].events.front().kind, EventKind::Start);
+  EXPECT_TRUE(Is<StartCommand>(rig.kept[0].events.front()));
   const Played played = PlayFromText(rig.kept[0]);
   EXPECT_EQ(played.result.status, PlaybackResult::Status::Played) << played.result.problem;
   EXPECT_EQ(played.hashes, rig.hashes.matches.back());  // the dropped match's digests come first
@@ -127,7 +175,7 @@ TEST(RecordAndPlay, AMatchTooLongToKeepIsDroppedWithOneLineAndTheNextIsRecorded)
 
 TEST(RecordAndPlay, CallsThatDoNotFitTheRulesBreakThePlayback) {
   RecordedRig rig(5);
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.RunToIdle();
   const Replay& good = rig.kept.at(0);
   struct Case {
@@ -137,17 +185,16 @@ TEST(RecordAndPlay, CallsThatDoNotFitTheRulesBreakThePlayback) {
   };
   const Case cases[] = {
       {"a tick before the match begins",
-       [](Replay& r) { r.events.insert(r.events.begin(), Event{.kind = EventKind::Tick}); },
+       [](Replay& r) { r.events.insert(r.events.begin(), Event{.input = SimulationTick{}}); },
        "a tick while the simulation timer is off"},
       {"an answer with no box",
        [](Replay& r) {
-         r.events.insert(r.events.begin() + 3,
-                         Event{.ms = r.events[3].ms, .kind = EventKind::Answer});
+         r.events.insert(r.events.begin() + 3, Event{.ms = r.events[3].ms, .input = BoxAnswered{}});
        },
        "an answer with no box or window open"},
       {"a call after the end",
        [](Replay& r) {
-         r.events.push_back(Event{.ms = r.events.back().ms, .kind = EventKind::Start});
+         r.events.push_back(Event{.ms = r.events.back().ms, .input = StartCommand{}});
        },
        "a call after the match had ended"},
       {"the last answer lost", [](Replay& r) { r.events.pop_back(); }, "still open"},

@@ -51,20 +51,21 @@ class RecordedRig {
                          .drawing = drawing_,
                          .sounds = sounds_,
                          .random = random_,
-                         .records = book_}),
+                         .records = book_,
+                         .watcher = &recorder_.Watcher()}),
         name_(std::move(name)) {
     recorder_.Attach(game_);
     simulation_.SetHandler([this] {
       if (follow) Follow();
-      recorder_.OnSimulationTick();
+      recorder_.Apply(SimulationTick{});
     });
-    countdown_.SetHandler([this] { recorder_.OnCountdownTick(); });
-    clock_.SetHandler([this] { recorder_.OnClockTick(); });
+    countdown_.SetHandler([this] { recorder_.Apply(CountdownTick{}); });
+    clock_.SetHandler([this] { recorder_.Apply(ClockTick{}); });
     boxes_.dwell = {&scheduler_, 400};
     shell_.recordsDwell = {&scheduler_, 300};
     shell_.onNameEntry = [this] {
       scheduler_.Advance(700);
-      recorder_.NameTyped(name_);
+      recorder_.Apply(NameTyped{std::string(name_)});
       book_.AddName(game_.Match().State().Level, name_);
     };
     game_.Match().StartUp();
@@ -97,10 +98,9 @@ class RecordedRig {
   // The pointer follows the puck's x on the guard line, a move each tick.
   void Follow() {
     const Puck& puck = game_.Model().puck;
-    recorder_.OnPointerMoved(
-        PointerMove{.over = Surface::VisibleRink,
-                    .x = puck.X,
-                    .y = static_cast<float>(puck.Y > 230 ? puck.Y + 12 : guardY)});
+    recorder_.Apply(PointerMove{.over = Surface::VisibleRink,
+                                .x = puck.X,
+                                .y = static_cast<float>(puck.Y > 230 ? puck.Y + 12 : guardY)});
   }
 
   headless::VirtualScheduler scheduler_;

@@ -46,7 +46,7 @@ class ReplayShelfTest : public ::testing::Test {
                .opponentScore = 7,
                .timeLeft = "1:00",
                .record = std::move(record)};
-    r.events.push_back(Event{.kind = EventKind::Press, .value = 1});
+    r.events.push_back(Event{.input = ButtonPress{.button = Button::Left}});
     return r;
   }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "replay/replay_text.h"
@@ -39,27 +40,22 @@ Replay Sample() {
              .opponentScore = 3,
              .timeLeft = "1:23",
              .record = "7-3  1:23 Mika"};
-  r.names = {"Mika", ""};
-  const EventKind plain[] = {EventKind::Start,       EventKind::Tick,    EventKind::Countdown,
-                             EventKind::Clock,       EventKind::Records, EventKind::Answer,
-                             EventKind::Help,        EventKind::About,   EventKind::TimeClick,
-                             EventKind::TogglePause, EventKind::Pause};
+  const MatchInput plain[] = {StartCommand{},   SimulationTick{}, CountdownTick{}, ClockTick{},
+                              RecordsCommand{}, BoxAnswered{},    HelpCommand{},   AboutCommand{},
+                              TimeLeftClick{},  PauseKey{},       PauseRequest{}};
   std::int64_t ms = 0;
-  for (const EventKind k : plain) r.events.push_back(Event{.ms = ms += 25, .kind = k});
+  for (const MatchInput& k : plain) r.events.push_back(Event{.ms = ms += 25, .input = k});
   r.events.push_back(Event{.ms = ms,
-                           .kind = EventKind::Move,
-                           .over = Surface::SidePanel,
-                           .x = 100.25f,
-                           .y = -3.5f,
-                           .rinkLeft = 40,
-                           .rinkTop = 16,
-                           .panelLeft = 0,
-                           .panelTop = 0});
+                           .input = PointerMove{.over = Surface::SidePanel,
+                                                .x = 100.25f,
+                                                .y = -3.5f,
+                                                .rink = {40, 16},
+                                                .panel = {0, 0}}});
   r.events.push_back(
-      Event{.ms = ms, .kind = EventKind::Press, .over = Surface::BackBuffer, .value = 4});
-  r.events.push_back(Event{.ms = ms + 1, .kind = EventKind::Level, .value = 5});
-  r.events.push_back(Event{.ms = ms + 2, .kind = EventKind::Name, .value = 0});
-  r.events.push_back(Event{.ms = ms + 2, .kind = EventKind::Name, .value = 1});
+      Event{.ms = ms, .input = ButtonPress{.over = Surface::BackBuffer, .button = Button::Middle}});
+  r.events.push_back(Event{.ms = ms + 1, .input = LevelCommand{5}});
+  r.events.push_back(Event{.ms = ms + 2, .input = NameTyped{"Mika"}});
+  r.events.push_back(Event{.ms = ms + 2, .input = NameTyped{""}});
   return r;
 }
 
@@ -95,11 +91,55 @@ TEST(ReplayText, WhatIsWrittenReadsBackTheSameToTheBit) {
   EXPECT_EQ(back.start.records[5], r.start.records[5]);
   EXPECT_EQ(back.start.random.seed, r.start.random.seed);
   EXPECT_EQ(back.claim, r.claim);
-  EXPECT_EQ(back.names, r.names);
   ASSERT_EQ(back.events.size(), r.events.size());
-  EXPECT_EQ(back.events[11].x, 100.25f);
-  EXPECT_EQ(back.events[11].over, Surface::SidePanel);
-  EXPECT_EQ(back.events[12].value, 4);
+  EXPECT_EQ(std::get<NameTyped>(back.events[14].input).name, "Mika");
+  EXPECT_EQ(std::get<NameTyped>(back.events[15].input).name, "");
+  EXPECT_EQ(std::get<PointerMove>(back.events[11].input).x, 100.25f);
+  EXPECT_EQ(std::get<PointerMove>(back.events[11].input).over, Surface::SidePanel);
+  EXPECT_EQ(std::get<ButtonPress>(back.events[12].input).button, Button::Middle);
+}
+
+// Each kind of input has its one line in the file, as every replay already
+// kept writes it; read back, the line gives the same input.
+TEST(ReplayText, EachKindOfInputIsWrittenAsItsOwnLineAndReadBack) {
+  struct Case {
+    MatchInput input;
+    const char* line;
+  };
+  const Case cases[] = {
+      {SimulationTick{}, "7 tick"},
+      {CountdownTick{}, "7 countdown"},
+      {ClockTick{}, "7 clock"},
+      {PointerMove{.over = Surface::SidePanel, .x = 0.1f, .y = -3.5f, .rink = {40, 16}},
+       "7 move panel 0.100000001 -3.5 40 16 0 0"},
+      {ButtonPress{.over = Surface::VisibleRink, .button = Button::Right}, "7 press rink 2"},
+      {StartCommand{}, "7 start"},
+      {LevelCommand{-2}, "7 level -2"},
+      {RecordsCommand{}, "7 records"},
+      {HelpCommand{}, "7 help"},
+      {AboutCommand{}, "7 about"},
+      {TimeLeftClick{}, "7 timeclick"},
+      {PauseKey{}, "7 togglepause"},
+      {PauseRequest{}, "7 pause"},
+      {BoxAnswered{}, "7 answer"},
+      {NameTyped{"A \"b\"\n"}, "7 name \"A \\\"b\\\"\\n\""},
+  };
+  std::vector<bool> covered(std::variant_size_v<MatchInput>, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    covered[c.input.index()] = true;
+    Replay r = Sample();
+    r.events = {Event{.ms = 7, .input = c.input}};
+    const std::string text = WriteReplayText(r);
+    EXPECT_NE(text.find(std::string("\n") + c.line + "\ndone\n"), std::string::npos) << text;
+    const ReadResult read = ReadReplayText(text);
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.replay.events.size(), 1u);
+    EXPECT_EQ(read.replay.events[0].input.index(), c.input.index());
+    EXPECT_EQ(WriteReplayText(read.replay), text);
+  }
+  for (std::size_t kind = 0; kind < covered.size(); ++kind)
+    EXPECT_TRUE(covered[kind]) << "kind " << kind << " has no line here";
 }
 
 TEST(ReplayText, AFileCutShortAtAnyLineOrInsideOneIsRefused) {

@@ -61,7 +61,7 @@ struct Seen {
 
   void Note(const Replay& r) {
     const StartState& s = r.start;
-    const bool start = r.events.front().kind == EventKind::Start;
+    const bool start = Is<StartCommand>(r.events.front());
     if (!start) ++byPress;
     if (start && s.match.PlayState == PlayState::Idle) ++byStartIdle;
     if (start && s.match.PlayState != PlayState::Idle) ++byStartInMatch;
@@ -99,9 +99,9 @@ TEST(StartCheck, WholeMatchesAtEveryLevelInARowBeginWhereTheGameCan) {
   for (const std::uint64_t seed : {1u, 2u}) {
     RecordedRig rig(seed, "Whole");
     for (std::int16_t level = 0; level < LevelCount; ++level) {
-      rig.Recorder().ChooseLevel(level);
+      rig.Recorder().Apply(LevelCommand{level});
       for (int match = 0; match < 2; ++match) {
-        rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+        rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
         rig.RunToIdle();
       }
     }
@@ -128,7 +128,7 @@ TEST(StartCheck, TheGoldenMatchesBeginWhereTheGameCan) {
       replay.start.match = game.Match().State();
       replay.start.timeLeft = game.Match().TimeLeftText();
       replay.start.records = game.Book().records();
-      replay.events.push_back(Event{.kind = EventKind::Press, .value = 1});
+      replay.events.push_back(Event{.input = ButtonPress{.button = Button::Left}});
       SCOPED_TRACE("level " + std::to_string(level) + " match " + std::to_string(match) + "\n" +
                    StartText(replay));
       const std::optional<StartFault> fault = CheckStart(replay);
@@ -151,45 +151,46 @@ void PlayAtRandom(RecordedRig& rig, std::uint64_t seed, int actions) {
       case 0:
       case 1:
       case 2:
-        rec.OnButtonPressed(Surface::VisibleRink, below(2) == 0 ? Button::Left : Button::Right);
+        rec.Apply(ButtonPress{.over = Surface::VisibleRink,
+                              .button = below(2) == 0 ? Button::Left : Button::Right});
         break;
       case 3:
-        rec.OnButtonPressed(Surface::SidePanel, Button::Middle);
+        rec.Apply(ButtonPress{.over = Surface::SidePanel, .button = Button::Middle});
         break;
       case 4:
-        rec.StartCommand();
+        rec.Apply(StartCommand{});
         break;
       case 5:
-        rec.ChooseLevel(static_cast<std::int16_t>(below(LevelCount)));
+        rec.Apply(LevelCommand{static_cast<std::int16_t>(below(LevelCount))});
         break;
       case 6:
-        rec.OnTimeLeftClicked();
+        rec.Apply(TimeLeftClick{});
         break;
       case 7:
         switch (below(3)) {
           case 0:
-            rec.ShowRecords();
+            rec.Apply(RecordsCommand{});
             break;
           case 1:
-            rec.ShowAbout();
+            rec.Apply(AboutCommand{});
             break;
           default:
-            rec.OpenHelp();
+            rec.Apply(HelpCommand{});
             break;
         }
         break;
       case 8:
         if (below(2) == 0) {
-          rec.TogglePauseCommand();
+          rec.Apply(PauseKey{});
         } else {
-          rec.PauseCommand();
+          rec.Apply(PauseRequest{});
         }
         break;
       case 9: {
         rig.follow = false;
         const float x = static_cast<float>(below(320)) - 40;
         const float y = static_cast<float>(below(480)) - 40;
-        rec.OnPointerMoved(PointerMove{
+        rec.Apply(PointerMove{
             .over = below(3) == 0 ? Surface::SidePanel : Surface::VisibleRink, .x = x, .y = y});
         break;
       }
@@ -235,25 +236,26 @@ TEST(StartCheck, AfterTimeUpTheNextMatchBeginsWhereTheGameCan) {
   rig.follow = false;
   // The player clicks the time left at every step: the puck lies on the
   // opponent's mallet, pushed aside at most, and nobody scores.
-  rig.Recorder().ChooseLevel(3);
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Recorder().Apply(LevelCommand{3});
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   for (int step = 0; step < 12000; ++step) {
     rig.Scheduler().Advance(25);
     if (rig.TheGame().Match().State().PlayState == PlayState::Idle) break;
-    rig.Recorder().OnTimeLeftClicked();
+    rig.Recorder().Apply(TimeLeftClick{});
   }
   ASSERT_EQ(rig.kept.size(), 1u);
   const int timeUps = rig.kept[0].claim.end == MatchEnd::TimeUp ? 1 : 0;
   ASSERT_GT(timeUps, 0) << "no match ran out of time";
   ASSERT_EQ(rig.TheGame().Match().TimeLeftText(), "0:00");
-  rig.Recorder().OnTimeLeftClicked();
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);  // begins at "0:00"
-  rig.Scheduler().Advance(500);                                        // in the countdown
-  rig.Recorder().StartCommand();  // begins in a match still showing "0:00"
+  rig.Recorder().Apply(TimeLeftClick{});
+  rig.Recorder().Apply(
+      ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});  // begins at "0:00"
+  rig.Scheduler().Advance(500);                                            // in the countdown
+  rig.Recorder().Apply(StartCommand{});  // begins in a match still showing "0:00"
   rig.Scheduler().Advance(9000);
-  rig.Recorder().StartCommand();  // and in one whose clock runs
+  rig.Recorder().Apply(StartCommand{});  // and in one whose clock runs
   rig.Scheduler().Advance(3000);
-  rig.Recorder().ChooseLevel(1);
+  rig.Recorder().Apply(LevelCommand{1});
   const Replay& fromTimeUp = rig.kept.at(rig.kept.size() - 3);
   EXPECT_EQ(fromTimeUp.start.timeLeft, "0:00");
   EXPECT_EQ(fromTimeUp.start.model.puck.Y, 40.0f);  // the click on the time left
@@ -268,18 +270,18 @@ TEST(StartCheck, ACountdownCutShortAtAnyStepLeavesAStartTheGameCanBeginFrom) {
   for (int countdownCalls = 0; countdownCalls <= 4; ++countdownCalls) {
     SCOPED_TRACE(std::to_string(countdownCalls) + " countdown calls");
     RecordedRig rig(9);
-    rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     rig.Scheduler().Advance(countdownCalls * CountdownIntervalMs + CountdownIntervalMs / 2);
     ASSERT_EQ(rig.TheGame().Match().State().CountdownStep, countdownCalls);
-    rig.Recorder().ChooseLevel(4);
-    rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Right);
+    rig.Recorder().Apply(LevelCommand{4});
+    rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
     rig.Scheduler().Advance(countdownCalls * CountdownIntervalMs + CountdownIntervalMs / 2);
-    rig.Recorder().ChooseLevel(2);
-    rig.Recorder().StartCommand();
+    rig.Recorder().Apply(LevelCommand{2});
+    rig.Recorder().Apply(StartCommand{});
     rig.Scheduler().Advance(CountdownIntervalMs / 2);
-    rig.Recorder().StartCommand();
+    rig.Recorder().Apply(StartCommand{});
     rig.Scheduler().Advance(CountdownIntervalMs * 7);
-    rig.Recorder().ChooseLevel(0);
+    rig.Recorder().Apply(LevelCommand{0});
     ASSERT_EQ(rig.kept.size(), 4u);
     EXPECT_EQ(rig.kept[1].start.match.CountdownStep, countdownCalls);
     ExpectAllStartable(rig);
@@ -294,29 +296,29 @@ TEST(StartCheck, AMatchEndedWithTheServeHeldLeavesAStartTheGameCanBeginFrom) {
   RecordedRig rig(6);
   rig.follow = false;
   rig.SetBoxDwell(5 * CountdownIntervalMs);
-  rig.Recorder().ChooseLevel(2);
+  rig.Recorder().Apply(LevelCommand{2});
   // The player's mallet waits in a corner; whenever the puck lies still (in
   // every countdown) the player clicks the time left, the puck goes onto the
   // opponent's mallet and the opponent kicks it down the rink.
-  rig.Recorder().OnPointerMoved(PointerMove{.over = Surface::VisibleRink, .x = 20, .y = 384});
+  rig.Recorder().Apply(PointerMove{.over = Surface::VisibleRink, .x = 20, .y = 384});
   int held = 0;
   for (int match = 0; match < 4; ++match) {
-    rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     for (int step = 0; step < 40000; ++step) {
       rig.Scheduler().Advance(25);
       const Game& game = rig.TheGame();
       if (game.Match().State().PlayState == PlayState::Idle) break;
       if (game.Model().puck.VX == 0 && game.Model().puck.VY == 0)
-        rig.Recorder().OnTimeLeftClicked();
+        rig.Recorder().Apply(TimeLeftClick{});
     }
     rig.RunToIdle();
     if (rig.TheGame().Match().State().CountdownStep == 4) ++held;
   }
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.Scheduler().Advance(1000);
-  rig.Recorder().StartCommand();
+  rig.Recorder().Apply(StartCommand{});
   rig.Scheduler().Advance(1000);
-  rig.Recorder().ChooseLevel(5);
+  rig.Recorder().Apply(LevelCommand{5});
   ASSERT_EQ(rig.kept.size(), 6u);
   EXPECT_GT(held, 0) << "no match ended with its serve held";
   ExpectAllStartable(rig);
@@ -326,14 +328,14 @@ TEST(StartCheck, AMatchEndedWithTheServeHeldLeavesAStartTheGameCanBeginFrom) {
 
 Replay RecordedFromIdle() {
   RecordedRig rig(5);
-  rig.Recorder().ChooseLevel(1);
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Recorder().Apply(LevelCommand{1});
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.RunToIdle();
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.Scheduler().Advance(5000);
-  rig.Recorder().ChooseLevel(2);
+  rig.Recorder().Apply(LevelCommand{2});
   const Replay replay = rig.kept.at(1);
-  EXPECT_EQ(replay.events.front().kind, EventKind::Press);
+  EXPECT_TRUE(Is<ButtonPress>(replay.events.front()));
   // Begun after a whole match: a mallet still has the velocity of its last tick.
   EXPECT_TRUE(replay.start.model.mallets[0].Speed != 0 || replay.start.model.mallets[1].Speed != 0);
   return replay;
@@ -341,16 +343,16 @@ Replay RecordedFromIdle() {
 
 Replay RecordedByStartInAMatch() {
   RecordedRig rig(5);
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.Scheduler().Advance(25000);
   const Puck& puck = rig.TheGame().Model().puck;
   for (int step = 0; step < 2000 && puck.VX == 0 && puck.VY == 0; ++step)
     rig.Scheduler().Advance(25);  // the puck in play
-  rig.Recorder().StartCommand();
+  rig.Recorder().Apply(StartCommand{});
   rig.Scheduler().Advance(3000);
-  rig.Recorder().ChooseLevel(3);
+  rig.Recorder().Apply(LevelCommand{3});
   const Replay replay = rig.kept.at(1);
-  EXPECT_EQ(replay.events.front().kind, EventKind::Start);
+  EXPECT_TRUE(Is<StartCommand>(replay.events.front()));
   EXPECT_NE(replay.start.match.PlayState, PlayState::Idle);
   return replay;
 }
@@ -628,11 +630,11 @@ TEST(StartCheck, AStartInAMatchEditedInAnyOneItemIsRefusedAtItsLine) {
 TEST(StartCheck, OnlyStartBeginsFromAMatchUnderWay) {
   Replay replay = RecordedByStartInAMatch();
   ASSERT_FALSE(CheckStart(replay));
-  replay.events.front() = Event{.kind = EventKind::Press, .value = 1};
+  replay.events.front() = Event{.input = ButtonPress{.button = Button::Left}};
   const std::optional<StartFault> byPress = CheckStart(replay);
   ASSERT_TRUE(byPress);
   EXPECT_EQ(byPress->line, PuckLine);
-  replay.events.front() = Event{.kind = EventKind::Move};
+  replay.events.front() = Event{.input = PointerMove{}};
   EXPECT_TRUE(CheckStart(replay));
   replay.events.clear();
   EXPECT_TRUE(CheckStart(replay));

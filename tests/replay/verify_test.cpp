@@ -84,7 +84,7 @@ class VerifyReplayTest : public ::testing::Test {
 
   static Replay Recorded() {
     RecordedRig rig(9);
-    rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     rig.RunToIdle();
     return rig.kept.at(0);
   }
@@ -198,7 +198,7 @@ TEST_F(VerifyReplayTest, OnlyARegularFileIsReadAndAFifoNeverBlocks) {
 
 TEST_F(VerifyReplayTest, ATrueReplayIsProvedADoctoredOneIsNotAnUnreadableOneIsRefused) {
   RecordedRig rig(9);
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.RunToIdle();
   const Replay& replay = rig.kept.at(0);
   const std::string text = WriteReplayText(replay);
@@ -225,9 +225,10 @@ TEST_F(VerifyReplayTest, ATrueReplayIsProvedADoctoredOneIsNotAnUnreadableOneIsRe
   // The pointer kept in a corner for a while: the same claim, another match.
   Replay moved = replay;
   for (Event& e : moved.events) {
-    if (e.kind == EventKind::Move && e.ms > 5000 && e.ms < 9000) {
-      e.x = 20;
-      e.y = 380;
+    auto* move = std::get_if<PointerMove>(&e.input);
+    if (move != nullptr && e.ms > 5000 && e.ms < 9000) {
+      move->x = 20;
+      move->y = 380;
     }
   }
   const Run doctored = Verify(Write("moved.replay", WriteReplayText(moved)));

@@ -63,9 +63,9 @@ class PictureRig {
                         .random = random,
                         .records = records}),
         match(game.Match()) {
-    simulationTimer.SetHandler([this] { match.OnSimulationTick(); });
-    countdownTimer.SetHandler([this] { match.OnCountdownTick(); });
-    clockTimer.SetHandler([this] { match.OnClockTick(); });
+    simulationTimer.SetHandler([this] { match.Apply(SimulationTick{}); });
+    countdownTimer.SetHandler([this] { match.Apply(CountdownTick{}); });
+    clockTimer.SetHandler([this] { match.Apply(ClockTick{}); });
     match.StartUp();
   }
 
@@ -138,23 +138,24 @@ class ResumePictureTest : public ::testing::TestWithParam<ResumeCase> {};
 TEST_P(ResumePictureTest, ThreeTicksAfterEachResumeTheRinkIsACleanRedrawOfTheModel) {
   const ResumeCase& c = GetParam();
   PictureRig rig(c.seed);
-  rig.match.ChooseLevel(c.level);
-  rig.match.OnPointerMoved(RinkAt(120, 330));
-  rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.match.Apply(LevelCommand{c.level});
+  rig.match.Apply(RinkAt(120, 330));
+  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(5 * CountdownIntervalMs);
   int checked = 0;
   for (int pause = 0; pause < 40; ++pause) {
     // The player's hand wanders across its half.
-    rig.match.OnPointerMoved(RinkAt(static_cast<float>(40 + (pause * 37) % 160),
-                                    static_cast<float>(260 + (pause * 23) % 110)));
+    rig.match.Apply(RinkAt(static_cast<float>(40 + (pause * 37) % 160),
+                           static_cast<float>(260 + (pause * 23) % 110)));
     rig.Ticks(7 + pause % 5);
     if (rig.match.State().PlayState == PlayState::Idle) {
-      rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);  // the match ended: a new one
+      rig.match.Apply(ButtonPress{.over = Surface::VisibleRink,
+                                  .button = Button::Left});  // the match ended: a new one
       continue;
     }
     if (!rig.simulationTimer.IsEnabled()) continue;
-    rig.match.OnButtonPressed(Surface::VisibleRink, Button::Right);
-    rig.match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+    rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
+    rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     rig.Ticks(3);
     SCOPED_TRACE("pause " + std::to_string(pause));
     ASSERT_EQ(rig.FirstStrayPixel(), "");
@@ -175,13 +176,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, ResumePictureTest,
 // pointer moves, the quarter mallet in the rink's top-left corner is gone.
 TEST(StartPictureTest, F2BeforeThePointerMovedLeavesNoQuarterMalletInTheCorner) {
   PictureRig rig(21);
-  rig.match.StartCommand();
+  rig.match.Apply(StartCommand{});
   rig.Ticks(10);
   EXPECT_EQ(Pixel(rig.renderer.VisibleRink(), 0, 0),
             Pixel(Sheet(), sheet::PlayerMalletSprite.x + 15, sheet::PlayerMalletSprite.y + 15));
-  rig.match.StartCommand();
+  rig.match.Apply(StartCommand{});
   rig.Ticks(10);
-  rig.match.OnPointerMoved(RinkAt(120, 330));
+  rig.match.Apply(RinkAt(120, 330));
   rig.Ticks(3);
   EXPECT_EQ(rig.FirstStrayPixel(), "");
   EXPECT_EQ(Pixel(rig.renderer.VisibleRink(), 0, 0), Pixel(Sheet(), 0, 0));

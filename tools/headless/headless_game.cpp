@@ -1,6 +1,6 @@
 #include "headless/headless_game.h"
 
-#include "match/messages.h"
+#include "match/match_input.h"
 #include "match/player_input.h"
 
 namespace skorvane::headless {
@@ -26,8 +26,8 @@ HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint6
                        .watcher = this}),
       player_(style, playerSeed) {
   simulationTimer_.SetHandler([this] { OnTimMain(); });
-  countdownTimer_.SetHandler([this] { game_.Match().OnCountdownTick(); });
-  clockTimer_.SetHandler([this] { game_.Match().OnClockTick(); });
+  countdownTimer_.SetHandler([this] { game_.Match().Apply(CountdownTick{}); });
+  clockTimer_.SetHandler([this] { game_.Match().Apply(ClockTick{}); });
   boxes_.onOpen = [this](std::string_view text) { OnMessage(text); };
   // The name entry types the player's name and presses OK.
   shell_.onNameEntry = [this] { book_.AddName(game_.Match().State().Level, playerName_); };
@@ -36,13 +36,13 @@ HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint6
   player_.TakePlace(game_.Match());
 }
 
-void HeadlessGame::SetLevel(std::int16_t level) { game_.Match().ChooseLevel(level); }
+void HeadlessGame::SetLevel(std::int16_t level) { game_.Match().Apply(LevelCommand{level}); }
 
 void HeadlessGame::OnTimMain() {
   player_.Act(game_.Model(), game_.Match());
   random_.Mark();
   if (observer_ != nullptr) observer_->BeforeTick(*this);
-  game_.Match().OnSimulationTick();
+  game_.Match().Apply(SimulationTick{});
   if (observer_ != nullptr) observer_->AfterTick(*this);
 }
 
@@ -52,26 +52,20 @@ void HeadlessGame::GoalHandedOver(Goal side) {
 
 void HeadlessGame::OnMessage(std::string_view text) {
   if (observer_ != nullptr) observer_->OnMessage(*this, text);
+}
+
+void HeadlessGame::Ended(const MatchEnded& ended) {
+  if (observer_ != nullptr) observer_->Ended(*this, ended);
+  // A level chosen between matches tells its end too; only a match's own
+  // ends count here.
+  if (ended.how != MatchEnd::Win && ended.how != MatchEnd::Defeat && ended.how != MatchEnd::TimeUp)
+    return;
   const MatchState& state = game_.Match().State();
-  MatchEnd end;
-  switch (ResultMessageOf(text)) {
-    case ResultMessage::Win:
-      end = MatchEnd::Win;
-      break;
-    case ResultMessage::Defeat:
-      end = MatchEnd::Defeat;
-      break;
-    case ResultMessage::TimeUp:
-      end = MatchEnd::TimeUp;
-      break;
-    case ResultMessage::None:
-    default:
-      return;
-  }
   ended_ = true;
-  current_.End = end;
-  current_.GoalsFor = state.PlayerScore;
-  current_.GoalsAgainst = state.OpponentScore;
+  current_.Stalled = false;
+  current_.End = ended.how;
+  current_.GoalsFor = ended.playerScore;
+  current_.GoalsAgainst = ended.opponentScore;
   current_.ClockSeconds =
       state.ElapsedSeconds > MatchLengthSeconds ? MatchLengthSeconds : state.ElapsedSeconds;
 }
@@ -84,7 +78,7 @@ MatchOutcome HeadlessGame::PlayMatch(TickObserver* observer) {
   const std::int64_t startMs = scheduler_.Now();
   const std::int64_t startTicks = simulationTimer_.Calls();
   if (match.State().PlayState == PlayState::Idle)
-    match.OnButtonPressed(Surface::VisibleRink, Button::Left);
+    match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   while (!ended_ || match.State().PlayState != PlayState::Idle) {
     if (scheduler_.Now() - startMs >= MatchLimitMs) break;
     scheduler_.Advance(SimulationIntervalMs);
@@ -94,7 +88,7 @@ MatchOutcome HeadlessGame::PlayMatch(TickObserver* observer) {
   }
   if (!ended_) {
     const MatchState& state = match.State();
-    current_.End = MatchEnd::Stalled;
+    current_.Stalled = true;
     current_.GoalsFor = state.PlayerScore;
     current_.GoalsAgainst = state.OpponentScore;
     current_.ClockSeconds = state.ElapsedSeconds;

@@ -19,15 +19,11 @@
 
 namespace skorvane::headless {
 
-enum class MatchEnd : std::uint8_t {
-  Win,      // the player reached 7 goals
-  Defeat,   // the opponent reached 7 goals
-  TimeUp,   // the clock ran out
-  Stalled,  // the match did not end within the virtual time limit
-};
-
+// A match played headless: how it ended, as the match told it, or stalled.
 struct MatchOutcome {
-  MatchEnd End = MatchEnd::Stalled;
+  // The match did not end within the virtual time limit; End means nothing.
+  bool Stalled = true;
+  MatchEnd End = MatchEnd::CutByStart;
   std::int16_t GoalsFor = 0;      // the player's score when it ended
   std::int16_t GoalsAgainst = 0;  // the opponent's
   std::int16_t ClockSeconds = 0;  // clock seconds played, at most 180
@@ -41,7 +37,8 @@ class HeadlessGame;
 // player has moved the pointer and before the tick; AfterTick when the tick
 // (and any goal handling it led to) has returned. GoalHandedOver sees a goal as
 // the tick hands it to the goal handler, before the handler does anything.
-// OnMessage sees each message box as it opens. BetweenSteps runs after each
+// Ended hears the match tell how it ended, just before its result box
+// opens; OnMessage sees each message box as it opens. BetweenSteps runs after each
 // 25 ms of virtual time and may press buttons or click the clock.
 class TickObserver {
  public:
@@ -49,6 +46,7 @@ class TickObserver {
   virtual void BeforeTick(HeadlessGame&) {}
   virtual void AfterTick(HeadlessGame&) {}
   virtual void GoalHandedOver(HeadlessGame&, Goal /*side*/) {}
+  virtual void Ended(HeadlessGame&, const MatchEnded& /*ended*/) {}
   virtual void OnMessage(HeadlessGame&, std::string_view) {}
   virtual void BetweenSteps(HeadlessGame&) {}
 };
@@ -88,6 +86,7 @@ class HeadlessGame final : private MatchWatcher {
   void OnTimMain();
   void OnMessage(std::string_view text);
   void GoalHandedOver(Goal side) override;
+  void Ended(const MatchEnded& ended) override;
 
   VirtualScheduler scheduler_;
   VirtualTimer& simulationTimer_;

@@ -22,19 +22,23 @@ Ladder RunLadder(int matches, std::uint64_t seed, const PlayerStyle& style) {
     for (int m = 0; m < matches; ++m) {
       const MatchOutcome outcome = game.PlayMatch();
       ++row.Matches;
-      switch (outcome.End) {
-        case MatchEnd::Win:
-          ++row.Wins;
-          break;
-        case MatchEnd::Defeat:
-          ++row.Defeats;
-          break;
-        case MatchEnd::TimeUp:
-          ++row.TimeUps;
-          break;
-        case MatchEnd::Stalled:
-          ++row.Stalled;
-          break;
+      if (outcome.Stalled) {
+        ++row.Stalled;
+      } else {
+        switch (outcome.End) {
+          case MatchEnd::Win:
+            ++row.Wins;
+            break;
+          case MatchEnd::Defeat:
+            ++row.Defeats;
+            break;
+          case MatchEnd::TimeUp:
+            ++row.TimeUps;
+            break;
+          case MatchEnd::CutByStart:
+          case MatchEnd::CutByLevel:
+            break;  // the ladder never cuts a match short
+        }
       }
       row.GoalsFor += outcome.GoalsFor;
       row.GoalsAgainst += outcome.GoalsAgainst;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/match_input.h"
 #include "match/player_input.h"
 
 namespace skorvane::headless {
@@ -40,7 +41,7 @@ void ScriptedPlayer::TakePlace(MatchController& match) {
 }
 
 void ScriptedPlayer::MoveTo(float x, float y, MatchController& match) {
-  match.OnPointerMoved(PointerMove{.over = Surface::VisibleRink, .x = x, .y = y});
+  match.Apply(PointerMove{.over = Surface::VisibleRink, .x = x, .y = y});
   // The pointer stays where the game holds the mallet, as a hand would stop
   // at the rink's edge rather than wander off.
   pointerX_ = static_cast<float>(Clamp(x, PlayerMinX, PlayerMaxX));

@@ -103,12 +103,12 @@ class Runner final : private MatchWatcher {
     tick_.SetHandler([this] { OnTick(); });
     countdown_.SetHandler([this] {
       Print("call countdown");
-      Match().OnCountdownTick();
+      Match().Apply(CountdownTick{});
       Observe();
     });
     clock_.SetHandler([this] {
       Print("call clock");
-      Match().OnClockTick();
+      Match().Apply(ClockTick{});
       Observe();
     });
     boxes_.onOpen = [this](std::string_view text) {
@@ -263,44 +263,9 @@ class Runner final : private MatchWatcher {
       Print("blocked " + line.written);
       return;
     }
-    MatchController& match = Match();
-    const auto value = static_cast<std::int16_t>(line.value);
-    switch (line.command) {
-      case Command::Move:
-        match.OnPointerMoved(
-            PointerMove{.over = static_cast<Surface>(value), .x = line.x, .y = line.y});
-        break;
-      case Command::Press:
-        Print("in press " + std::to_string(value));
-        match.OnButtonPressed(Surface::VisibleRink, static_cast<Button>(value));
-        break;
-      case Command::Start:
-        Print("in start");
-        match.StartCommand();
-        break;
-      case Command::Level:
-        Print("in level " + std::to_string(value));
-        match.ChooseLevel(value);
-        break;
-      case Command::Help:
-        Print("in help");
-        match.OpenHelp();
-        break;
-      case Command::About:
-        Print("in about");
-        match.ShowAbout();
-        break;
-      case Command::Records:
-        Print("in records");
-        match.ShowRecords();
-        break;
-      case Command::TimeClick:
-        Print("in timeclick");
-        match.OnTimeLeftClicked();
-        break;
-      default:
-        return;
-    }
+    if (!line.input) return;
+    if (line.heard) Print("in " + *line.heard);
+    Match().Apply(*line.input);
     Observe();
   }
 
@@ -308,7 +273,7 @@ class Runner final : private MatchWatcher {
     ++ticks_;
     events_.Clear();
     tickPrinted_ = false;
-    Match().OnSimulationTick();
+    Match().Apply(SimulationTick{});
     if (!tickPrinted_) PrintTick();
     Observe();
   }

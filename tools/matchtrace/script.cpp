@@ -142,35 +142,44 @@ ScriptLine Script::Parse(const std::string& raw) {
       scriptTime_ = at;
     } else if (command == "move") {
       Expect(t, 3, "move rink|panel|buffer X Y");
-      line.command = Command::Move;
+      line.command = Command::Input;
+      skorvane::Surface over = skorvane::Surface::VisibleRink;
       if (t[1] == "rink") {
-        line.value = 0;
+        over = skorvane::Surface::VisibleRink;
       } else if (t[1] == "buffer") {
-        line.value = 1;
+        over = skorvane::Surface::BackBuffer;
       } else if (t[1] == "panel") {
-        line.value = 2;
+        over = skorvane::Surface::SidePanel;
       } else {
         throw BadLine{"unknown surface '" + std::string(t[1]) + "'"};
       }
-      line.x = Coordinate(t[2]);
-      line.y = Coordinate(t[3]);
+      const float x = Coordinate(t[2]);
+      const float y = Coordinate(t[3]);
+      line.input = skorvane::PointerMove{.over = over, .x = x, .y = y};
     } else if (command == "press") {
       Expect(t, 1, "press B");
-      line.command = Command::Press;
-      line.value = static_cast<int>(Whole(t[1], 1, 4, "button"));
-      if (line.value == 3) throw BadLine{"button out of range: '" + std::string(t[1]) + "'"};
+      line.command = Command::Input;
+      const auto button = static_cast<int>(Whole(t[1], 1, 4, "button"));
+      if (button == 3) throw BadLine{"button out of range: '" + std::string(t[1]) + "'"};
+      line.input = skorvane::ButtonPress{.over = skorvane::Surface::VisibleRink,
+                                         .button = static_cast<skorvane::Button>(button)};
+      line.heard = "press " + std::to_string(button);
     } else if (command == "level") {
       Expect(t, 1, "level L");
-      line.command = Command::Level;
-      line.value = static_cast<int>(Whole(t[1], 0, skorvane::HighestLevel, "level"));
+      line.command = Command::Input;
+      const auto level = static_cast<std::int16_t>(Whole(t[1], 0, skorvane::HighestLevel, "level"));
+      line.input = skorvane::LevelCommand{level};
+      line.heard = "level " + std::to_string(level);
     } else if (command == "start" || command == "help" || command == "about" ||
                command == "records" || command == "timeclick") {
       Expect(t, 0, "the command alone");
-      line.command = command == "start"     ? Command::Start
-                     : command == "help"    ? Command::Help
-                     : command == "about"   ? Command::About
-                     : command == "records" ? Command::Records
-                                            : Command::TimeClick;
+      line.command = Command::Input;
+      line.input = command == "start"     ? skorvane::MatchInput(skorvane::StartCommand{})
+                   : command == "help"    ? skorvane::MatchInput(skorvane::HelpCommand{})
+                   : command == "about"   ? skorvane::MatchInput(skorvane::AboutCommand{})
+                   : command == "records" ? skorvane::MatchInput(skorvane::RecordsCommand{})
+                                          : skorvane::MatchInput(skorvane::TimeLeftClick{});
+      line.heard = std::string(command);
     } else if (command == "answer") {
       line.command = Command::Answer;
       line.text = RestAfter(raw, 0);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "match/match_input.h"
+
 namespace matchtrace {
 
 enum class Command : std::uint8_t {
@@ -18,14 +20,7 @@ enum class Command : std::uint8_t {
   Draws,          // draws R1 R2 ...
   Wait,           // wait MS
   At,             // at T
-  Move,           // move rink|panel|buffer X Y
-  Press,          // press B
-  Start,          // start
-  Level,          // level L
-  Help,           // help
-  About,          // about
-  Records,        // records
-  TimeClick,      // timeclick
+  Input,          // move, press B, start, level L, help, about, records, timeclick
   Answer,         // answer, answer NAME
   AutoAnswer,     // autoanswer MS [NAME]
   AutoAnswerOff,  // autoanswer off
@@ -35,10 +30,11 @@ struct ScriptLine {
   std::uint64_t number = 0;  // in the script, from 1
   std::int64_t stamp = 0;    // the script time the line is carried out at
   Command command = Command::Wait;
-  int value = 0;              // record and level: the level; press: the button; move: the surface
-  float x = 0, y = 0;         // move
-  std::vector<double> draws;  // draws
-  std::int64_t ms = 0;        // autoanswer
+  int value = 0;                              // record: the level
+  std::optional<skorvane::MatchInput> input;  // what an input line gives the match
+  std::optional<std::string> heard;           // how the trace shows it ("press 2"), if it does
+  std::vector<double> draws;                  // draws
+  std::int64_t ms = 0;                        // autoanswer
   std::optional<std::string> text;  // record: the text; answer, autoanswer: the name, if any
   std::string written;              // the line's tokens joined by single spaces
 };

@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 #include "headless/headless_game.h"
 #include "headless/ladder.h"
+#include "match/match_input.h"
 #include "match/player_input.h"
 #include "records/records_store.h"
 
@@ -17,7 +20,6 @@ namespace skorvane::soak {
 namespace {
 
 using headless::HeadlessGame;
-using headless::MatchEnd;
 using headless::MatchOutcome;
 using headless::MixSeed;
 using headless::PlayerStyle;
@@ -83,6 +85,7 @@ class Checker final : public headless::TickObserver {
 
   void StartMatch() {
     endings_ = 0;
+    box_.reset();
     pausedSteps_ = 0;
     pauses_ = 0;
   }
@@ -187,39 +190,58 @@ class Checker final : public headless::TickObserver {
     }
   }
 
-  void OnMessage(HeadlessGame& game, std::string_view text) override {
+  // The match tells its end: once a match, at its true score, and the box that
+  // follows says so.
+  void Ended(HeadlessGame& game, const MatchEnded& ended) override {
     const MatchState& state = game.Match().State();
     const std::string level = std::to_string(state.Level);
+    const std::string score =
+        std::to_string(state.PlayerScore) + " - " + std::to_string(state.OpponentScore);
+    ++endings_;
+    if (ended.level != state.Level || ended.playerScore != state.PlayerScore ||
+        ended.opponentScore != state.OpponentScore ||
+        ended.timeLeft != game.Match().TimeLeftText()) {
+      throw Broken{"the end told at " + std::to_string(ended.playerScore) + " - " +
+                   std::to_string(ended.opponentScore) + " with the match at " + score};
+    }
+    switch (ended.how) {
+      case MatchEnd::Win:
+        if (state.PlayerScore != 7 || state.OpponentScore >= 7)
+          throw Broken{"a win told at " + score};
+        box_ = "You defeated Level " + level + "!";
+        return;
+      case MatchEnd::Defeat:
+        if (state.OpponentScore != 7 || state.PlayerScore >= 7)
+          throw Broken{"a defeat told at " + score};
+        box_ = "You were defeated by Level " + level + ".";
+        return;
+      case MatchEnd::TimeUp:
+        if (state.ElapsedSeconds != MatchLengthSeconds + 1) {
+          throw Broken{"the time up told after " + std::to_string(state.ElapsedSeconds) +
+                       " clock seconds"};
+        }
+        box_ = "Time Up\r\n" + score;
+        return;
+      case MatchEnd::CutByStart:
+      case MatchEnd::CutByLevel:
+        break;
+    }
+    throw Broken{"a match cut short, which the soak never does"};
+  }
+
+  void OnMessage(HeadlessGame& game, std::string_view text) override {
+    (void)game;
     if (text == "You Get it!" || text == "You lost!") {
       // The goal's message names the side the tick handed over.
       const Goal side = text == "You Get it!" ? Goal::ForPlayer : Goal::ForOpponent;
       if (!inTick_ || !goalThisTick_) throw Broken{"goal message without a goal in the tick"};
       if (side != goalSide_)
         throw Broken{"goal message '" + std::string(text) + "' for the other side"};
-    } else if (text.starts_with("You defeated Level ")) {
-      ++endings_;
-      if (text != "You defeated Level " + level + "!" || state.PlayerScore != 7 ||
-          state.OpponentScore >= 7) {
-        throw Broken{"win message '" + std::string(text) + "' at " +
-                     std::to_string(state.PlayerScore) + " - " +
-                     std::to_string(state.OpponentScore)};
-      }
-    } else if (text.starts_with("You were defeated by Level ")) {
-      ++endings_;
-      if (text != "You were defeated by Level " + level + "." || state.OpponentScore != 7 ||
-          state.PlayerScore >= 7) {
-        throw Broken{"defeat message '" + std::string(text) + "' at " +
-                     std::to_string(state.PlayerScore) + " - " +
-                     std::to_string(state.OpponentScore)};
-      }
-    } else if (text.starts_with("Time Up")) {
-      ++endings_;
-      const std::string expected = "Time Up\r\n" + std::to_string(state.PlayerScore) + " - " +
-                                   std::to_string(state.OpponentScore);
-      if (text != expected || state.ElapsedSeconds != MatchLengthSeconds + 1) {
-        throw Broken{"time-up message after " + std::to_string(state.ElapsedSeconds) +
-                     " clock seconds"};
-      }
+    } else if (box_) {
+      // The result box shows what the match told.
+      if (text != *box_)
+        throw Broken{"result box '" + std::string(text) + "' where '" + *box_ + "' was told"};
+      box_.reset();
     } else {
       throw Broken{"unexpected message '" + std::string(text) + "'"};
     }
@@ -229,18 +251,20 @@ class Checker final : public headless::TickObserver {
     if (!chaosOn_) return;
     MatchController& match = game.Match();
     if (match.State().PlayState == PlayState::Paused) {
-      if (--pausedSteps_ <= 0) match.OnButtonPressed(Surface::VisibleRink, Button::Left);  // resume
+      if (--pausedSteps_ <= 0)
+        match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});  // resume
       return;
     }
     const std::uint64_t roll = chaos_() % 40000;
     if (roll < 10 && pauses_ < 4) {
       ++pauses_;
       pausedSteps_ = 1 + static_cast<int>(chaos_() % 120);
-      match.OnButtonPressed(Surface::VisibleRink, Button::Right);  // ignored during a countdown
+      // Ignored during a countdown.
+      match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
     } else if (roll < 12) {
-      match.OnTimeLeftClicked();
+      match.Apply(TimeLeftClick{});
     } else if (roll < 14) {
-      match.OnButtonPressed(Surface::SidePanel, Button::Middle);
+      match.Apply(ButtonPress{.over = Surface::SidePanel, .button = Button::Middle});
     }
   }
 
@@ -274,6 +298,7 @@ class Checker final : public headless::TickObserver {
   Goal goalSide_ = Goal::ForPlayer;  // of this tick's goal
   bool inTick_ = false;
   int endings_ = 0;
+  std::optional<std::string> box_;  // the result box the end told calls for
   int pausedSteps_ = 0;
   int pauses_ = 0;
 };
@@ -285,9 +310,9 @@ void CheckRecords(HeadlessGame& game, const Records& before, std::int16_t level,
                   const MatchOutcome& outcome, bool& newRecord) {
   Records expected = before;
   newRecord = false;
-  if (outcome.End == MatchEnd::Win) {
+  if (!outcome.Stalled && outcome.End == MatchEnd::Win) {
     const std::string timeLeft = ClockText(MatchLengthSeconds - outcome.ClockSeconds);
-    if (before[level].starts_with("NO") ||
+    if (WinSetsRecordOutright(before[level]) ||
         RecordIsBetter(before, level, outcome.GoalsFor, outcome.GoalsAgainst, timeLeft)) {
       expected[level] =
           FormatRecord(outcome.GoalsFor, outcome.GoalsAgainst, timeLeft) + " " + game.PlayerName();
@@ -304,7 +329,7 @@ void CheckRecords(HeadlessGame& game, const Records& before, std::int16_t level,
 }
 
 void CheckOutcome(const MatchOutcome& o, int endings) {
-  bool ok = endings == 1;
+  bool ok = endings == 1 && !o.Stalled;
   switch (o.End) {
     case MatchEnd::Win:
       ok = ok && o.GoalsFor == 7 && o.GoalsAgainst < 7;
@@ -315,15 +340,17 @@ void CheckOutcome(const MatchOutcome& o, int endings) {
     case MatchEnd::TimeUp:
       ok = ok && o.ClockSeconds == MatchLengthSeconds && o.GoalsFor < 7 && o.GoalsAgainst < 7;
       break;
-    case MatchEnd::Stalled:
+    case MatchEnd::CutByStart:
+    case MatchEnd::CutByLevel:
       ok = false;
       break;
   }
   if (!ok) {
-    throw Broken{"match ended " + std::to_string(static_cast<int>(o.End)) + " at " +
-                 std::to_string(o.GoalsFor) + " - " + std::to_string(o.GoalsAgainst) + " after " +
-                 std::to_string(o.ClockSeconds) + " clock seconds with " + std::to_string(endings) +
-                 " result messages"};
+    throw Broken{"match ended " +
+                 (o.Stalled ? std::string("stalled") : std::to_string(static_cast<int>(o.End))) +
+                 " at " + std::to_string(o.GoalsFor) + " - " + std::to_string(o.GoalsAgainst) +
+                 " after " + std::to_string(o.ClockSeconds) + " clock seconds with " +
+                 std::to_string(endings) + " result messages"};
   }
 }
 
@@ -354,7 +381,7 @@ SoakReport RunSoak(const SoakConfig& config) {
         CheckRecords(game, before, level, outcome, newRecord);
         ++report.Matches;
         report.Ticks += static_cast<std::uint64_t>(outcome.Ticks);
-        report.Wins += outcome.End == MatchEnd::Win;
+        report.Wins += outcome.End == MatchEnd::Win;  // never stalled: CheckOutcome
         report.Defeats += outcome.End == MatchEnd::Defeat;
         report.TimeUps += outcome.End == MatchEnd::TimeUp;
         report.NewRecords += newRecord;

@@ -33,8 +33,8 @@ class HelpExitTest : public ::testing::Test {
 };
 
 TEST_F(HelpExitTest, HelpDuringPlayPausesAndOpensThePageAsAFileUrl) {
-  window_.Match().StartCommand();
-  for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();  // served: play
+  window_.Match().Apply(StartCommand{});
+  for (int i = 0; i < 5; ++i) window_.Match().Apply(CountdownTick{});  // served: play
   ASSERT_TRUE(window_.SimulationTimer().IsEnabled());
   Help();
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Paused);
@@ -51,7 +51,7 @@ TEST_F(HelpExitTest, HelpDuringPlayPausesAndOpensThePageAsAFileUrl) {
 }
 
 TEST_F(HelpExitTest, HelpDuringACountdownDoesNothing) {
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   Help();
   EXPECT_TRUE(shell_.Opened().empty());
   EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
@@ -111,7 +111,7 @@ TEST(HelpPageTest, NoBrowserToStartIsSaidInABox) {
 }
 
 TEST_F(HelpExitTest, TheExitCommandEndsTheProgramFromPlay) {
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   ActionNamed(window_, "exitAction").trigger();
   EXPECT_EQ(shell_.Exits(), 1);
   for (QtTimer* timer :

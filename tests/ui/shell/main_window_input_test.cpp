@@ -41,8 +41,8 @@ class MainWindowInputTest : public ::testing::Test {
   // From the countdown to play: the five countdown ticks, then a puck at rest
   // so that no goal comes while the test looks.
   void PlayAfterCountdown() {
-    window_.Match().StartCommand();
-    for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
+    window_.Match().Apply(StartCommand{});
+    for (int i = 0; i < 5; ++i) window_.Match().Apply(CountdownTick{});
     ASSERT_FALSE(window_.CountdownTimer().IsEnabled());
     window_.GameState().Model().puck.VX = 0;
     window_.GameState().Model().puck.VY = 0;
@@ -74,7 +74,7 @@ const MoveCase Moves[] = {
 TEST_F(MainWindowInputTest,
        MovesOverPanelAndRinkBecomeTheClampedTargetWhetherTheRinkTakesInputOrNot) {
   for (bool rinkTakesInput : {false, true}) {
-    if (rinkTakesInput) window_.Match().StartCommand();
+    if (rinkTakesInput) window_.Match().Apply(StartCommand{});
     ASSERT_EQ(window_.Rink().TakesInput(), rinkTakesInput);
     for (const MoveCase& c : Moves) {
       SCOPED_TRACE(std::string(c.where) + (rinkTakesInput ? ", rink enabled" : ", rink disabled"));
@@ -132,7 +132,7 @@ TEST_F(MainWindowInputTest, AReleaseAloneChangesNothing) {
 }
 
 TEST_F(MainWindowInputTest, PressesDuringTheCountdownAreIgnored) {
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   Press(OnRink({120, 300}), Qt::RightButton);
   Press(OnLabel("countdownDigit"), Qt::LeftButton);
   EXPECT_EQ(State().PlayState, PlayState::Running);
@@ -210,7 +210,7 @@ TEST_F(OverlayRepaintTest, HidingOrShowingAnOverlayRepaintsTheRinkUnderItFromThe
 TEST_F(OverlayRepaintTest, RetextingTheCountdownRepaintsTheRinkUnderIt) {
   const QRect count = DrawUnder("countdownDigit");
   ASSERT_FALSE(ShowsRetained(count));
-  window_.Match().OnCountdownTick();  // "3"
+  window_.Match().Apply(CountdownTick{});  // "3"
   EXPECT_EQ(LabelNamed(window_, "countdownDigit").text(), QStringLiteral("3"));
   EXPECT_TRUE(ShowsRetained(count));
 }

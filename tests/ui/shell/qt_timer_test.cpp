@@ -233,7 +233,7 @@ TEST(QtTimerTest, TheMainWindowsTimersAreOffWithTheirIntervals) {
 TEST(QtTimerTest, TheSimulationTimerTicksTheMatchInTheEventLoop) {
   ShellHarness shell;
   GameShell& window = shell.Open();
-  window.Match().StartCommand();
+  window.Match().Apply(StartCommand{});
   // The player's mallet takes the target at the next tick of the 25 ms timer.
   window.GameState().Model().target = PlayerTarget{60, 350};
   EXPECT_TRUE(

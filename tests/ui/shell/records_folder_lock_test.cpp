@@ -85,7 +85,7 @@ replay::Replay SomeMatch() {
   r.claim.playerScore = 2;
   r.claim.opponentScore = 7;
   r.claim.timeLeft = "1:00";
-  r.events.push_back(replay::Event{.kind = replay::EventKind::Press, .value = 1});
+  r.events.push_back(replay::Event{.input = skorvane::ButtonPress{.button = Button::Left}});
   return r;
 }
 

@@ -33,9 +33,9 @@ using testing::ShellHarness;
 replay::Replay CutByLevel() {
   replay::RecordedRig rig(11);
   rig.SetBoxDwell(3000);
-  rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.Scheduler().Advance(1500);
-  rig.Recorder().ChooseLevel(4);
+  rig.Recorder().Apply(LevelCommand{4});
   return rig.kept.at(0);
 }
 
@@ -43,7 +43,7 @@ replay::Replay CutByLevel() {
 replay::Replay RecordSet() {
   replay::RecordedRig rig(3, "Mika Q");
   for (int match = 0; match < 12; ++match) {
-    rig.Recorder().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     rig.RunToIdle();
     if (rig.kept.back().claim.record) break;
   }
@@ -200,7 +200,7 @@ TEST_F(ReplayViewerTest, TheGameKeepsEachMatchAndOffersReplaysOnlyWhileNoMatchIs
   emit menu.aboutToHide();
 
   // A match begun by Start and cut short by Level is kept as the last.
-  game_->Inputs().StartCommand();
+  game_->Inputs().Apply(StartCommand{});
   emit menu.aboutToShow();
   EXPECT_FALSE(last.isEnabled());
   EXPECT_FALSE(game_->Window().findChild<QMenu*>(QStringLiteral("watchRecordMenu"))->isEnabled());
@@ -209,12 +209,12 @@ TEST_F(ReplayViewerTest, TheGameKeepsEachMatchAndOffersReplaysOnlyWhileNoMatchIs
   EXPECT_FALSE(game_->Viewer().Watching());
   testing::ModalScript script;
   script.ThenOk();
-  game_->Inputs().ChooseLevel(2);
+  game_->Inputs().Apply(LevelCommand{2});
   ASSERT_EQ(game_->Match().State().PlayState, PlayState::Idle);
   const replay::ReadResult kept = game_->Replays().Load(game_->Replays().LastPath());
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_EQ(kept.replay.claim.end, replay::MatchEnd::CutByLevel);
-  EXPECT_EQ(kept.replay.events.front().kind, replay::EventKind::Start);
+  EXPECT_TRUE(replay::Is<StartCommand>(kept.replay.events.front()));
 
   Keep(CutByLevel());
   std::ofstream(game_->Replays().RecordPath(3)) << replay::WriteReplayText(CutByLevel());
@@ -283,15 +283,14 @@ TEST(ReplayInTheGame, AWinThatSetsARecordIsKeptWithTheNameTypedAndReplaysTickFor
   };
   const std::string recordPath = game.Replays().RecordPath(0);
   for (int match = 0; match < 12 && !std::filesystem::exists(recordPath); ++match) {
-    game.Inputs().OnButtonPressed(Surface::VisibleRink, Button::Left);
+    game.Inputs().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     noteTurnedOn();
     for (long t = 1; game.Match().State().PlayState != PlayState::Idle && t < 20 * 60 * 40; ++t) {
       now += SimulationIntervalMs;
       const Puck& puck = game.GameState().Model().puck;
-      game.Inputs().OnPointerMoved(
-          PointerMove{.over = Surface::VisibleRink,
-                      .x = puck.X,
-                      .y = static_cast<float>(puck.Y > 230 ? puck.Y + 12 : 355)});
+      game.Inputs().Apply(PointerMove{.over = Surface::VisibleRink,
+                                      .x = puck.X,
+                                      .y = static_cast<float>(puck.Y > 230 ? puck.Y + 12 : 355)});
       while (true) {
         Scheduled* next = nullptr;
         for (Scheduled& s : timers)
@@ -361,8 +360,8 @@ TEST_F(ReplayViewerTest, KeysAreTakenBetweenCallsThatAreDueAtOnce) {
   ASSERT_GT(firstTick, 10);
   for (std::int64_t ms = 0; ms < 10; ++ms) {
     for (int i = 0; i < 100; ++i) {
-      calls.push_back(replay::Event{.ms = ms, .kind = replay::EventKind::Records});
-      calls.push_back(replay::Event{.ms = ms, .kind = replay::EventKind::Answer});
+      calls.push_back(replay::Event{.ms = ms, .input = skorvane::RecordsCommand{}});
+      calls.push_back(replay::Event{.ms = ms, .input = skorvane::BoxAnswered{}});
     }
   }
   const replay::Replay dense = WithCallsAfterThePress(match, calls);
@@ -379,9 +378,9 @@ TEST_F(ReplayViewerTest, AReplayTheRulesRefuseOpensNothingInTheWindow) {
   // Windows nested deeper than the game opens them: refused in a box before
   // the replay shows a single window or tick.
   std::vector<replay::Event> calls(replay::MaxOpenWindows + 1,
-                                   replay::Event{.kind = replay::EventKind::Records});
+                                   replay::Event{.input = skorvane::RecordsCommand{}});
   calls.insert(calls.end(), replay::MaxOpenWindows + 1,
-               replay::Event{.kind = replay::EventKind::Answer});
+               replay::Event{.input = skorvane::BoxAnswered{}});
   const std::string path = Keep(WithCallsAfterThePress(CutByLevel(), calls));
   const Shown before = Now();
   bool watched = false;

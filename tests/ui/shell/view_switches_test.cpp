@@ -30,8 +30,8 @@ class ViewSwitchesTest : public ::testing::Test {
   PlayState State() { return window_.Match().State().PlayState; }
   // Into play: the countdown's five ticks, straight from the timers' handlers.
   void Play() {
-    window_.Match().StartCommand();
-    for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
+    window_.Match().Apply(StartCommand{});
+    for (int i = 0; i < 5; ++i) window_.Match().Apply(CountdownTick{});
     ASSERT_TRUE(window_.ClockTimer().IsEnabled());
   }
   QString SettingsText() {
@@ -78,7 +78,7 @@ TEST_F(ViewSwitchesTest, LeavingTheGamePausesAMatchInPlayButNotForTheGamesOwnBox
   window_.OnApplicationState(Qt::ApplicationActive);
   EXPECT_EQ(State(), PlayState::Paused) << "it does not resume by itself";
   // Minimised.
-  window_.Match().TogglePauseCommand();
+  window_.Match().Apply(PauseKey{});
   ASSERT_EQ(State(), PlayState::Running);
   window_.Window().showMinimized();
   EXPECT_EQ(State(), PlayState::Paused);

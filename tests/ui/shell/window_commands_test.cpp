@@ -27,7 +27,7 @@ class WindowCommandsTest : public ::testing::Test {
   bool Shown(const char* label) { return LabelNamed(window_, label).isVisible(); }
   const MatchState& State() { return window_.Match().State(); }
   void Serve() {
-    for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
+    for (int i = 0; i < 5; ++i) window_.Match().Apply(CountdownTick{});
     window_.GameState().Model().puck.VX = 0;  // no goal while the test looks
     window_.GameState().Model().puck.VY = 0;
   }
@@ -37,7 +37,7 @@ class WindowCommandsTest : public ::testing::Test {
 };
 
 TEST_F(WindowCommandsTest, RecordsDuringPlayLeavesTheMatchRunningBehindItsWindow) {
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   Serve();
   bool runningBehind = false;
   ModalScript script;
@@ -53,7 +53,7 @@ TEST_F(WindowCommandsTest, RecordsDuringPlayLeavesTheMatchRunningBehindItsWindow
 }
 
 TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingItDoesNotResume) {
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   Serve();
   bool pausedBehind = false;
   ModalScript script;
@@ -69,7 +69,7 @@ TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingIt
 }
 
 TEST_F(WindowCommandsTest, AboutDuringACountdownShowsThePauseNoticeWhileTheCountdownRunsOn) {
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   bool countdownOn = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
@@ -83,14 +83,14 @@ TEST_F(WindowCommandsTest, AboutDuringACountdownShowsThePauseNoticeWhileTheCount
   EXPECT_TRUE(Shown("pauseNotice"));
   EXPECT_TRUE(Shown("countdownDigit"));
   // The serve turns play on behind the notice.
-  for (int i = 0; i < 5; ++i) window_.Match().OnCountdownTick();
+  for (int i = 0; i < 5; ++i) window_.Match().Apply(CountdownTick{});
   EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
   EXPECT_TRUE(window_.ClockTimer().IsEnabled());
   EXPECT_TRUE(Shown("pauseNotice"));
 }
 
 TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenAbandonsTheMatch) {
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   Serve();
   {
     ModalScript script;
@@ -115,7 +115,7 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
 }
 
 TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZero) {
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   Serve();
   {
     ModalScript goal;
@@ -123,7 +123,7 @@ TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZe
     window_.Match().OnGoal(Goal::ForOpponent);
   }
   Serve();
-  for (int tick = 0; tick < 180; ++tick) window_.Match().OnClockTick();
+  for (int tick = 0; tick < 180; ++tick) window_.Match().Apply(ClockTick{});
   EXPECT_EQ(LabelNamed(window_, "timeLeft").text(), QStringLiteral("0:00"));
 
   bool simulationOffBehind = false;
@@ -132,7 +132,7 @@ TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZe
     simulationOffBehind = !window_.SimulationTimer().IsEnabled();
     ModalScript::ClickOk(modal);
   });
-  window_.Match().OnClockTick();
+  window_.Match().Apply(ClockTick{});
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("Time Up\n0 - 1")});
   EXPECT_TRUE(simulationOffBehind);
   EXPECT_EQ(State().PlayState, PlayState::Idle);

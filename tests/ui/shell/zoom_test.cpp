@@ -178,7 +178,7 @@ TEST_P(ZoomedWindowTest, TheWholeWindowIsNTimesItsSize) {
 TEST_P(ZoomedWindowTest, TheRinkIsDrawnWithEachPixelAnNByNSquare) {
   const int n = Zoom();
   // Something on the rink beside the empty sheet: the mallets and the puck.
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   const QImage& rink = window_.Renderer().VisibleRink();
   const QImage shown = window_.Rink().grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), QSize(240 * n, 400 * n));
@@ -209,7 +209,7 @@ TEST_P(ZoomedWindowTest, APointerAnywhereInAPixelsSquareIsOnThatPixelAsAt1x) {
       {false, {302, 218}, {n - 1, n - 1}, 225, 225.5f},  // over the remaining time
   };
   for (bool rinkTakesInput : {false, true}) {
-    if (rinkTakesInput) window_.Match().StartCommand();
+    if (rinkTakesInput) window_.Match().Apply(StartCommand{});
     for (const Move& m : moves) {
       SCOPED_TRACE(::testing::Message() << (m.overRink ? "rink " : "panel ") << m.pixel.x() << ","
                                         << m.pixel.y() << (rinkTakesInput ? " enabled" : ""));
@@ -225,7 +225,7 @@ TEST_P(ZoomedWindowTest, APointerAnywhereInAPixelsSquareIsOnThatPixelAsAt1x) {
 TEST_P(ZoomedWindowTest, AnOverlayMessageRepaintsTheRinkSquaresBeneathIt) {
   const int n = Zoom();
   // The idle message hidden by a start: the rink beneath it shows again.
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   const QLabel& idle = LabelNamed(window_, "idlePrompt");
   ASSERT_FALSE(idle.isVisible());
   const QImage shown = window_.Rink().grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -331,7 +331,7 @@ TEST_F(ZoomKeysTest, TheViewMenuComesAfterTheGamesMenusWithItsKeys) {
 }
 
 TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
-  window_.Match().StartCommand();
+  window_.Match().Apply(StartCommand{});
   ASSERT_TRUE(window_.CountdownTimer().IsEnabled());
   const QSize normal = window_.Window().size();
 
@@ -565,9 +565,9 @@ TEST_P(ZoomedDialogsTest, AMessageBoxTakesTheZoomedFont) {
     points = box.font().pointSizeF();
     ModalScript::ClickOk(box);
   });
-  window_.Match().OnTimeLeftClicked();
+  window_.Match().Apply(TimeLeftClick{});
   // The level message: any box the game shows.
-  window_.Match().ChooseLevel(2);
+  window_.Match().Apply(LevelCommand{2});
   EXPECT_TRUE(script.Done());
   EXPECT_DOUBLE_EQ(points, QApplication::font("QMessageBox").pointSizeF() * n);
 }
