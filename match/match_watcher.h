@@ -32,8 +32,8 @@ struct MatchEnded {
   std::int16_t level = 0;
   std::int16_t playerScore = 0;
   std::int16_t opponentScore = 0;
-  std::string timeLeft;
-  std::optional<std::string> record;
+  std::string timeLeft{};
+  std::optional<std::string> record{};
   bool operator==(const MatchEnded&) const = default;
 };
 

@@ -19,10 +19,10 @@ namespace {
 // Each end told, with the first box that opened after it and what the labels
 // showed then.
 struct Told {
-  MatchEnded ended;
-  std::optional<std::string> box;
-  std::string scores;    // the labels: "player-opponent"
-  std::string timeLeft;  // the label
+  MatchEnded ended{};
+  std::optional<std::string> box{};
+  std::string scores{};    // the labels: "player-opponent"
+  std::string timeLeft{};  // the label
 };
 
 class EndLog final : public MatchWatcher {
