@@ -7,8 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "headless/headless_ports.h"
 #include "match/game.h"
+#include "match/headless/flag_timer.h"
+#include "match/headless/headless_kit.h"
 #include "records/stored_record_book.h"
 #include "replay/match_recorder.h"
 
@@ -16,40 +17,23 @@ namespace {
 
 using namespace skorvane;
 
-class OnTimer final : public Timer {
- public:
-  void SetEnabled(bool on) override { on_ = on; }
-  bool IsEnabled() const override { return on_; }
-
- private:
-  bool on_ = false;
-};
-
-class QuietBoxes final : public MessageBoxes {
- public:
-  void Show(std::string_view) override {}
-};
-
 struct Bench {
   Bench()
       : book("/bench", files),
-        recorder(boxes, shell,
+        recorder(kit.boxes, kit.shell,
                  replay::MatchRecorder::Hooks{.records = book,
                                               .random = random,
                                               .nowMs = [this] { return now; },
                                               .finished = {},
                                               .hashes = nullptr}),
-        game(MatchPorts{.simulationTimer = simulation,
-                        .countdownTimer = countdown,
-                        .clockTimer = clock,
-                        .labels = labels.Refs(),
-                        .shell = recorder.ShellPort(),
-                        .messages = recorder.Boxes(),
-                        .drawing = drawing,
-                        .sounds = sounds,
-                        .random = random,
+        game(kit.Ports({.random = random,
                         .records = book,
-                        .watcher = &recorder.Watcher()}) {
+                        .watcher = &recorder.Watcher(),
+                        .simulationTimer = &simulation,
+                        .countdownTimer = &countdown,
+                        .clockTimer = &clock,
+                        .shell = &recorder.ShellPort(),
+                        .messages = &recorder.Boxes()})) {
     recorder.Attach(game);
     game.Match().StartUp();
   }
@@ -60,12 +44,9 @@ struct Bench {
         .x = static_cast<float>(120 + 90 * std::sin(static_cast<double>(tick) * 0.05)),
         .y = 330};
   }
-  OnTimer simulation, countdown, clock;
-  headless::HeadlessLabels labels;
-  headless::HeadlessShell shell;
-  QuietBoxes boxes;
-  NoDrawing drawing;
-  SilentSounds sounds;
+  // The loop makes the timers' calls itself.
+  headless::FlagTimer simulation, countdown, clock;
+  headless::HeadlessKit kit;
   ClockRandom random{99};
   headless::MemoryFiles files;
   StoredRecordBook book;

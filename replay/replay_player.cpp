@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "match/game.h"
+#include "match/headless/flag_timer.h"
+#include "match/headless/headless_kit.h"
 #include "match/match_ports.h"
 #include "records/record_book.h"
 #include "replay/end_watch.h"
@@ -24,27 +26,11 @@ std::size_t EventLine(const Replay& replay, std::size_t index) {
 
 namespace {
 
+using headless::FlagTimer;
+
 struct Stopped {};
 struct Broken {
   std::string problem;
-};
-
-// A timer as the rules see it: on or off. The calls come from the file; the
-// timeline hears when it is turned on or off.
-class FlagTimer final : public Timer {
- public:
-  FlagTimer(TimelineCheck& timeline, TimerSlot slot) : slot(slot), timeline_(timeline) {}
-  void SetEnabled(bool on) override {
-    if (on != on_) timeline_.Switched(slot, on);
-    on_ = on;
-  }
-  bool IsEnabled() const override { return on_; }
-  const TimerSlot slot;
-  bool running = false;
-
- private:
-  TimelineCheck& timeline_;
-  bool on_ = false;
 };
 
 // The records as the match sees them, kept in memory only.
@@ -75,17 +61,26 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
         outside_(outside),
         random_(replay.start.random.seed, replay.start.random.drawn),
         book_(replay.start.records),
-        game_(MatchPorts{.simulationTimer = simulation_,
-                         .countdownTimer = countdown_,
-                         .clockTimer = clock_,
-                         .labels = outside.labels,
-                         .shell = *this,
-                         .messages = *this,
-                         .drawing = outside.drawing,
-                         .sounds = outside.sounds,
-                         .random = random_,
-                         .records = book_,
-                         .watcher = this}) {}
+        game_(kit_.Ports({.random = random_,
+                          .records = book_,
+                          .watcher = this,
+                          .simulationTimer = &simulation_,
+                          .countdownTimer = &countdown_,
+                          .clockTimer = &clock_,
+                          .labels = &outside.labels,
+                          .shell = this,
+                          .messages = this,
+                          .drawing = &outside.drawing,
+                          .sounds = &outside.sounds})) {
+    // The calls come from the file; the timeline hears when a timer is turned
+    // on or off.
+    const auto watch = [this](FlagTimer& timer, TimerSlot slot) {
+      timer.onSwitch = [this, slot](bool on) { timeline_.Switched(slot, on); };
+    };
+    watch(simulation_, TimerSlot::Simulation);
+    watch(countdown_, TimerSlot::Countdown);
+    watch(clock_, TimerSlot::Clock);
+  }
 
   PlaybackResult Run() {
     PlaybackResult result;
@@ -162,27 +157,29 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
 
   // A timer's call, only while the timer is on and its handler is not
   // running, at a time its timer can give.
-  void Timed(FlagTimer& timer, const char* offMessage, const MatchInput& call) {
+  void Timed(FlagTimer& timer, TimerSlot slot, const char* offMessage, const MatchInput& call) {
     Need(timer.IsEnabled(), offMessage);
     Need(!timer.running, "a timer's call while its handler still runs");
-    if (auto refused = timeline_.Called(timer.slot)) Fail(*refused);
+    if (auto refused = timeline_.Called(slot)) Fail(*refused);
     timer.running = true;
     Match().Apply(call);
     timer.running = false;
-    timeline_.Returned(timer.slot);
+    timeline_.Returned(slot);
   }
 
   void Dispatch(const Event& e) {
     if (Is<SimulationTick>(e)) {
-      Timed(simulation_, "a tick while the simulation timer is off", e.input);
+      Timed(simulation_, TimerSlot::Simulation, "a tick while the simulation timer is off",
+            e.input);
       ++ticks_;
       if (outside_.hashes != nullptr) {
         outside_.hashes->Tick(StateHash(game_.Model(), game_.Intent(), Match().State()));
       }
     } else if (Is<CountdownTick>(e)) {
-      Timed(countdown_, "a countdown call while the countdown is off", e.input);
+      Timed(countdown_, TimerSlot::Countdown, "a countdown call while the countdown is off",
+            e.input);
     } else if (Is<ClockTick>(e)) {
-      Timed(clock_, "a clock call while the clock is off", e.input);
+      Timed(clock_, TimerSlot::Clock, "a clock call while the clock is off", e.input);
     } else {
       Match().Apply(e.input);
     }
@@ -263,8 +260,8 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
   const Replay& replay_;
   const PlaybackOutside& outside_;
   TimelineCheck timeline_;
-  FlagTimer simulation_{timeline_, TimerSlot::Simulation},
-      countdown_{timeline_, TimerSlot::Countdown}, clock_{timeline_, TimerSlot::Clock};
+  FlagTimer simulation_, countdown_, clock_;
+  headless::HeadlessKit kit_;  // every port given: the kit only wires them
   ClockRandom random_;
   MemoryRecordBook book_;
   Game game_;
@@ -286,13 +283,11 @@ PlaybackResult PlayBack(const Replay& replay, PlaybackOutside outside) {
 }
 
 PlaybackResult PlayHeadless(const Replay& replay, TickHashLog* hashes) {
-  QuietLabels labels;
-  NoDrawing drawing;
-  SilentSounds sounds;
+  headless::HeadlessKit quiet;
   return PlayBack(replay, PlaybackOutside{
-                              .labels = labels.Refs(),
-                              .drawing = drawing,
-                              .sounds = sounds,
+                              .labels = quiet.labels.Refs(),
+                              .drawing = quiet.drawing,
+                              .sounds = quiet.sounds,
                               .hashes = hashes,
                           });
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "match/headless/headless_ports.h"
 #include "match/label.h"
 #include "replay/replay.h"
 #include "replay/state_hash.h"
@@ -43,30 +44,8 @@ class PlaybackView {
   virtual void Closed(std::optional<std::string_view> /*name*/) {}
 };
 
-// Labels that show nothing, for playing headless.
-class QuietLabels {
- public:
-  MatchLabels Refs() {
-    return MatchLabels{.idlePrompt = labels_[0],
-                       .pauseNotice = labels_[1],
-                       .resumeHint = labels_[2],
-                       .countdownDigit = labels_[3],
-                       .timeLeft = labels_[4],
-                       .playerScore = labels_[5],
-                       .opponentScore = labels_[6],
-                       .levelName = labels_[7]};
-  }
-
- private:
-  class Quiet final : public Label {
-   public:
-    void SetText(std::string_view) override {}
-    void SetVisible(bool) override {}
-    void SetColour(Rgb) override {}
-    void Repaint() override {}
-  };
-  Quiet labels_[8];
-};
+// Labels that show nothing, for playing headless: the headless kit's.
+using QuietLabels = headless::HeadlessLabels;
 
 struct PlaybackOutside {
   MatchLabels labels;

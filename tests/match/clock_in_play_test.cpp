@@ -44,8 +44,8 @@ class CountdownGoalTest : public ClockInPlayTest,
 TEST_P(CountdownGoalTest, TheClockStartsOnlyAtAServeAfterTheGoalsMessageHasClosed) {
   const CountdownGoalCase& c = GetParam();
   rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
-  rig.labels.startCount.texts.clear();
-  rig.labels.timeRest.texts.clear();
+  rig.labels.countdownDigit.texts.clear();
+  rig.labels.timeLeft.texts.clear();
   rig.scheduler.Advance(c.goalTickAt - SimulationIntervalMs);
   rig.boxes.dwell.holdMs = c.holdMs;
 
@@ -66,14 +66,14 @@ TEST_P(CountdownGoalTest, TheClockStartsOnlyAtAServeAfterTheGoalsMessageHasClose
   EXPECT_EQ(rig.model.puck.VX, ServeDownVX);
   EXPECT_EQ(rig.model.puck.VY, ServeDownVY);
   // One countdown, from "3" to "0", never restarted.
-  EXPECT_EQ(rig.labels.startCount.texts, (Strings{"3", "2", "1", "0", ""}));
+  EXPECT_EQ(rig.labels.countdownDigit.texts, (Strings{"3", "2", "1", "0", ""}));
 
   rig.ParkPuck();
   rig.scheduler.Advance(ClockIntervalMs - 1);
-  EXPECT_EQ(rig.labels.timeRest.texts, Strings{});
+  EXPECT_EQ(rig.labels.timeLeft.texts, Strings{});
   EXPECT_EQ(rig.State().ElapsedSeconds, 0);
   rig.scheduler.Advance(1);
-  EXPECT_EQ(rig.labels.timeRest.texts, Strings{"2:59"});
+  EXPECT_EQ(rig.labels.timeLeft.texts, Strings{"2:59"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,17 +95,17 @@ TEST_F(ClockInPlayTest, ASeventhGoalInACountdownWithTheNameEntryLeftOpenEndsTheM
   for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(Goal::ForPlayer);
   ASSERT_EQ(rig.Phase(), "Countdown");
   rig.scheduler.Advance(2 * CountdownIntervalMs + 500);  // "2" shown
-  ASSERT_EQ(rig.labels.startCount.text, "2");
+  ASSERT_EQ(rig.labels.countdownDigit.text, "2");
   rig.log.clear();
   rig.boxes.shown.clear();
-  rig.labels.timeRest.texts.clear();
+  rig.labels.timeLeft.texts.clear();
   const int clockCallsBefore = rig.clockTimer.Calls();
   bool clockOnInNameEntry = true;
   std::string digitInNameEntry;
   rig.shell.onNameEntry = [&] {
     rig.scheduler.Advance(400000);  // the player walks away for over six minutes
     clockOnInNameEntry = rig.clockTimer.IsEnabled();
-    digitInNameEntry = rig.labels.startCount.text;  // the serve would clear it
+    digitInNameEntry = rig.labels.countdownDigit.text;  // the serve would clear it
     const std::int16_t level = rig.match.State().Level;
     rig.records.SetText(level, rig.records.Text(level) + " Ann");
     rig.records.Save();
@@ -119,11 +119,11 @@ TEST_F(ClockInPlayTest, ASeventhGoalInACountdownWithTheNameEntryLeftOpenEndsTheM
   EXPECT_EQ(rig.clockTimer.Calls(), clockCallsBefore);
   EXPECT_EQ(rig.records.texts[0], "7-0  2:57 Ann");
   EXPECT_EQ(rig.LogOf({"reset image"}), Strings{"reset image"});  // one match reset
-  EXPECT_EQ(rig.labels.timeRest.texts, Strings{"3:00"});
+  EXPECT_EQ(rig.labels.timeLeft.texts, Strings{"3:00"});
   EXPECT_EQ(rig.Phase(), "Idle");
   rig.scheduler.Advance(200000);
   EXPECT_EQ(rig.Phase(), "Idle");
-  EXPECT_EQ(rig.labels.timeRest.text, "3:00");
+  EXPECT_EQ(rig.labels.timeLeft.text, "3:00");
 }
 
 // Whatever happens after the puck is put on the opponent's mallet by a click on

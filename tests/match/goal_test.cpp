@@ -35,16 +35,16 @@ TEST_F(GoalTest, ThePlayersFirstGoalShowsTheMessageOverTheOldScoreThenCountsIt) 
   rig.ParkPuck();
   rig.scheduler.Advance(2000);
   std::string scoreWhileOpen;
-  rig.boxes.onOpen = [&](std::string_view) { scoreWhileOpen = rig.labels.myScore.text; };
+  rig.boxes.onOpen = [&](std::string_view) { scoreWhileOpen = rig.labels.playerScore.text; };
   rig.log.clear();
 
   ScoreByTick(Goal::ForPlayer);
 
   EXPECT_EQ(rig.boxes.shown, Strings{"You Get it!"});
   EXPECT_EQ(scoreWhileOpen, "0");
-  EXPECT_EQ(rig.labels.myScore.text, "1");
-  EXPECT_EQ(rig.labels.myScore.colour, ScoreGreen);
-  EXPECT_EQ(rig.labels.enemyScore.text, "0");
+  EXPECT_EQ(rig.labels.playerScore.text, "1");
+  EXPECT_EQ(rig.labels.playerScore.colour, ScoreGreen);
+  EXPECT_EQ(rig.labels.opponentScore.text, "0");
   // The tick redraws the rink with the puck in the goal before it calls the goal handler.
   EXPECT_EQ(rig.LogOf({"box", "face-off", "redraw"}),
             (Strings{"redraw", "box You Get it!", "face-off", "redraw"}));
@@ -54,13 +54,13 @@ TEST_F(GoalTest, ThePlayersFirstGoalShowsTheMessageOverTheOldScoreThenCountsIt) 
   EXPECT_EQ(rig.model.puck.Y, 200);
 
   // The clock stays stopped until the next serve.
-  EXPECT_EQ(rig.labels.timeRest.text, "2:58");
+  EXPECT_EQ(rig.labels.timeLeft.text, "2:58");
   rig.scheduler.Advance(5000);
-  EXPECT_EQ(rig.labels.timeRest.text, "2:58");
+  EXPECT_EQ(rig.labels.timeLeft.text, "2:58");
   EXPECT_EQ(rig.model.puck.VY, ServeUpVY);
   rig.ParkPuck();
   rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.timeRest.text, "2:57");
+  EXPECT_EQ(rig.labels.timeLeft.text, "2:57");
 }
 
 TEST_F(GoalTest, WhileAGoalMessageIsOpenThePlayStandsStill) {
@@ -68,20 +68,22 @@ TEST_F(GoalTest, WhileAGoalMessageIsOpenThePlayStandsStill) {
   rig.boxes.dwell.holdMs = 3000;
   ScoreByTick(Goal::ForOpponent);
   EXPECT_EQ(rig.boxes.shown, Strings{"You lost!"});
-  EXPECT_EQ(rig.labels.enemyScore.text, "1");
+  EXPECT_EQ(rig.labels.opponentScore.text, "1");
   EXPECT_EQ(rig.simulationTimer.Dropped(), 120);  // the simulation's calls while its handler waited
   EXPECT_EQ(rig.clockTimer.Calls(), 0);
   EXPECT_EQ(rig.countdownTimer.Calls(), 5);  // the new countdown starts only after OK
   rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.startCount.text, "3");
+  EXPECT_EQ(rig.labels.countdownDigit.text, "3");
 }
 
 class SixthGoalTest : public GoalTest, public ::testing::WithParamInterface<Goal> {};
 
 TEST_P(SixthGoalTest, TheSixthGoalTurnsOnlyTheScorersLabelMagenta) {
   const Goal side = GetParam();
-  HeadlessLabel& scorer = side == Goal::ForPlayer ? rig.labels.myScore : rig.labels.enemyScore;
-  HeadlessLabel& other = side == Goal::ForPlayer ? rig.labels.enemyScore : rig.labels.myScore;
+  HeadlessLabel& scorer =
+      side == Goal::ForPlayer ? rig.labels.playerScore : rig.labels.opponentScore;
+  HeadlessLabel& other =
+      side == Goal::ForPlayer ? rig.labels.opponentScore : rig.labels.playerScore;
   rig.StartAndServe();
   rig.match.OnGoal(side == Goal::ForPlayer ? Goal::ForOpponent : Goal::ForPlayer);
   for (int goal = 1; goal <= 5; ++goal) rig.match.OnGoal(side);
@@ -129,8 +131,8 @@ TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
   bool magentaAtResult = false;
   rig.boxes.onOpen = [&](std::string_view text) {
     if (!text.starts_with("You defeated")) return;
-    scoreAtResult = rig.labels.myScore.text + "-" + rig.labels.enemyScore.text;
-    magentaAtResult = rig.labels.myScore.colour == ScoreMagenta;
+    scoreAtResult = rig.labels.playerScore.text + "-" + rig.labels.opponentScore.text;
+    magentaAtResult = rig.labels.playerScore.colour == ScoreMagenta;
   };
   std::string listedInRecordsWindow;
   rig.shell.onRecords = [&] { listedInRecordsWindow = rig.records.texts[3]; };
@@ -149,9 +151,9 @@ TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
     EXPECT_EQ(rig.records.texts[3], c.stored);
   }
   EXPECT_EQ(rig.Phase(), "Idle");
-  EXPECT_EQ(rig.labels.myScore.text, "0");
-  EXPECT_EQ(rig.labels.myScore.colour, ScoreGreen);
-  EXPECT_EQ(rig.labels.timeRest.text, "3:00");
+  EXPECT_EQ(rig.labels.playerScore.text, "0");
+  EXPECT_EQ(rig.labels.playerScore.colour, ScoreGreen);
+  EXPECT_EQ(rig.labels.timeLeft.text, "3:00");
 }
 
 const Strings NewRecordWithoutAsking = {"box You Get it!",
@@ -206,7 +208,7 @@ TEST_P(WinTimeLeftTest, TheRecordTakesTheTimeLeftAsTheClockShowedIt) {
   rig.StartAndServe();
   rig.ParkPuck();
   rig.scheduler.Advance(c.clockSeconds * ClockIntervalMs);
-  ASSERT_EQ(rig.labels.timeRest.text, c.shown);
+  ASSERT_EQ(rig.labels.timeLeft.text, c.shown);
   for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(Goal::ForPlayer);
   rig.log.clear();
 
@@ -240,23 +242,23 @@ TEST_F(GoalTest, TheOpponentsSeventhGoalIsADefeatAndLeavesTheRecordAlone) {
   EXPECT_EQ(rig.boxes.shown, (Strings{"You lost!", "You were defeated by Level 3."}));
   EXPECT_EQ(rig.LogOf({"is better", "set", "name entry", "save", "records window"}), Strings{});
   EXPECT_EQ(rig.Phase(), "Idle");
-  EXPECT_EQ(rig.labels.enemyScore.text, "0");
-  EXPECT_EQ(rig.labels.enemyScore.colour, ScoreGreen);
+  EXPECT_EQ(rig.labels.opponentScore.text, "0");
+  EXPECT_EQ(rig.labels.opponentScore.colour, ScoreGreen);
 }
 
 TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
   rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(2000);
-  ASSERT_EQ(rig.labels.startCount.text, "2");
+  ASSERT_EQ(rig.labels.countdownDigit.text, "2");
 
   ScoreByTick(Goal::ForOpponent);
 
   EXPECT_EQ(rig.boxes.shown, Strings{"You lost!"});
-  EXPECT_EQ(rig.labels.enemyScore.text, "1");
+  EXPECT_EQ(rig.labels.opponentScore.text, "1");
   EXPECT_EQ(rig.Phase(), "Countdown");
   EXPECT_EQ(rig.State().CountdownStep, 2);
   rig.scheduler.Advance(975);
-  EXPECT_EQ(rig.labels.startCount.text, "1");
+  EXPECT_EQ(rig.labels.countdownDigit.text, "1");
   rig.scheduler.Advance(2000);
   EXPECT_EQ(rig.Phase(), "Play");
   EXPECT_EQ(rig.model.puck.VX, ServeDownVX);
@@ -268,7 +270,7 @@ TEST_F(GoalTest, TheCountdownRunsOnWhileTheMessageOfAGoalInItIsOpen) {
   rig.scheduler.Advance(1000);
   rig.boxes.dwell.holdMs = 2000;
   ScoreByTick(Goal::ForOpponent);
-  EXPECT_EQ(rig.labels.startCount.text, "1");
+  EXPECT_EQ(rig.labels.countdownDigit.text, "1");
   EXPECT_EQ(rig.Phase(), "Countdown");
 }
 

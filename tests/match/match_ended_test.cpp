@@ -148,8 +148,8 @@ TEST_P(MatchEndedTest, IsToldOnceJustBeforeTheBoxThatShowsIt) {
     if (log.told.empty() || log.told.back().box) return;
     Told& last = log.told.back();
     last.box = std::string(text);
-    last.scores = rig.labels.myScore.text + "-" + rig.labels.enemyScore.text;
-    last.timeLeft = rig.labels.timeRest.text;
+    last.scores = rig.labels.playerScore.text + "-" + rig.labels.opponentScore.text;
+    last.timeLeft = rig.labels.timeLeft.text;
   };
   c.play(rig);
   // A level chosen while idle tells its end too: the waiting rink's.

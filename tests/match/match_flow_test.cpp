@@ -21,15 +21,15 @@ class MatchFlowTest : public ::testing::Test {
 
 TEST_F(MatchFlowTest, StartUpLeavesAnIdleMatchWithThreeMinutesAndGreenZeros) {
   EXPECT_EQ(rig.shell.caption, WindowTitle);
-  EXPECT_EQ(rig.labels.level.text, "Level 0");
+  EXPECT_EQ(rig.labels.levelName.text, "Level 0");
   EXPECT_EQ(rig.Phase(), "Idle");
   EXPECT_EQ(rig.NoticeMismatch("Idle"), "");
-  EXPECT_FALSE(rig.labels.startCount.visible);
-  EXPECT_EQ(rig.labels.timeRest.text, "3:00");
-  EXPECT_EQ(rig.labels.myScore.text, "0");
-  EXPECT_EQ(rig.labels.enemyScore.text, "0");
-  EXPECT_EQ(rig.labels.myScore.colour, ScoreGreen);
-  EXPECT_EQ(rig.labels.enemyScore.colour, ScoreGreen);
+  EXPECT_FALSE(rig.labels.countdownDigit.visible);
+  EXPECT_EQ(rig.labels.timeLeft.text, "3:00");
+  EXPECT_EQ(rig.labels.playerScore.text, "0");
+  EXPECT_EQ(rig.labels.opponentScore.text, "0");
+  EXPECT_EQ(rig.labels.playerScore.colour, ScoreGreen);
+  EXPECT_EQ(rig.labels.opponentScore.colour, ScoreGreen);
   EXPECT_FALSE(rig.shell.rinkInput);
   EXPECT_EQ(rig.State().MatchSeconds, 180);
   EXPECT_EQ(rig.model.puck.X, 120);
@@ -44,25 +44,25 @@ TEST_F(MatchFlowTest, CountdownShowsABlankSecondThenThreeToZeroAndServesUpLeftAt
 
   const Strings digits = {"", "3", "2", "1", "0"};
   for (const std::string& digit : digits) {
-    EXPECT_EQ(rig.labels.startCount.text, digit);
-    EXPECT_TRUE(rig.labels.startCount.visible);
+    EXPECT_EQ(rig.labels.countdownDigit.text, digit);
+    EXPECT_TRUE(rig.labels.countdownDigit.visible);
     EXPECT_EQ(rig.model.puck.VX, 0);
     rig.scheduler.Advance(999);
-    EXPECT_EQ(rig.labels.startCount.text, digit);
+    EXPECT_EQ(rig.labels.countdownDigit.text, digit);
     rig.scheduler.Advance(1);
   }
   EXPECT_EQ(rig.Phase(), "Play");
   EXPECT_EQ(rig.NoticeMismatch("Play"), "");
-  EXPECT_EQ(rig.labels.startCount.text, "");
+  EXPECT_EQ(rig.labels.countdownDigit.text, "");
   EXPECT_EQ(rig.State().CountdownStep, 0);
   EXPECT_EQ(rig.model.puck.VX, ServeUpVX);
   EXPECT_EQ(rig.model.puck.VY, ServeUpVY);
   EXPECT_EQ(rig.model.puck.VY, -266.666656f);
 
   rig.scheduler.Advance(999);
-  EXPECT_EQ(rig.labels.timeRest.text, "3:00");
+  EXPECT_EQ(rig.labels.timeLeft.text, "3:00");
   rig.scheduler.Advance(1);
-  EXPECT_EQ(rig.labels.timeRest.text, "2:59");
+  EXPECT_EQ(rig.labels.timeLeft.text, "2:59");
 }
 
 TEST_F(MatchFlowTest, TheSimulationRunsDuringTheCountdownAndDrawsThePuckUntilTheClockRuns) {
@@ -112,7 +112,7 @@ TEST_F(MatchFlowTest, PauseDiscardsTheSecondUnderWayAndTheClockResumesAFullSecon
   rig.StartAndServe();
   rig.ParkPuck();
   rig.scheduler.Advance(1500);
-  EXPECT_EQ(rig.labels.timeRest.text, "2:59");
+  EXPECT_EQ(rig.labels.timeLeft.text, "2:59");
 
   rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
   EXPECT_EQ(rig.Phase(), "Paused");
@@ -124,9 +124,9 @@ TEST_F(MatchFlowTest, PauseDiscardsTheSecondUnderWayAndTheClockResumesAFullSecon
   EXPECT_EQ(rig.Phase(), "Play");
   EXPECT_EQ(rig.NoticeMismatch("Play"), "");
   rig.scheduler.Advance(999);
-  EXPECT_EQ(rig.labels.timeRest.text, "2:59");
+  EXPECT_EQ(rig.labels.timeLeft.text, "2:59");
   rig.scheduler.Advance(1);
-  EXPECT_EQ(rig.labels.timeRest.text, "2:58");
+  EXPECT_EQ(rig.labels.timeLeft.text, "2:58");
 }
 
 TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStaysShown) {
@@ -141,13 +141,13 @@ TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStays
   rig.boxes.shown.clear();
 
   rig.scheduler.Advance(180'000);
-  EXPECT_EQ(rig.labels.timeRest.text, "0:00");
+  EXPECT_EQ(rig.labels.timeLeft.text, "0:00");
   EXPECT_TRUE(rig.boxes.shown.empty());
   bool simulationOffWhileOpen = false;
   std::string scoresWhileOpen;
   rig.boxes.onOpen = [&](std::string_view) {
     simulationOffWhileOpen = !rig.simulationTimer.IsEnabled();
-    scoresWhileOpen = rig.labels.myScore.text + "-" + rig.labels.enemyScore.text;
+    scoresWhileOpen = rig.labels.playerScore.text + "-" + rig.labels.opponentScore.text;
   };
   rig.scheduler.Advance(999);
   EXPECT_TRUE(rig.boxes.shown.empty());
@@ -161,32 +161,32 @@ TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStays
   EXPECT_EQ(rig.Phase(), "Idle");
   EXPECT_EQ(rig.NoticeMismatch("Idle"), "");
   EXPECT_FALSE(rig.shell.rinkInput);
-  EXPECT_EQ(rig.labels.myScore.text, "0");
-  EXPECT_EQ(rig.labels.enemyScore.text, "0");
-  EXPECT_EQ(rig.labels.timeRest.text, "0:00");
+  EXPECT_EQ(rig.labels.playerScore.text, "0");
+  EXPECT_EQ(rig.labels.opponentScore.text, "0");
+  EXPECT_EQ(rig.labels.timeLeft.text, "0:00");
   EXPECT_EQ(rig.State().ElapsedSeconds, 0);
 
   rig.StartAndServe();
-  EXPECT_EQ(rig.labels.timeRest.text, "0:00");  // until the next match's first clock tick
+  EXPECT_EQ(rig.labels.timeLeft.text, "0:00");  // until the next match's first clock tick
   rig.ParkPuck();
   rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.timeRest.text, "2:59");
+  EXPECT_EQ(rig.labels.timeLeft.text, "2:59");
 }
 
 TEST_F(MatchFlowTest, AResetDuringTheCountdownLeavesTheCountToGoOnFromItsStep) {
   rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(2000);
-  ASSERT_EQ(rig.labels.startCount.text, "2");
+  ASSERT_EQ(rig.labels.countdownDigit.text, "2");
 
   rig.match.ResetMatch();
   EXPECT_EQ(rig.Phase(), "Idle");
-  EXPECT_EQ(rig.labels.startCount.text, "2");
-  EXPECT_TRUE(rig.labels.startCount.visible);
+  EXPECT_EQ(rig.labels.countdownDigit.text, "2");
+  EXPECT_TRUE(rig.labels.countdownDigit.visible);
   rig.match.StartMatch();
   rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.startCount.text, "1");
+  EXPECT_EQ(rig.labels.countdownDigit.text, "1");
   rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.startCount.text, "0");
+  EXPECT_EQ(rig.labels.countdownDigit.text, "0");
   rig.scheduler.Advance(1000);
   EXPECT_EQ(rig.Phase(), "Play");
 }
@@ -255,7 +255,7 @@ TEST_F(MatchFlowTest, AWholeMatchPlaysOutInVirtualTime) {
   if (last.starts_with("Time Up")) {
     EXPECT_EQ(last,
               "Time Up\r\n" + std::to_string(playerGoals) + " - " + std::to_string(opponentGoals));
-    EXPECT_EQ(rig.labels.timeRest.text, "0:00");
+    EXPECT_EQ(rig.labels.timeLeft.text, "0:00");
     EXPECT_EQ(rig.clockTimer.Calls(), 181);
   } else {
     EXPECT_TRUE(playerGoals == 7 || opponentGoals == 7) << last;

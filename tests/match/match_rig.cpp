@@ -3,20 +3,8 @@
 namespace skorvane::testing {
 
 MatchRig::MatchRig(MatchWatcher* watcher)
-    : simulationTimer(scheduler.AddTimer("simulationTimer", SimulationIntervalMs)),
-      countdownTimer(scheduler.AddTimer("countdownTimer", CountdownIntervalMs)),
-      clockTimer(scheduler.AddTimer("clockTimer", ClockIntervalMs)),
-      game(MatchPorts{.simulationTimer = simulationTimer,
-                      .countdownTimer = countdownTimer,
-                      .clockTimer = clockTimer,
-                      .labels = labels.Refs(),
-                      .shell = shell,
-                      .messages = boxes,
-                      .drawing = drawing,
-                      .sounds = sounds,
-                      .random = random,
-                      .records = records,
-                      .watcher = watcher}),
+    : game(kit.Ports(
+          {.random = random, .records = records, .watcher = watcher, .drawing = &drawing})),
       match(game.Match()),
       model(game.Model()) {
   simulationTimer.SetHandler([this] { match.Apply(SimulationTick{}); });
@@ -59,22 +47,22 @@ std::string MatchRig::NoticeMismatch(const std::string& phase) const {
   };
   std::vector<Expect> expected;
   if (phase == "Idle") {
-    expected = {{&labels.msgIdle, "idlePrompt", true},
-                {&labels.msgPause, "pauseNotice", false},
-                {&labels.lb, "resumeHint", false}};
+    expected = {{&labels.idlePrompt, "idlePrompt", true},
+                {&labels.pauseNotice, "pauseNotice", false},
+                {&labels.resumeHint, "resumeHint", false}};
   } else if (phase == "Countdown") {
-    expected = {{&labels.msgIdle, "idlePrompt", false},
-                {&labels.msgPause, "pauseNotice", false},
-                {&labels.startCount, "countdownDigit", true}};
+    expected = {{&labels.idlePrompt, "idlePrompt", false},
+                {&labels.pauseNotice, "pauseNotice", false},
+                {&labels.countdownDigit, "countdownDigit", true}};
   } else if (phase == "Play") {
-    expected = {{&labels.msgIdle, "idlePrompt", false},
-                {&labels.msgPause, "pauseNotice", false},
-                {&labels.lb, "resumeHint", false},
-                {&labels.startCount, "countdownDigit", false}};
+    expected = {{&labels.idlePrompt, "idlePrompt", false},
+                {&labels.pauseNotice, "pauseNotice", false},
+                {&labels.resumeHint, "resumeHint", false},
+                {&labels.countdownDigit, "countdownDigit", false}};
   } else if (phase == "Paused") {
-    expected = {{&labels.msgIdle, "idlePrompt", false},
-                {&labels.msgPause, "pauseNotice", true},
-                {&labels.lb, "resumeHint", true}};
+    expected = {{&labels.idlePrompt, "idlePrompt", false},
+                {&labels.pauseNotice, "pauseNotice", true},
+                {&labels.resumeHint, "resumeHint", true}};
   }
   std::string mismatch;
   for (const Expect& e : expected) {

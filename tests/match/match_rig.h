@@ -1,6 +1,6 @@
 #pragma once
 // A whole match on fakes in virtual time: the three timers on one scheduler,
-// the headless labels, boxes and shell, fake records, a seeded random source, and the
+// the headless kit's labels, boxes and shell, fake records, a seeded random source, and the
 // game started up as the main window's load leaves it (Idle, log cleared).
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/game.h"
+#include "match/headless/headless_kit.h"
 #include "match/player_input.h"
 #include "sim/clock_random.h"
 #include "support/fakes.h"
@@ -55,15 +56,15 @@ class MatchRig {
   void AimAtGoal(Goal side);
 
   ShellLog log;
-  VirtualScheduler scheduler;
-  VirtualTimer& simulationTimer;
-  VirtualTimer& countdownTimer;
-  VirtualTimer& clockTimer;
-  HeadlessLabels labels{true};
-  HeadlessShell shell{&log};
-  HeadlessMessageBoxes boxes{&log};
+  headless::HeadlessKit kit{&log, true};
+  VirtualScheduler& scheduler = kit.scheduler;
+  VirtualTimer& simulationTimer = kit.simulationTimer;
+  VirtualTimer& countdownTimer = kit.countdownTimer;
+  VirtualTimer& clockTimer = kit.clockTimer;
+  HeadlessLabels& labels = kit.labels;
+  HeadlessShell& shell = kit.shell;
+  HeadlessMessageBoxes& boxes = kit.boxes;
   FakeDrawing drawing{log};
-  SilentSounds sounds;
   ClockRandom random{20260101};
   FakeRecordBook records{log};
   std::string typedName = "Ann";  // what the player types into the name entry

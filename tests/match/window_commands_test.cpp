@@ -139,7 +139,7 @@ class CommandTest : public ::testing::Test {
 TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNoticeShown) {
   EnterPhase(rig, "Countdown");
   bool pauseShownWhenOpened = false;
-  rig.shell.onAbout = [&] { pauseShownWhenOpened = rig.labels.msgPause.visible; };
+  rig.shell.onAbout = [&] { pauseShownWhenOpened = rig.labels.pauseNotice.visible; };
   rig.shell.aboutDwell.holdMs = 5000;
 
   rig.match.Apply(AboutCommand{});
@@ -147,10 +147,10 @@ TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNotice
   EXPECT_TRUE(pauseShownWhenOpened);
   EXPECT_EQ(rig.Phase(),
             "PlayState 2 +simulationTimer +clockTimer");  // served and playing, still Paused
-  EXPECT_TRUE(rig.labels.msgPause.visible);
-  EXPECT_TRUE(rig.labels.lb.visible);
-  EXPECT_FALSE(rig.labels.startCount.visible);
-  EXPECT_EQ(rig.labels.timeRest.text, "2:58");
+  EXPECT_TRUE(rig.labels.pauseNotice.visible);
+  EXPECT_TRUE(rig.labels.resumeHint.visible);
+  EXPECT_FALSE(rig.labels.countdownDigit.visible);
+  EXPECT_EQ(rig.labels.timeLeft.text, "2:58");
   EXPECT_EQ(rig.model.puck.VY == 0, false);
 
   rig.match.Apply(ButtonPress{.over = Surface::VisibleRink,
@@ -163,28 +163,28 @@ TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNotice
 
 TEST_F(CommandTest, StartDuringACountdownShowingTwoGoesOnWithOne) {
   EnterPhase(rig, "Countdown");
-  ASSERT_EQ(rig.labels.startCount.text, "2");
+  ASSERT_EQ(rig.labels.countdownDigit.text, "2");
   rig.model.puck.X = 30;
   rig.match.Apply(StartCommand{});
   EXPECT_EQ(rig.model.puck.X, 120);  // the reset placed it back
   EXPECT_EQ(rig.LogOf({"reset image", "redraw"}), (Strings{"reset image", "redraw"}));
   rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.startCount.text, "1");
+  EXPECT_EQ(rig.labels.countdownDigit.text, "1");
 }
 
 TEST_F(CommandTest, ALevelChangeDuringTheCountdownLeavesTheDigitBesideTheIdlePrompt) {
   EnterPhase(rig, "Countdown");
   rig.match.Apply(LevelCommand{4});
   EXPECT_EQ(rig.State().Level, 4);
-  EXPECT_EQ(rig.labels.level.text, "Level 4");
-  EXPECT_EQ(rig.labels.msgIdle.repaints, 1);
-  EXPECT_TRUE(rig.labels.msgIdle.visible);
-  EXPECT_TRUE(rig.labels.startCount.visible);
-  EXPECT_EQ(rig.labels.startCount.text, "2");
+  EXPECT_EQ(rig.labels.levelName.text, "Level 4");
+  EXPECT_EQ(rig.labels.idlePrompt.repaints, 1);
+  EXPECT_TRUE(rig.labels.idlePrompt.visible);
+  EXPECT_TRUE(rig.labels.countdownDigit.visible);
+  EXPECT_EQ(rig.labels.countdownDigit.text, "2");
 
   rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.startCount.text, "1");
+  EXPECT_EQ(rig.labels.countdownDigit.text, "1");
 }
 
 TEST_F(CommandTest, TheMatchGoesOnWhileTheLevelMessageIsOpenThenIsAbandoned) {
@@ -197,8 +197,8 @@ TEST_F(CommandTest, TheMatchGoesOnWhileTheLevelMessageIsOpenThenIsAbandoned) {
   rig.match.Apply(LevelCommand{5});
   EXPECT_EQ(rig.clockTimer.Calls(), clockCalls + 2);  // it ran on behind the message
   EXPECT_EQ(rig.Phase(), "Idle");
-  EXPECT_EQ(rig.labels.myScore.text, "0");
-  EXPECT_EQ(rig.labels.timeRest.text, "3:00");
+  EXPECT_EQ(rig.labels.playerScore.text, "0");
+  EXPECT_EQ(rig.labels.timeLeft.text, "3:00");
 }
 
 TEST_F(CommandTest, TheRecordsWindowLeavesAMatchRunningBehindIt) {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "headless/headless_ports.h"
+#include "match/headless/headless_ports.h"
 #include "replay/replay_player.h"
 #include "replay/replay_text.h"
 #include "support/case_name.h"

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "headless/headless_ports.h"
+#include "match/headless/headless_ports.h"
 #include "replay/recorded_rig.h"
 #include "replay/replay_player.h"
 #include "replay/replay_text.h"

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "headless/headless_ports.h"
-#include "headless/virtual_scheduler.h"
 #include "match/game.h"
+#include "match/headless/headless_kit.h"
 #include "records/stored_record_book.h"
 #include "replay/match_recorder.h"
 #include "replay/state_hash.h"
@@ -30,41 +29,32 @@ class RecordedRig {
  public:
   explicit RecordedRig(std::uint64_t seed, std::string name = "Rig",
                        std::size_t maxEvents = MatchRecorder::MaxEvents)
-      : simulation_(scheduler_.AddTimer("tick", SimulationIntervalMs)),
-        countdown_(scheduler_.AddTimer("countdown", CountdownIntervalMs)),
-        clock_(scheduler_.AddTimer("clock", ClockIntervalMs)),
-        random_(seed),
+      : random_(seed),
         book_("/rig", files_),
-        recorder_(boxes_, shell_,
+        recorder_(kit_.boxes, kit_.shell,
                   MatchRecorder::Hooks{.records = book_,
                                        .random = random_,
-                                       .nowMs = [this] { return scheduler_.Now(); },
+                                       .nowMs = [this] { return kit_.scheduler.Now(); },
                                        .finished = [this](const Replay& r) { kept.push_back(r); },
                                        .hashes = &hashes,
                                        .maxEvents = maxEvents}),
-        game_(MatchPorts{.simulationTimer = simulation_,
-                         .countdownTimer = countdown_,
-                         .clockTimer = clock_,
-                         .labels = labels_.Refs(),
-                         .shell = recorder_.ShellPort(),
-                         .messages = recorder_.Boxes(),
-                         .drawing = drawing_,
-                         .sounds = sounds_,
-                         .random = random_,
-                         .records = book_,
-                         .watcher = &recorder_.Watcher()}),
+        game_(kit_.Ports({.random = random_,
+                          .records = book_,
+                          .watcher = &recorder_.Watcher(),
+                          .shell = &recorder_.ShellPort(),
+                          .messages = &recorder_.Boxes()})),
         name_(std::move(name)) {
     recorder_.Attach(game_);
-    simulation_.SetHandler([this] {
+    kit_.simulationTimer.SetHandler([this] {
       if (follow) Follow();
       recorder_.Apply(SimulationTick{});
     });
-    countdown_.SetHandler([this] { recorder_.Apply(CountdownTick{}); });
-    clock_.SetHandler([this] { recorder_.Apply(ClockTick{}); });
-    boxes_.dwell = {&scheduler_, 400};
-    shell_.recordsDwell = {&scheduler_, 300};
-    shell_.onNameEntry = [this] {
-      scheduler_.Advance(700);
+    kit_.countdownTimer.SetHandler([this] { recorder_.Apply(CountdownTick{}); });
+    kit_.clockTimer.SetHandler([this] { recorder_.Apply(ClockTick{}); });
+    kit_.boxes.dwell = {&kit_.scheduler, 400};
+    kit_.shell.recordsDwell = {&kit_.scheduler, 300};
+    kit_.shell.onNameEntry = [this] {
+      kit_.scheduler.Advance(700);
       recorder_.Apply(NameTyped{std::string(name_)});
       book_.AddName(game_.Match().State().Level, name_);
     };
@@ -73,16 +63,16 @@ class RecordedRig {
 
   // Plays on until the match is idle again or `limitMs` have passed.
   void RunToIdle(std::int64_t limitMs = 20 * 60 * 1000) {
-    scheduler_.AdvanceUntil([this] { return game_.Match().State().PlayState == PlayState::Idle; },
-                            limitMs);
+    kit_.scheduler.AdvanceUntil(
+        [this] { return game_.Match().State().PlayState == PlayState::Idle; }, limitMs);
   }
 
   // How long each message box stays open.
-  void SetBoxDwell(std::int64_t ms) { boxes_.dwell = {&scheduler_, ms}; }
+  void SetBoxDwell(std::int64_t ms) { kit_.boxes.dwell = {&kit_.scheduler, ms}; }
 
   MatchRecorder& Recorder() { return recorder_; }
   Game& TheGame() { return game_; }
-  headless::VirtualScheduler& Scheduler() { return scheduler_; }
+  headless::VirtualScheduler& Scheduler() { return kit_.scheduler; }
   StoredRecordBook& Book() { return book_; }
   headless::MemoryFiles& Files() { return files_; }
 
@@ -103,15 +93,7 @@ class RecordedRig {
                                 .y = static_cast<float>(puck.Y > 230 ? puck.Y + 12 : guardY)});
   }
 
-  headless::VirtualScheduler scheduler_;
-  headless::VirtualTimer& simulation_;
-  headless::VirtualTimer& countdown_;
-  headless::VirtualTimer& clock_;
-  headless::HeadlessLabels labels_;
-  headless::HeadlessShell shell_;
-  headless::HeadlessMessageBoxes boxes_;
-  NoDrawing drawing_;
-  SilentSounds sounds_;
+  headless::HeadlessKit kit_;
   ClockRandom random_;
   headless::MemoryFiles files_;
   StoredRecordBook book_;

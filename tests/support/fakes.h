@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "headless/headless_ports.h"
+#include "match/headless/headless_ports.h"
 #include "records/record_book.h"
 #include "sim/tick_hooks.h"
 #include "support/virtual_time.h"

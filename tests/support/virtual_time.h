@@ -1,7 +1,7 @@
 #pragma once
 // The tests run the match's timers on the headless scheduler in virtual time.
 
-#include "headless/virtual_scheduler.h"
+#include "match/headless/virtual_scheduler.h"
 
 namespace skorvane::testing {
 using headless::VirtualScheduler;

@@ -8,9 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "headless/headless_ports.h"
-#include "headless/virtual_scheduler.h"
 #include "match/game.h"
+#include "match/headless/headless_kit.h"
 #include "match/player_input.h"
 #include "sim/clock_random.h"
 #include "tests/ui/sheet_test_support.h"
@@ -25,9 +24,6 @@ PointerMove RinkAt(float x, float y) {
 }
 
 using namespace testing;
-using headless::HeadlessLabels;
-using headless::HeadlessMessageBoxes;
-using headless::HeadlessShell;
 using headless::MemoryFiles;
 using headless::VirtualScheduler;
 using headless::VirtualTimer;
@@ -47,21 +43,9 @@ class NoRecords final : public RecordBook {
 class PictureRig {
  public:
   explicit PictureRig(std::uint64_t seed)
-      : simulationTimer(scheduler.AddTimer("simulationTimer", SimulationIntervalMs)),
-        countdownTimer(scheduler.AddTimer("countdownTimer", CountdownIntervalMs)),
-        clockTimer(scheduler.AddTimer("clockTimer", ClockIntervalMs)),
-        renderer(Sheet()),
+      : renderer(Sheet()),
         random(seed),
-        game(MatchPorts{.simulationTimer = simulationTimer,
-                        .countdownTimer = countdownTimer,
-                        .clockTimer = clockTimer,
-                        .labels = labels.Refs(),
-                        .shell = shell,
-                        .messages = boxes,
-                        .drawing = renderer,
-                        .sounds = sounds,
-                        .random = random,
-                        .records = records}),
+        game(kit.Ports({.random = random, .records = records, .drawing = &renderer})),
         match(game.Match()) {
     simulationTimer.SetHandler([this] { match.Apply(SimulationTick{}); });
     countdownTimer.SetHandler([this] { match.Apply(CountdownTick{}); });
@@ -108,15 +92,12 @@ class PictureRig {
 
   static int Corner(float v, int r) { return static_cast<int>(std::nearbyint(v - r)); }
 
-  VirtualScheduler scheduler;
-  VirtualTimer& simulationTimer;
-  VirtualTimer& countdownTimer;
-  VirtualTimer& clockTimer;
-  HeadlessLabels labels;
-  HeadlessShell shell;
-  HeadlessMessageBoxes boxes;
+  headless::HeadlessKit kit;
+  VirtualScheduler& scheduler = kit.scheduler;
+  VirtualTimer& simulationTimer = kit.simulationTimer;
+  VirtualTimer& countdownTimer = kit.countdownTimer;
+  VirtualTimer& clockTimer = kit.clockTimer;
   RinkRenderer renderer;
-  SilentSounds sounds;
   ClockRandom random;
   NoRecords records;
   Game game;

@@ -7,30 +7,17 @@ namespace skorvane::headless {
 
 HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint64_t playerSeed,
                            std::string playerName)
-    : simulationTimer_(scheduler_.AddTimer("simulationTimer", SimulationIntervalMs)),
-      countdownTimer_(scheduler_.AddTimer("countdownTimer", CountdownIntervalMs)),
-      clockTimer_(scheduler_.AddTimer("clockTimer", ClockIntervalMs)),
-      random_(gameSeed),
+    : random_(gameSeed),
       book_(std::string(ProgramFolder), files_),
       playerName_(std::move(playerName)),
-      game_(MatchPorts{.simulationTimer = simulationTimer_,
-                       .countdownTimer = countdownTimer_,
-                       .clockTimer = clockTimer_,
-                       .labels = labels_.Refs(),
-                       .shell = shell_,
-                       .messages = boxes_,
-                       .drawing = drawing_,
-                       .sounds = sounds_,
-                       .random = random_,
-                       .records = book_,
-                       .watcher = this}),
+      game_(kit_.Ports({.random = random_, .records = book_, .watcher = this})),
       player_(style, playerSeed) {
-  simulationTimer_.SetHandler([this] { OnTimMain(); });
-  countdownTimer_.SetHandler([this] { game_.Match().Apply(CountdownTick{}); });
-  clockTimer_.SetHandler([this] { game_.Match().Apply(ClockTick{}); });
-  boxes_.onOpen = [this](std::string_view text) { OnMessage(text); };
+  kit_.simulationTimer.SetHandler([this] { OnTimMain(); });
+  kit_.countdownTimer.SetHandler([this] { game_.Match().Apply(CountdownTick{}); });
+  kit_.clockTimer.SetHandler([this] { game_.Match().Apply(ClockTick{}); });
+  kit_.boxes.onOpen = [this](std::string_view text) { OnMessage(text); };
   // The name entry types the player's name and presses OK.
-  shell_.onNameEntry = [this] { book_.AddName(game_.Match().State().Level, playerName_); };
+  kit_.shell.onNameEntry = [this] { book_.AddName(game_.Match().State().Level, playerName_); };
   book_.Load();
   game_.Match().StartUp();
   player_.TakePlace(game_.Match());
@@ -75,13 +62,13 @@ MatchOutcome HeadlessGame::PlayMatch(TickObserver* observer) {
   observer_ = observer;
   current_ = MatchOutcome{};
   ended_ = false;
-  const std::int64_t startMs = scheduler_.Now();
-  const std::int64_t startTicks = simulationTimer_.Calls();
+  const std::int64_t startMs = kit_.scheduler.Now();
+  const std::int64_t startTicks = kit_.simulationTimer.Calls();
   if (match.State().PlayState == PlayState::Idle)
     match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   while (!ended_ || match.State().PlayState != PlayState::Idle) {
-    if (scheduler_.Now() - startMs >= MatchLimitMs) break;
-    scheduler_.Advance(SimulationIntervalMs);
+    if (kit_.scheduler.Now() - startMs >= MatchLimitMs) break;
+    kit_.scheduler.Advance(SimulationIntervalMs);
     if (observer_ != nullptr && !(ended_ && match.State().PlayState == PlayState::Idle)) {
       observer_->BetweenSteps(*this);
     }
@@ -94,8 +81,8 @@ MatchOutcome HeadlessGame::PlayMatch(TickObserver* observer) {
     current_.ClockSeconds = state.ElapsedSeconds;
     match.ResetMatch();  // so that the next match starts from Idle
   }
-  current_.Ticks = simulationTimer_.Calls() - startTicks;
-  current_.VirtualMs = scheduler_.Now() - startMs;
+  current_.Ticks = kit_.simulationTimer.Calls() - startTicks;
+  current_.VirtualMs = kit_.scheduler.Now() - startMs;
   observer_ = nullptr;
   return current_;
 }

@@ -10,10 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "headless/headless_ports.h"
 #include "headless/scripted_player.h"
-#include "headless/virtual_scheduler.h"
 #include "match/game.h"
+#include "match/headless/headless_kit.h"
 #include "match/match_watcher.h"
 #include "records/stored_record_book.h"
 
@@ -75,8 +74,8 @@ class HeadlessGame final : private MatchWatcher {
   MemoryFiles& Files() { return files_; }
   RecordingRandom& Random() { return random_; }
   ScriptedPlayer& Player() { return player_; }
-  VirtualScheduler& Scheduler() { return scheduler_; }
-  std::int64_t TicksSoFar() const { return simulationTimer_.Calls(); }
+  VirtualScheduler& Scheduler() { return kit_.scheduler; }
+  std::int64_t TicksSoFar() const { return kit_.simulationTimer.Calls(); }
   const std::string& PlayerName() const { return playerName_; }
 
   // The folder the records file is kept in (in memory).
@@ -88,15 +87,7 @@ class HeadlessGame final : private MatchWatcher {
   void GoalHandedOver(Goal side) override;
   void Ended(const MatchEnded& ended) override;
 
-  VirtualScheduler scheduler_;
-  VirtualTimer& simulationTimer_;
-  VirtualTimer& countdownTimer_;
-  VirtualTimer& clockTimer_;
-  HeadlessLabels labels_;
-  HeadlessShell shell_;
-  HeadlessMessageBoxes boxes_;
-  NoDrawing drawing_;
-  SilentSounds sounds_;
+  HeadlessKit kit_;
   RecordingRandom random_;
   MemoryFiles files_;
   StoredRecordBook book_;

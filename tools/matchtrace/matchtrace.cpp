@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "headless/headless_ports.h"
-#include "headless/virtual_scheduler.h"
 #include "match/game.h"
+#include "match/headless/headless_kit.h"
 #include "match/match_watcher.h"
 #include "observed_state.h"
 #include "records/records_store.h"
@@ -83,47 +82,35 @@ class Runner final : private MatchWatcher {
       : script_(in),
         out_(out),
         err_(err),
-        tick_(scheduler_.AddTimer("tick", SimulationIntervalMs)),
-        countdown_(scheduler_.AddTimer("countdown", CountdownIntervalMs)),
-        clock_(scheduler_.AddTimer("clock", ClockIntervalMs)),
         draws_(events_),
         book_(std::string(RecordsFolderPath), files_),
         records_(book_, [this] { Note("save"); }),
-        game_(MatchPorts{.simulationTimer = tick_,
-                         .countdownTimer = countdown_,
-                         .clockTimer = clock_,
-                         .labels = labels_.Refs(),
-                         .shell = shell_,
-                         .messages = boxes_,
-                         .drawing = drawing_,
-                         .sounds = events_,
-                         .random = draws_,
-                         .records = records_,
-                         .watcher = this}) {
-    tick_.SetHandler([this] { OnTick(); });
-    countdown_.SetHandler([this] {
+        game_(kit_.Ports(
+            {.random = draws_, .records = records_, .watcher = this, .sounds = &events_})) {
+    kit_.simulationTimer.SetHandler([this] { OnTick(); });
+    kit_.countdownTimer.SetHandler([this] {
       Print("call countdown");
       Match().Apply(CountdownTick{});
       Observe();
     });
-    clock_.SetHandler([this] {
+    kit_.clockTimer.SetHandler([this] {
       Print("call clock");
       Match().Apply(ClockTick{});
       Observe();
     });
-    boxes_.onOpen = [this](std::string_view text) {
+    kit_.boxes.onOpen = [this](std::string_view text) {
       Note("box " + Quoted(text));
       Modal box(Modal::Kind::Box);
       WaitForAnswer(box);
     };
-    shell_.onNameEntry = [this] {
+    kit_.shell.onNameEntry = [this] {
       Note("window nameentry");
       Modal entry(Modal::Kind::NameEntry);
       WaitForAnswer(entry);
       // OK: the name joins the level's new record and the records are saved.
       records_.AddName(Match().State().Level, entry.name);
     };
-    shell_.onRecords = [this] {
+    kit_.shell.onRecords = [this] {
       Note("window records");
       for (int level = 0; level < LevelCount; ++level) {
         Print("list " + Quoted("Lv" + std::to_string(level) + " : " +
@@ -132,12 +119,12 @@ class Runner final : private MatchWatcher {
       Modal window(Modal::Kind::Records);
       WaitForAnswer(window);
     };
-    shell_.onAbout = [this] {
+    kit_.shell.onAbout = [this] {
       Note("window about");
       Modal window(Modal::Kind::About);
       WaitForAnswer(window);
     };
-    shell_.onHelp = [this] { Note("help"); };
+    kit_.shell.onHelp = [this] { Note("help"); };
   }
 
   int Run() {
@@ -158,7 +145,7 @@ class Runner final : private MatchWatcher {
 
  private:
   MatchController& Match() { return game_.Match(); }
-  std::int64_t Now() const { return scheduler_.Now(); }
+  std::int64_t Now() const { return kit_.scheduler.Now(); }
 
   int Fail(int status, const std::string& message) {
     out_.flush();
@@ -195,7 +182,7 @@ class Runner final : private MatchWatcher {
       if (box != nullptr && box->answerAt && *box->answerAt < until) until = *box->answerAt;
       // Advancing by zero still runs the calls due now that have not run yet
       // (a box opened by one of several calls due at the same millisecond).
-      scheduler_.Advance(until > Now() ? until - Now() : 0);
+      kit_.scheduler.Advance(until > Now() ? until - Now() : 0);
       // The boxes opened meanwhile may have read that line and more.
       next = script_.Peek();
       if (next == nullptr) throw EndOfScript{};
@@ -290,10 +277,10 @@ class Runner final : private MatchWatcher {
     const RinkModel& model = game_.Model();
     char match[160];
     std::snprintf(match, sizeof match, " S %d %d %d %d %d %d %d %d %.9g %.9g",
-                  static_cast<int>(state.PlayState), tick_.IsEnabled() ? 1 : 0,
-                  countdown_.IsEnabled() ? 1 : 0, clock_.IsEnabled() ? 1 : 0, state.CountdownStep,
-                  state.ElapsedSeconds, static_cast<int>(state.LastScorer), state.Level,
-                  model.target.X, model.target.Y);
+                  static_cast<int>(state.PlayState), kit_.simulationTimer.IsEnabled() ? 1 : 0,
+                  kit_.countdownTimer.IsEnabled() ? 1 : 0, kit_.clockTimer.IsEnabled() ? 1 : 0,
+                  state.CountdownStep, state.ElapsedSeconds, static_cast<int>(state.LastScorer),
+                  state.Level, model.target.X, model.target.Y);
     out_ << Now() << ' ' << trace::TickFields(ticks_, model, game_.Intent(), events_.Text())
          << match << '\n';
     tickPrinted_ = true;
@@ -311,19 +298,21 @@ class Runner final : private MatchWatcher {
   void Observe() {
     ObservedState now;
     const headless::HeadlessLabel* labels[TracedLabelCount] = {
-        &labels_.msgIdle,  &labels_.msgPause, &labels_.lb,         &labels_.startCount,
-        &labels_.timeRest, &labels_.myScore,  &labels_.enemyScore, &labels_.level};
+        &kit_.labels.idlePrompt,     &kit_.labels.pauseNotice, &kit_.labels.resumeHint,
+        &kit_.labels.countdownDigit, &kit_.labels.timeLeft,    &kit_.labels.playerScore,
+        &kit_.labels.opponentScore,  &kit_.labels.levelName};
     for (int i = 0; i < TracedLabelCount; ++i) {
       now.labels[static_cast<std::size_t>(i)] = {labels[i]->text, labels[i]->visible,
                                                  labels[i]->colour};
     }
     now.play = Match().State().PlayState;
-    const headless::VirtualTimer* timers[TracedTimerCount] = {&tick_, &countdown_, &clock_};
+    const headless::VirtualTimer* timers[TracedTimerCount] = {
+        &kit_.simulationTimer, &kit_.countdownTimer, &kit_.clockTimer};
     for (int i = 0; i < TracedTimerCount; ++i) {
       now.timers[static_cast<std::size_t>(i)] = {timers[i]->IsEnabled(), timers[i]->Origin(),
                                                  timers[i]->Starts()};
     }
-    now.rinkInput = shell_.rinkInput;
+    now.rinkInput = kit_.shell.rinkInput;
     for (int level = 0; level < LevelCount; ++level)
       now.records[static_cast<std::size_t>(level)] = book_.Text(static_cast<std::int16_t>(level));
     PrintDifferences(out_, Now(), printed_, now);
@@ -333,14 +322,7 @@ class Runner final : private MatchWatcher {
   Script script_;
   std::ostream& out_;
   std::ostream& err_;
-  headless::VirtualScheduler scheduler_;
-  headless::VirtualTimer& tick_;
-  headless::VirtualTimer& countdown_;
-  headless::VirtualTimer& clock_;
-  headless::HeadlessLabels labels_;
-  headless::HeadlessShell shell_;
-  headless::HeadlessMessageBoxes boxes_;
-  NoDrawing drawing_;
+  headless::HeadlessKit kit_;
   trace::TickEvents events_;
   trace::ScriptedDraws draws_;
   headless::MemoryFiles files_;

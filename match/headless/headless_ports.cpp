@@ -1,4 +1,4 @@
-#include "headless/headless_ports.h"
+#include "match/headless/headless_ports.h"
 
 namespace skorvane::headless {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "headless/virtual_scheduler.h"
+#include "match/headless/virtual_scheduler.h"
 #include "match/label.h"
 #include "match/message_box.h"
 #include "match/shell.h"
@@ -44,23 +44,25 @@ class HeadlessLabel final : public Label {
   void Repaint() override { ++repaints; }
 };
 
+// The match's labels, named as MatchLabels names them.
 struct HeadlessLabels {
   explicit HeadlessLabels(bool keepTexts = false) {
-    for (HeadlessLabel* label :
-         {&msgIdle, &msgPause, &lb, &startCount, &timeRest, &myScore, &enemyScore, &level}) {
+    for (HeadlessLabel* label : {&idlePrompt, &pauseNotice, &resumeHint, &countdownDigit, &timeLeft,
+                                 &playerScore, &opponentScore, &levelName}) {
       label->keepTexts = keepTexts;
     }
   }
-  HeadlessLabel msgIdle, msgPause, lb, startCount, timeRest, myScore, enemyScore, level;
+  HeadlessLabel idlePrompt, pauseNotice, resumeHint, countdownDigit, timeLeft, playerScore,
+      opponentScore, levelName;
   MatchLabels Refs() {
-    return MatchLabels{.idlePrompt = msgIdle,
-                       .pauseNotice = msgPause,
-                       .resumeHint = lb,
-                       .countdownDigit = startCount,
-                       .timeLeft = timeRest,
-                       .playerScore = myScore,
-                       .opponentScore = enemyScore,
-                       .levelName = level};
+    return MatchLabels{.idlePrompt = idlePrompt,
+                       .pauseNotice = pauseNotice,
+                       .resumeHint = resumeHint,
+                       .countdownDigit = countdownDigit,
+                       .timeLeft = timeLeft,
+                       .playerScore = playerScore,
+                       .opponentScore = opponentScore,
+                       .levelName = levelName};
   }
 };
 

@@ -1,4 +1,4 @@
-#include "headless/virtual_scheduler.h"
+#include "match/headless/virtual_scheduler.h"
 
 #include <stdexcept>
 
