@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "match/state_fields.h"
 #include "records/printable_text.h"
 
 namespace skorvane::replay {
@@ -314,6 +317,42 @@ constexpr InputForm InputForms[] = {
 static_assert(std::size(InputForms) == std::variant_size_v<MatchInput>,
               "every kind of input has its word");
 
+// Writes the state's lines: each group's word (a mallet's with its index),
+// then its fields; the last line is left open.
+class StateWriter {
+ public:
+  explicit StateWriter(std::string& out) : out_(out) {}
+  void Group(std::string_view word, std::string_view, int index) {
+    if (open_) out_ += '\n';
+    open_ = true;
+    out_ += word;
+    if (index >= 0) Add(out_, index);
+  }
+  void operator()(std::string_view, float value, FieldBounds) { AddFloat(out_, value); }
+  void operator()(std::string_view, bool value, FieldBounds) { Add(out_, value ? 1 : 0); }
+  // The integers and the enums on them.
+  template <typename T>
+  void operator()(std::string_view, T value, FieldBounds) {
+    Add(out_, static_cast<long long>(value));
+  }
+
+ private:
+  std::string& out_;
+  bool open_ = false;
+};
+
+// How many words each group's line holds: its word, a mallet's index and
+// its fields.
+class StateWords {
+ public:
+  void Group(std::string_view, std::string_view, int index) { words.push_back(index >= 0 ? 2 : 1); }
+  template <typename T>
+  void operator()(std::string_view, const T&, FieldBounds) {
+    ++words.back();
+  }
+  std::vector<std::size_t> words;
+};
+
 }  // namespace
 
 std::string WriteReplayText(const Replay& replay) {
@@ -330,34 +369,8 @@ std::string WriteReplayText(const Replay& replay) {
     AddQuoted(out, s.records[level]);
     out += '\n';
   }
-  out += "puck";
-  for (const float v : {s.model.puck.X, s.model.puck.Y, s.model.puck.VX, s.model.puck.VY})
-    AddFloat(out, v);
-  out += '\n';
-  for (int i = 0; i < 2; ++i) {
-    const Mallet& m = s.model.mallets[static_cast<std::size_t>(i)];
-    out += "mallet";
-    Add(out, i);
-    for (const float v : {m.X, m.Y, m.SubX, m.SubY, m.VX, m.VY, m.Speed}) AddFloat(out, v);
-    out += '\n';
-  }
-  out += "target";
-  AddFloat(out, s.model.target.X);
-  AddFloat(out, s.model.target.Y);
-  out += "\nintent";
-  Add(out, s.intent.TargetX);
-  Add(out, s.intent.TargetY);
-  for (const bool b :
-       {s.intent.Moving, s.intent.Fast, s.intent.StrikeReady, s.intent.ReadyOnArrival})
-    Add(out, b ? 1 : 0);
-  out += "\nmatch";
-  const MatchState& m = s.match;
-  for (const long long v :
-       {static_cast<long long>(m.Level), static_cast<long long>(m.PlayState),
-        static_cast<long long>(m.LastScorer), static_cast<long long>(m.CountdownStep),
-        static_cast<long long>(m.ElapsedSeconds), static_cast<long long>(m.MatchSeconds),
-        static_cast<long long>(m.PlayerScore), static_cast<long long>(m.OpponentScore)})
-    Add(out, v);
+  StateWriter state(out);
+  VisitState(state, s.model, s.intent, s.match);
   out += "\ntimeleft";
   AddQuoted(out, s.timeLeft);
   out += "\nend ";
@@ -425,48 +438,8 @@ class Reader {
         line.Fail("the records come in level order");
       s.records[level] = line.Text(2);
     }
-    {
-      const Line line = Next("the puck");
-      line.Expect("puck", 5);
-      s.model.puck = {line.Float(1), line.Float(2), line.Float(3), line.Float(4)};
-    }
-    for (int i = 0; i < 2; ++i) {
-      const Line line = Next("the mallets");
-      line.Expect("mallet", 9);
-      if (line.Integer<int>(1, 0, 1) != i) line.Fail("mallet 0 comes first, then mallet 1");
-      Mallet& m = s.model.mallets[static_cast<std::size_t>(i)];
-      m = {line.Float(2), line.Float(3), line.Float(4), line.Float(5),
-           line.Float(6), line.Float(7), line.Float(8)};
-    }
-    {
-      const Line line = Next("the pointer target");
-      line.Expect("target", 3);
-      s.model.target = {line.Float(1), line.Float(2)};
-    }
-    {
-      const Line line = Next("the opponent's memory");
-      line.Expect("intent", 7);
-      constexpr long long Far = 1'000'000'000;
-      s.intent.TargetX = line.Integer<std::int32_t>(1, -Far, Far);
-      s.intent.TargetY = line.Integer<std::int32_t>(2, -Far, Far);
-      s.intent.Moving = line.Flag(3);
-      s.intent.Fast = line.Flag(4);
-      s.intent.StrikeReady = line.Flag(5);
-      s.intent.ReadyOnArrival = line.Flag(6);
-    }
-    {
-      const Line line = Next("the match state");
-      line.Expect("match", 9);
-      MatchState& m = s.match;
-      m.Level = line.Integer<std::int16_t>(1, 0, LevelCount - 1);
-      m.PlayState = static_cast<PlayState>(line.Integer<std::int16_t>(2, 0, 2));
-      m.LastScorer = static_cast<Goal>(line.Integer<std::int16_t>(3, 0, 1));
-      m.CountdownStep = line.Integer<std::int16_t>(4, 0, 4);
-      m.ElapsedSeconds = line.Integer<std::int16_t>(5, 0, 32767);
-      m.MatchSeconds = line.Integer<std::int16_t>(6, 0, 32767);
-      m.PlayerScore = line.Integer<std::int16_t>(7, 0, 32767);
-      m.OpponentScore = line.Integer<std::int16_t>(8, 0, 32767);
-    }
+    StateReader state(*this);
+    VisitState(state, s.model, s.intent, s.match);
     {
       const Line line = Next("the time left");
       line.Expect("timeleft", 2);
@@ -522,6 +495,47 @@ class Reader {
   }
 
  private:
+  // Reads the state's lines, a group a line, each value within its bounds.
+  class StateReader {
+   public:
+    explicit StateReader(Reader& reader) : reader_(reader) {
+      const RinkModel model;
+      const OpponentIntent intent;
+      const MatchState match;
+      VisitState(words_, model, intent, match);
+    }
+    void Group(std::string_view word, std::string_view what, int index) {
+      line_.emplace(reader_.Next(std::string(what)));
+      line_->Expect(word, words_.words[group_++]);
+      next_ = 1;
+      if (index >= 0) {
+        if (line_->Integer<int>(1, 0, 1) != index)
+          line_->Fail("mallet 0 comes first, then mallet 1");
+        next_ = 2;
+      }
+    }
+    void operator()(std::string_view, float& value, FieldBounds) { value = line_->Float(next_++); }
+    void operator()(std::string_view, bool& value, FieldBounds) { value = line_->Flag(next_++); }
+    void operator()(std::string_view, std::int32_t& value, FieldBounds b) {
+      value = line_->Integer<std::int32_t>(next_++, b.lo, b.hi);
+    }
+    void operator()(std::string_view, std::int16_t& value, FieldBounds b) {
+      value = line_->Integer<std::int16_t>(next_++, b.lo, b.hi);
+    }
+    template <typename Enum>
+    requires std::is_enum_v<Enum>
+    void operator()(std::string_view, Enum& value, FieldBounds b) {
+      value = static_cast<Enum>(line_->Integer<std::underlying_type_t<Enum>>(next_++, b.lo, b.hi));
+    }
+
+   private:
+    Reader& reader_;
+    StateWords words_;
+    std::optional<Line> line_;
+    std::size_t group_ = 0;
+    std::size_t next_ = 0;
+  };
+
   Line Next(const std::string& what) {
     if (pos_ >= text_.size()) throw Refused{"the file ends before " + what + " (cut short?)"};
     const std::size_t end = text_.find('\n', pos_);

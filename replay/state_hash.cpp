@@ -1,6 +1,10 @@
 #include "replay/state_hash.h"
 
 #include <bit>
+#include <string_view>
+#include <type_traits>
+
+#include "match/state_fields.h"
 
 namespace skorvane::replay {
 
@@ -27,27 +31,38 @@ class Digest {
   std::uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 
+// Digests every field as it comes, except that the match's play state has
+// always been digested before its level.
+class DigestFields {
+ public:
+  void Group(std::string_view word, std::string_view, int) { inMatch_ = word == "match"; }
+  template <typename T>
+  void operator()(std::string_view name, T value, FieldBounds) {
+    if (inMatch_ && name == "Level") {
+      level_ = static_cast<std::int16_t>(value);
+      return;
+    }
+    if constexpr (std::is_enum_v<T>) {
+      digest.Add(static_cast<std::underlying_type_t<T>>(value));
+    } else {
+      digest.Add(value);
+    }
+    if (inMatch_ && name == "PlayState") digest.Add(level_);
+  }
+  Digest digest;
+
+ private:
+  bool inMatch_ = false;
+  std::int16_t level_ = 0;
+};
+
 }  // namespace
 
 std::uint64_t StateHash(const RinkModel& model, const OpponentIntent& intent,
                         const MatchState& match) {
-  Digest d;
-  for (const float v : {model.puck.X, model.puck.Y, model.puck.VX, model.puck.VY}) d.Add(v);
-  for (const Mallet& m : model.mallets) {
-    for (const float v : {m.X, m.Y, m.SubX, m.SubY, m.VX, m.VY, m.Speed}) d.Add(v);
-  }
-  d.Add(model.target.X);
-  d.Add(model.target.Y);
-  d.Add(intent.TargetX);
-  d.Add(intent.TargetY);
-  for (const bool b : {intent.Moving, intent.Fast, intent.StrikeReady, intent.ReadyOnArrival})
-    d.Add(b);
-  for (const std::int16_t v :
-       {static_cast<std::int16_t>(match.PlayState), match.Level,
-        static_cast<std::int16_t>(match.LastScorer), match.CountdownStep, match.ElapsedSeconds,
-        match.MatchSeconds, match.PlayerScore, match.OpponentScore})
-    d.Add(v);
-  return d.Value();
+  DigestFields d;
+  VisitState(d, model, intent, match);
+  return d.digest.Value();
 }
 
 }  // namespace skorvane::replay

@@ -13,6 +13,7 @@
 #include "headless/ladder.h"
 #include "match/match_input.h"
 #include "match/player_input.h"
+#include "match/state_fields.h"
 #include "records/records_store.h"
 
 namespace skorvane::soak {
@@ -62,19 +63,50 @@ std::string ClockText(int seconds) {
   return buffer;
 }
 
+// Whether every float of the model is finite.
+class FiniteCheck {
+ public:
+  void Group(std::string_view, std::string_view, int) {}
+  void operator()(std::string_view, float value, FieldBounds) {
+    finite = finite && std::isfinite(value);
+  }
+  bool finite = true;
+};
+
 bool Finite(const RinkModel& m) {
-  const float values[] = {m.puck.X, m.puck.Y, m.puck.VX, m.puck.VY, m.target.X, m.target.Y};
-  for (float v : values) {
-    if (!std::isfinite(v)) return false;
-  }
-  for (const Mallet& k : m.mallets) {
-    const float mv[] = {k.X, k.Y, k.SubX, k.SubY, k.VX, k.VY, k.Speed};
-    for (float v : mv) {
-      if (!std::isfinite(v)) return false;
-    }
-  }
-  return true;
+  FiniteCheck check;
+  VisitModel(check, m);
+  return check.finite;
 }
+
+// The state's lines of a simtrace script: the puck, the mallets where they
+// stand (their velocities are the tick's own), the pointer target and the
+// opponent's memory.
+class ScriptLines {
+ public:
+  explicit ScriptLines(std::ostream& out) : out_(out) {}
+  void Group(std::string_view word, std::string_view, int index) {
+    if (open_) out_ << "\n";
+    open_ = true;
+    mallet_ = word == "mallet";
+    out_ << word;
+    if (index >= 0) out_ << ' ' << index;
+  }
+  void operator()(std::string_view name, float value, FieldBounds) {
+    if (mallet_ && (name == "VX" || name == "VY" || name == "Speed")) return;
+    out_ << ' ' << Num(value);
+  }
+  void operator()(std::string_view, bool value, FieldBounds) { out_ << ' ' << (value ? 1 : 0); }
+  void operator()(std::string_view, std::int32_t value, FieldBounds) { out_ << ' ' << value; }
+  void End() {
+    if (open_) out_ << "\n";
+  }
+
+ private:
+  std::ostream& out_;
+  bool open_ = false;
+  bool mallet_ = false;
+};
 
 bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
@@ -99,17 +131,10 @@ class Checker final : public headless::TickObserver {
     const OpponentIntent& i = start_.intent;
     s << "# the state at the start of the tick; replay with: simtrace < this file\n";
     s << "level " << start_.level << "\n";
-    s << "puck " << Num(m.puck.X) << ' ' << Num(m.puck.Y) << ' ' << Num(m.puck.VX) << ' '
-      << Num(m.puck.VY) << "\n";
-    for (int k = 0; k < 2; ++k) {
-      const Mallet& mk = m.mallets[static_cast<std::size_t>(k)];
-      s << "mallet " << k << ' ' << Num(mk.X) << ' ' << Num(mk.Y) << ' ' << Num(mk.SubX) << ' '
-        << Num(mk.SubY) << "\n";
-    }
-    s << "target " << Num(m.target.X) << ' ' << Num(m.target.Y) << "\n";
-    s << "intent " << i.TargetX << ' ' << i.TargetY << ' ' << (i.Moving ? 1 : 0) << ' '
-      << (i.Fast ? 1 : 0) << ' ' << (i.StrikeReady ? 1 : 0) << ' ' << (i.ReadyOnArrival ? 1 : 0)
-      << "\n";
+    ScriptLines lines(s);
+    VisitModel(lines, m);
+    VisitIntent(lines, i);
+    lines.End();
     headless::RecordingRandom& random = game.Random();
     const int kept = random.Count() < headless::RecordingRandom::MaxKept
                          ? random.Count()

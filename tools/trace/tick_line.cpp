@@ -1,8 +1,11 @@
 #include "tick_line.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "match/state_fields.h"
 #include "script_words.h"
 
 namespace trace {
@@ -50,22 +53,45 @@ std::vector<double> DrawValues(const std::vector<std::string_view>& tokens) {
   return values;
 }
 
+namespace {
+
+// The tick line's groups: the puck ("P"), the mallets ("M0", "M1") and the
+// opponent's memory ("I"); the pointer target and the match stay out.
+class TickLine {
+ public:
+  void Group(std::string_view word, std::string_view, int index) {
+    shown_ = word != "target" && word != "match";
+    if (!shown_) return;
+    line += ' ';
+    line += word == "puck" ? "P" : word == "mallet" ? "M" + std::to_string(index) : "I";
+  }
+  void operator()(std::string_view, float value, FieldBounds) {
+    if (shown_) Append(std::snprintf(buffer_, sizeof buffer_, " %.9g", value));
+  }
+  void operator()(std::string_view, bool value, FieldBounds) {
+    if (shown_) Append(std::snprintf(buffer_, sizeof buffer_, " %d", value ? 1 : 0));
+  }
+  void operator()(std::string_view, std::int32_t value, FieldBounds) {
+    if (shown_) Append(std::snprintf(buffer_, sizeof buffer_, " %ld", static_cast<long>(value)));
+  }
+  std::string line;
+
+ private:
+  void Append(int n) { line.append(buffer_, static_cast<std::size_t>(n)); }
+  char buffer_[32] = {};
+  bool shown_ = false;
+};
+
+}  // namespace
+
 std::string TickFields(std::uint64_t tick, const RinkModel& model, const OpponentIntent& intent,
                        std::string_view events) {
-  char buffer[768];
-  int n = std::snprintf(buffer, sizeof buffer, "T %llu P %.9g %.9g %.9g %.9g",
-                        static_cast<unsigned long long>(tick), model.puck.X, model.puck.Y,
-                        model.puck.VX, model.puck.VY);
-  for (int k = 0; k < 2; ++k) {
-    const Mallet& m = model.mallets[k];
-    n += std::snprintf(buffer + n, sizeof buffer - n, " M%d %.9g %.9g %.9g %.9g %.9g %.9g %.9g", k,
-                       m.X, m.Y, m.SubX, m.SubY, m.VX, m.VY, m.Speed);
-  }
-  n += std::snprintf(buffer + n, sizeof buffer - n, " I %ld %ld %d %d %d %d E ",
-                     static_cast<long>(intent.TargetX), static_cast<long>(intent.TargetY),
-                     intent.Moving ? 1 : 0, intent.Fast ? 1 : 0, intent.StrikeReady ? 1 : 0,
-                     intent.ReadyOnArrival ? 1 : 0);
-  std::string line(buffer, static_cast<std::size_t>(n));
+  TickLine fields;
+  fields.line = "T " + std::to_string(tick);
+  VisitModel(fields, model);
+  VisitIntent(fields, intent);
+  std::string line = std::move(fields.line);
+  line += " E ";
   line += events;
   return line;
 }
