@@ -3,8 +3,8 @@
 // records rules without a window, its three timers in virtual time, played
 // from a script of pointer moves, presses, commands and answers to the boxes
 // and windows the match opens. Prints a line for everything that changes what
-// can be observed and a state line after every simulation tick. See the
-// README for the script and the trace.
+// can be observed and a state line after every simulation tick. See
+// docs/developing.md for the script and the trace.
 
 #include <iosfwd>
 

@@ -1,6 +1,6 @@
 #pragma once
 // simtrace: runs the real simulation and opponent on a script read line by
-// line and prints every tick's state. See the README for the commands.
+// line and prints every tick's state. See docs/developing.md for the commands.
 
 #include <iosfwd>
 
