@@ -139,7 +139,6 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
       const Event& e = replay_.events[next_];
       if (outside_.view != nullptr && !outside_.view->WaitUntil(e.ms)) throw Stopped{};
       ++next_;
-      CountCallAt(e.ms);
       if (auto refused = timeline_.Reached(e.ms)) Fail(*refused);
       if (ClosesABox(e.input)) {
         Need(open != nullptr, "an answer with no box or window open");
@@ -182,19 +181,6 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
       Timed(clock_, TimerSlot::Clock, "a clock call while the clock is off", e.input);
     } else {
       Match().Apply(e.input);
-    }
-  }
-
-  // The calls at one millisecond are counted; more than the game can make
-  // there is not a recording of the game.
-  void CountCallAt(std::int64_t ms) {
-    if (next_ == 1 || ms != sameMs_) {
-      sameMs_ = ms;
-      callsAtSameMs_ = 0;
-    }
-    if (++callsAtSameMs_ > MaxCallsPerMillisecond) {
-      Fail("more calls in one millisecond than the game can make (at most " +
-           std::to_string(MaxCallsPerMillisecond) + ")");
     }
   }
 
@@ -269,8 +255,6 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
   std::optional<MatchEnded> told_;  // an end told, its box about to open
   std::size_t next_ = 0;
   int depth_ = 0;
-  std::int64_t sameMs_ = 0;
-  std::size_t callsAtSameMs_ = 0;
   bool ended_ = false;
   std::int64_t ticks_ = 0;
 };

@@ -24,6 +24,7 @@
 #include "match/label.h"
 #include "replay/replay.h"
 #include "replay/state_hash.h"
+#include "replay/timeline_check.h"
 #include "sim/tick_hooks.h"
 
 namespace skorvane::replay {
@@ -79,12 +80,9 @@ struct PlaybackResult {
 // before it opens, so playback never nests deeper than the game.
 inline constexpr int MaxOpenWindows = 3;
 
-// The most calls that reach the rules within one millisecond of a recording.
-// Every call costs the game's shell several microseconds of Qt's event
-// delivery (pointer moves are merged by Qt; a key held down repeats some 30
-// times a second), so even the calls queued behind a long stall come to a few
-// dozen in one millisecond. A recording with more was not made by the game.
-inline constexpr std::size_t MaxCallsPerMillisecond = 256;
+// The most calls that reach the rules within one millisecond of a recording
+// (see TimelineCheck).
+inline constexpr std::size_t MaxCallsPerMillisecond = TimelineCheck::MostCallsPerMs;
 
 PlaybackResult PlayBack(const Replay& replay, PlaybackOutside outside);
 

@@ -45,6 +45,11 @@ void TimelineCheck::Rearm(Schedule& s) {
 }
 
 std::optional<std::string> TimelineCheck::Reached(std::int64_t ms) {
+  callsAtNow_ = ms == now_ ? callsAtNow_ + 1 : 1;
+  if (callsAtNow_ > MostCallsPerMs) {
+    return "more calls in one millisecond than the game can make (at most " +
+           std::to_string(MostCallsPerMs) + ")";
+  }
   if (ms < now_) return "the time goes back, from " + Ms(now_) + " to " + Ms(ms);
   now_ = ms;
   for (Schedule& s : timers_) {

@@ -26,6 +26,7 @@
 // less than 1 ms off their true distance; the bounds allow for it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,12 @@ class TimelineCheck {
   static constexpr std::int64_t CoarseLateMs = 50;
   // How many calls of another timer may come once a timer is surely due.
   static constexpr int MostCallsPast = 2;
+  // The most calls in one millisecond. Every call costs the game's shell
+  // several microseconds of Qt's event delivery (pointer moves are merged by
+  // Qt; a key held down repeats some 30 times a second), so even the calls
+  // queued behind a long stall come to a few dozen in one millisecond. A
+  // recording with more was not made by the game.
+  static constexpr std::size_t MostCallsPerMs = 256;
 
   TimelineCheck();
 
@@ -77,6 +84,7 @@ class TimelineCheck {
 
   std::array<Schedule, 3> timers_;
   std::int64_t now_ = 0;
+  std::size_t callsAtNow_ = 0;  // the events reached at now_
 };
 
 }  // namespace skorvane::replay
