@@ -35,9 +35,9 @@ struct Bench {
                         .shell = &recorder.ShellPort(),
                         .messages = &recorder.Boxes()})) {
     recorder.Attach(game);
-    game.Match().StartUp();
+    game.Match().SetUpAtLevelZero();
   }
-  bool Idle() const { return game.Match().State().PlayState == PlayState::Idle; }
+  bool Idle() const { return game.Match().State().PlayState == PlayStatus::Idle; }
   PointerMove Pointer() const {
     return PointerMove{
         .over = Surface::VisibleRink,

@@ -8,7 +8,7 @@
 namespace skorvane {
 
 struct Rgb {
-  std::uint8_t Red = 0, Green = 0, Blue = 0;
+  std::uint8_t red = 0, green = 0, blue = 0;
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 

@@ -70,14 +70,14 @@ void MatchController::ResetMatch() {
   state_.PlayerScore = 0;
   WriteScore(ports_.labels.playerScore, 0);
 
-  state_.PlayState = PlayState::Idle;
+  state_.PlayState = PlayStatus::Idle;
   ports_.labels.idlePrompt.SetVisible(true);
   ports_.labels.pauseNotice.SetVisible(false);
   ports_.labels.resumeHint.SetVisible(false);
 }
 
 void MatchController::StartMatch() {
-  state_.PlayState = PlayState::Running;
+  state_.PlayState = PlayStatus::Running;
   ports_.labels.idlePrompt.SetVisible(false);
   ports_.labels.pauseNotice.SetVisible(false);
   ports_.labels.countdownDigit.SetVisible(true);
@@ -87,10 +87,10 @@ void MatchController::StartMatch() {
   ports_.drawing.RedrawRink(model_);
 }
 
-void MatchController::PauseSteps() {
+void MatchController::PauseMatch() {
   ports_.simulationTimer.SetEnabled(false);
   ports_.clockTimer.SetEnabled(false);
-  state_.PlayState = PlayState::Paused;
+  state_.PlayState = PlayStatus::Paused;
   ports_.labels.idlePrompt.SetVisible(false);
   ports_.labels.pauseNotice.SetVisible(true);
   ports_.labels.resumeHint.SetVisible(true);
@@ -103,7 +103,7 @@ void MatchController::Resume() {
   ports_.labels.idlePrompt.SetVisible(false);
   ports_.labels.pauseNotice.SetVisible(false);
   ports_.labels.resumeHint.SetVisible(false);
-  state_.PlayState = PlayState::Running;
+  state_.PlayState = PlayStatus::Running;
 }
 
 void MatchController::Handle(CountdownTick) {
@@ -174,7 +174,7 @@ void MatchController::EndByTimeUp() {
 
 void MatchController::Handle(ButtonPress press) {
   if (ports_.countdownTimer.IsEnabled()) return;  // no presses during a countdown
-  if (state_.PlayState == PlayState::Idle) {
+  if (state_.PlayState == PlayStatus::Idle) {
     ports_.labels.idlePrompt.SetVisible(false);
     ports_.labels.pauseNotice.SetVisible(false);
     StartMatch();
@@ -183,7 +183,7 @@ void MatchController::Handle(ButtonPress press) {
   if (press.button == Button::Left) {
     if (!ports_.simulationTimer.IsEnabled()) Resume();
   } else if (press.button == Button::Right) {
-    if (ports_.simulationTimer.IsEnabled()) PauseSteps();
+    if (ports_.simulationTimer.IsEnabled()) PauseMatch();
   }
 }
 
@@ -279,19 +279,19 @@ void MatchController::EndWithWin() {
 // ---- The pointer and the window's commands.
 
 void MatchController::Handle(PauseKey) {
-  if (state_.PlayState == PlayState::Idle) return;
+  if (state_.PlayState == PlayStatus::Idle) return;
   Handle(ButtonPress{.over = Surface::VisibleRink,
                      .button = ports_.simulationTimer.IsEnabled() ? Button::Right : Button::Left});
 }
 
 void MatchController::Handle(PauseRequest) {
-  if (state_.PlayState == PlayState::Idle) return;
+  if (state_.PlayState == PlayStatus::Idle) return;
   Handle(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
 }
 
 void MatchController::Handle(const PointerMove& move) { TrackPointer(model_.target, move); }
 
-void MatchController::StartUp() {
+void MatchController::SetUpAtLevelZero() {
   ports_.shell.SetCaption(WindowTitle);
   ports_.labels.levelName.SetText("Level 0");
   state_.Level = 0;
@@ -299,7 +299,7 @@ void MatchController::StartUp() {
 }
 
 void MatchController::Handle(StartCommand) {
-  if (state_.PlayState != PlayState::Idle) TellEnd(MatchEnd::CutByStart);
+  if (state_.PlayState != PlayStatus::Idle) TellEnd(MatchEnd::CutByStart);
   ResetMatch();
   StartMatch();
 }
@@ -310,9 +310,9 @@ void MatchController::RestoreState(const MatchState& state, std::string timeLeft
   WriteScore(ports_.labels.playerScore, state_.PlayerScore);
   WriteScore(ports_.labels.opponentScore, state_.OpponentScore);
   ports_.labels.levelName.SetText("Level " + std::to_string(state_.Level));
-  ports_.labels.idlePrompt.SetVisible(state_.PlayState == PlayState::Idle);
-  ports_.labels.pauseNotice.SetVisible(state_.PlayState == PlayState::Paused);
-  ports_.labels.resumeHint.SetVisible(state_.PlayState == PlayState::Paused);
+  ports_.labels.idlePrompt.SetVisible(state_.PlayState == PlayStatus::Idle);
+  ports_.labels.pauseNotice.SetVisible(state_.PlayState == PlayStatus::Paused);
+  ports_.labels.resumeHint.SetVisible(state_.PlayState == PlayStatus::Paused);
 }
 
 void MatchController::Handle(RecordsCommand) { ports_.shell.OpenRecords(); }
@@ -333,12 +333,12 @@ void MatchController::Handle(LevelCommand command) {
 
 void MatchController::Handle(HelpCommand) {
   if (ports_.countdownTimer.IsEnabled()) return;  // no help during a countdown
-  if (ports_.simulationTimer.IsEnabled()) PauseSteps();
+  if (ports_.simulationTimer.IsEnabled()) PauseMatch();
   ports_.shell.OpenHelp();
 }
 
 void MatchController::Handle(AboutCommand) {
-  if (ports_.simulationTimer.IsEnabled()) PauseSteps();
+  if (ports_.simulationTimer.IsEnabled()) PauseMatch();
   ports_.shell.OpenAbout();
 }
 

@@ -39,7 +39,7 @@ class MatchController final : public GoalHandler {
   // Match flow.
   void ResetMatch();
   void StartMatch();
-  void PauseSteps();
+  void PauseMatch();
   void UpdateClock();
 
   // The rules' one entry: every input from outside, in the order it came.
@@ -50,7 +50,9 @@ class MatchController final : public GoalHandler {
   // action.
   void OnGoal(Goal side) override;
 
-  void StartUp();  // the rules' part of the main window's load
+  // The caption, level 0 and the waiting rink: the rules' part of the main
+  // window's opening.
+  void SetUpAtLevelZero();
 
  private:
   // The inputs' handlers, one for each kind of input.

@@ -9,15 +9,15 @@
 
 namespace skorvane {
 
-// Running covers both the countdown and play.
-enum class PlayState : std::int16_t { Idle = 0, Running = 1, Paused = 2 };
+// The values of the play state; Running covers both the countdown and play.
+enum class PlayStatus : std::int16_t { Idle = 0, Running = 1, Paused = 2 };
 
 inline constexpr std::int16_t WinningGoals = 7;
 inline constexpr std::int16_t MagentaFromGoals = 6;
 inline constexpr std::int16_t MatchLengthSeconds = 180;
 
 struct MatchState {
-  skorvane::PlayState PlayState = skorvane::PlayState::Idle;
+  PlayStatus PlayState = PlayStatus::Idle;
   std::int16_t Level = 0;             // opponent level 0..5
   Goal LastScorer = Goal::ForPlayer;  // goal code of the last goal; chooses the serve
   std::int16_t CountdownStep = 0;     // 0..4; back to 0 only when a countdown completes

@@ -9,8 +9,8 @@ void TrackPointer(PlayerTarget& target, const PointerMove& move) {
   double rinkX = move.x;
   double rinkY = move.y;
   if (move.over == Surface::SidePanel) {
-    rinkX = D(move.x) - (move.rink.Left - move.panel.Left);
-    rinkY = D(move.y) - (move.rink.Top - move.panel.Top);
+    rinkX = D(move.x) - (move.rink.left - move.panel.left);
+    rinkY = D(move.y) - (move.rink.top - move.panel.top);
   } else if (move.over != Surface::VisibleRink) {
     return;  // the back buffer is never on screen
   }

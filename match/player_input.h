@@ -20,7 +20,7 @@ enum class Button : std::int16_t { Left = 1, Right = 2, Middle = 4 };
 
 // The left and top of a rink surface in the window's pixels.
 struct BoxOrigin {
-  int Left = 0, Top = 0;
+  int left = 0, top = 0;
 };
 
 // Where the window's layout puts the surfaces: the rink at 40, 16 on the panel.

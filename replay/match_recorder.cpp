@@ -79,7 +79,7 @@ void MatchRecorder::Apply(const MatchInput& input) {
   Event kept{.input = input};
   if (auto* move = std::get_if<PointerMove>(&kept.input)) {
     // The file holds the surfaces' places as 16-bit numbers.
-    for (int* v : {&move->rink.Left, &move->rink.Top, &move->panel.Left, &move->panel.Top})
+    for (int* v : {&move->rink.left, &move->rink.top, &move->panel.left, &move->panel.top})
       *v = static_cast<std::int16_t>(*v);
   }
   Keep(std::move(kept));
@@ -91,7 +91,7 @@ void MatchRecorder::Apply(const MatchInput& input) {
     const Game& game = *game_;
     hooks_.hashes->Tick(StateHash(game.Model(), game_->Intent(), game.Match().State()));
   }
-  if (depth_ == 0 && mode_ != Mode::Idle && Match().State().PlayState == PlayState::Idle) {
+  if (depth_ == 0 && mode_ != Mode::Idle && Match().State().PlayState == PlayStatus::Idle) {
     if (mode_ == Mode::Recording) {
       Finish();
     } else {

@@ -150,7 +150,7 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
       }
       Need(!ended_, "a call after the match had ended");
       Dispatch(e);
-      if (open == nullptr && Match().State().PlayState == PlayState::Idle) ended_ = true;
+      if (open == nullptr && Match().State().PlayState == PlayStatus::Idle) ended_ = true;
     }
   }
 

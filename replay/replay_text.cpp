@@ -261,17 +261,17 @@ constexpr InputForm InputForms[] = {
        out += SurfaceWord(m.over);
        AddFloat(out, m.x);
        AddFloat(out, m.y);
-       for (const long long v : {m.rink.Left, m.rink.Top, m.panel.Left, m.panel.Top}) Add(out, v);
+       for (const long long v : {m.rink.left, m.rink.top, m.panel.left, m.panel.top}) Add(out, v);
      },
      [](const Line& line, Names&) -> MatchInput {
        PointerMove m;
        m.over = SurfaceOf(line, 2);
        m.x = line.Float(3);
        m.y = line.Float(4);
-       m.rink.Left = line.Integer<std::int16_t>(5, -32768, 32767);
-       m.rink.Top = line.Integer<std::int16_t>(6, -32768, 32767);
-       m.panel.Left = line.Integer<std::int16_t>(7, -32768, 32767);
-       m.panel.Top = line.Integer<std::int16_t>(8, -32768, 32767);
+       m.rink.left = line.Integer<std::int16_t>(5, -32768, 32767);
+       m.rink.top = line.Integer<std::int16_t>(6, -32768, 32767);
+       m.panel.left = line.Integer<std::int16_t>(7, -32768, 32767);
+       m.panel.top = line.Integer<std::int16_t>(8, -32768, 32767);
        return m;
      }},
     {"press", 2,

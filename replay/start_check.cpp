@@ -100,7 +100,7 @@ bool ReachableIntent(const OpponentIntent& i) {
 
 // What the match reset leaves of the match's own state.
 bool IdleMatch(const MatchState& m) {
-  return m.PlayState == PlayState::Idle && m.ElapsedSeconds == 0 &&
+  return m.PlayState == PlayStatus::Idle && m.ElapsedSeconds == 0 &&
          m.MatchSeconds == MatchLengthSeconds && m.PlayerScore == 0 && m.OpponentScore == 0;
 }
 
@@ -112,7 +112,7 @@ bool CommonMatch(const MatchState& m) {
 
 // A match under way: the clock short of running out, neither side at 7.
 bool RunningMatch(const MatchState& m) {
-  return (m.PlayState == PlayState::Running || m.PlayState == PlayState::Paused) &&
+  return (m.PlayState == PlayStatus::Running || m.PlayState == PlayStatus::Paused) &&
          m.MatchSeconds == MatchLengthSeconds && m.ElapsedSeconds >= 0 &&
          m.ElapsedSeconds <= MatchLengthSeconds && m.PlayerScore >= 0 &&
          m.PlayerScore < WinningGoals && m.OpponentScore >= 0 && m.OpponentScore < WinningGoals;
@@ -142,7 +142,7 @@ std::optional<std::size_t> FirstUnstartableLine(const Replay& replay) {
   // while idle, and a first call of any other kind finds the match idle too
   // (it cannot begin one: the playback refuses what follows it).
   const bool byStart = !replay.events.empty() && Is<StartCommand>(replay.events.front());
-  const bool idle = !byStart || s.match.PlayState == PlayState::Idle;
+  const bool idle = !byStart || s.match.PlayState == PlayStatus::Idle;
 
   if (s.random.drawn > MaxDrawn) return SeedLine;
   for (int level = 0; level < LevelCount; ++level) {

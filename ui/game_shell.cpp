@@ -14,12 +14,12 @@
 #include <cstdio>
 
 #include "records/printable_text.h"
+#include "ui/about_window.h"
 #include "ui/game_folders.h"
 #include "ui/name_entry_window.h"
 #include "ui/records_window.h"
 #include "ui/sound_player.h"
 #include "ui/sprite_sheet.h"
-#include "ui/version_window.h"
 #include "ui/zoom.h"
 
 namespace skorvane::ui {
@@ -169,7 +169,7 @@ bool GameShell::MayKeepRecords() {
   SetCaption(caption_);
   // The box waits for the save to end, and is not shown over a match.
   QTimer::singleShot(0, window_.get(), [this] {
-    if (Match().State().PlayState != PlayState::Idle || viewer_->Watching()) return;
+    if (Match().State().PlayState != PlayStatus::Idle || viewer_->Watching()) return;
     if (QApplication::activeModalWidget() != nullptr) return;
     MakeMessageBox(*window_, recordsLost_.toStdString(), window_->Zoom())->exec();
   });
@@ -185,7 +185,7 @@ QString UnplayableReplayMessage(const QString& reason) {
 }
 
 void GameShell::WatchReplay(const std::string& path) {
-  if (Match().State().PlayState != PlayState::Idle || viewer_->Watching()) return;
+  if (Match().State().PlayState != PlayStatus::Idle || viewer_->Watching()) return;
   if (QApplication::activeModalWidget() != nullptr) return;
   QString problem;
   if (!ReplayFileExists(path)) {
@@ -246,7 +246,7 @@ MainWindowCommands GameShell::Commands() {
       .replaysOnOffer =
           [this] {
             ReplaysOnOffer offer;
-            if (Match().State().PlayState != PlayState::Idle) return offer;
+            if (Match().State().PlayState != PlayStatus::Idle) return offer;
             offer.last = ReplayFileExists(replays_.LastPath());
             for (std::int16_t level = 0; level < LevelCount; ++level) {
               offer.records[static_cast<std::size_t>(level)] =
@@ -263,7 +263,7 @@ std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
   };
 }
 
-void GameShell::Load() { Match().StartUp(); }
+void GameShell::SetUpAtLevelZero() { Match().SetUpAtLevelZero(); }
 
 void GameShell::SetCaption(std::string_view caption) {
   caption_ = std::string(caption);
@@ -295,7 +295,7 @@ void GameShell::OpenRecords() {
 }
 
 void GameShell::OpenAbout() {
-  VersionWindow about(owlFrame_, window_.get(), window_->Zoom());
+  AboutWindow about(owlFrame_, window_.get(), window_->Zoom());
   about.exec();
 }
 

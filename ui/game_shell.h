@@ -84,9 +84,9 @@ class GameShell final : private Shell {
   GameShell(const GameShell&) = delete;
   GameShell& operator=(const GameShell&) = delete;
 
-  // The rules' part of the main window's load: caption, level and the match
+  // The rules' part of the main window's opening: caption, level 0 and the match
   // reset. Call once the window is placed.
-  void Load();
+  void SetUpAtLevelZero();
 
   // The application went to `state`: a player who leaves the game for another
   // program, while no box or window of the game's own is open, pauses a

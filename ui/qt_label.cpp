@@ -21,7 +21,7 @@ QString DisplayText(std::string_view caption) {
   return shown;
 }
 
-QColor ToQColor(Rgb colour) { return QColor(colour.Red, colour.Green, colour.Blue); }
+QColor ToQColor(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
 
 QtLabel::QtLabel(QLabel& label, std::function<void(QLabel&)> changed)
     : label_(label), changed_(std::move(changed)) {}

@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <cmath>
 
+#include "ui/about_window.h"
 #include "ui/name_entry_window.h"
 #include "ui/qt_label.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/records_window.h"
-#include "ui/version_window.h"
 
 namespace skorvane::ui {
 
@@ -234,7 +234,7 @@ void ReplayViewer::WindowShown(replay::RecordedWindow window, const Records& rec
       Open(std::make_unique<RecordsWindow>(records, parts_.window, zoom));
       return;
     case replay::RecordedWindow::About:
-      Open(std::make_unique<VersionWindow>(owlFrame_, &parts_.window, zoom));
+      Open(std::make_unique<AboutWindow>(owlFrame_, &parts_.window, zoom));
       return;
   }
 }

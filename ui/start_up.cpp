@@ -17,10 +17,10 @@
 #include "ui/frame_placement.h"
 #include "ui/game_folders.h"
 #include "ui/game_shell.h"
-#include "ui/opening_window.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/records_guard.h"
 #include "ui/single_instance.h"
+#include "ui/splash_window.h"
 #include "ui/widget_look.h"
 #include "ui/window_placement.h"
 
@@ -133,7 +133,7 @@ int RunGame(const StartUpOptions& start) {
     });
   }
   main.hide();
-  OpeningWindow splash(
+  SplashWindow splash(
       [&main] {
         main.show();
         main.raise();
@@ -141,7 +141,7 @@ int RunGame(const StartUpOptions& start) {
       },
       game.Zoom());
   splash.show();
-  game.Load();
+  game.SetUpAtLevelZero();
   return QApplication::exec();
 }
 

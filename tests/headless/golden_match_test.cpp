@@ -124,12 +124,12 @@ class StateHash final : public TickObserver {
   std::uint64_t Final(const MatchOutcome& outcome) const {
     Fnv1a64 h = hash_;
     // The end's byte: 0 a win, 1 a defeat, 2 the time up, 3 stalled.
-    h.Byte(outcome.Stalled ? std::uint8_t{3} : static_cast<std::uint8_t>(outcome.End));
-    h.I16(outcome.GoalsFor);
-    h.I16(outcome.GoalsAgainst);
-    h.I16(outcome.ClockSeconds);
-    h.I64(outcome.Ticks);
-    h.I64(outcome.VirtualMs);
+    h.Byte(outcome.stalled ? std::uint8_t{3} : static_cast<std::uint8_t>(outcome.end));
+    h.I16(outcome.goalsFor);
+    h.I16(outcome.goalsAgainst);
+    h.I16(outcome.clockSeconds);
+    h.I64(outcome.ticks);
+    h.I64(outcome.virtualMs);
     return h.Value();
   }
   std::int64_t Ticks() const { return ticks_; }
@@ -145,13 +145,13 @@ constexpr std::uint64_t GameSeed = 41;
 constexpr std::uint64_t PlayerSeed = 42;
 
 struct GoldenRow {
-  std::int16_t Level;
-  std::uint64_t Hash;
-  std::optional<MatchEnd> End;  // none: stalled
-  std::int16_t GoalsFor;
-  std::int16_t GoalsAgainst;
-  std::int16_t ClockSeconds;
-  std::int64_t Ticks;
+  std::int16_t level;
+  std::uint64_t hash;
+  std::optional<MatchEnd> end;  // none: stalled
+  std::int16_t goalsFor;
+  std::int16_t goalsAgainst;
+  std::int16_t clockSeconds;
+  std::int64_t ticks;
 };
 
 const char* EndName(std::optional<MatchEnd> end) {
@@ -175,12 +175,12 @@ const char* EndName(std::optional<MatchEnd> end) {
 std::string RowText(const GoldenRow& g) {
   char buffer[160];
   std::snprintf(buffer, sizeof buffer,
-                "GoldenRow{%d, 0x%016" PRIX64 "ull, %s, %d, %d, %d, %" PRId64 "}", g.Level, g.Hash,
-                EndName(g.End), g.GoalsFor, g.GoalsAgainst, g.ClockSeconds, g.Ticks);
+                "GoldenRow{%d, 0x%016" PRIX64 "ull, %s, %d, %d, %d, %" PRId64 "}", g.level, g.hash,
+                EndName(g.end), g.goalsFor, g.goalsAgainst, g.clockSeconds, g.ticks);
   return buffer;
 }
 
-void PrintTo(const GoldenRow& g, std::ostream* os) { *os << "Level" << g.Level; }
+void PrintTo(const GoldenRow& g, std::ostream* os) { *os << "Level" << g.level; }
 
 struct Played {
   GoldenRow row;
@@ -194,9 +194,9 @@ Played PlayGolden(std::int16_t level, std::function<void(HeadlessGame&)> beforeT
   hash.beforeTick = std::move(beforeTick);
   const MatchOutcome outcome = game.PlayMatch(&hash);
   const std::optional<MatchEnd> end =
-      outcome.Stalled ? std::nullopt : std::optional<MatchEnd>(outcome.End);
-  return Played{GoldenRow{level, hash.Final(outcome), end, outcome.GoalsFor, outcome.GoalsAgainst,
-                          outcome.ClockSeconds, outcome.Ticks},
+      outcome.stalled ? std::nullopt : std::optional<MatchEnd>(outcome.end);
+  return Played{GoldenRow{level, hash.Final(outcome), end, outcome.goalsFor, outcome.goalsAgainst,
+                          outcome.clockSeconds, outcome.ticks},
                 hash.Ticks()};
 }
 
@@ -204,11 +204,11 @@ class GoldenMatch : public ::testing::TestWithParam<GoldenRow> {};
 
 TEST_P(GoldenMatch, PlaysTickForTickAsPinned) {
   const GoldenRow& expected = GetParam();
-  const Played played = PlayGolden(expected.Level);
-  EXPECT_EQ(played.hashedTicks, played.row.Ticks) << "every tick of the match is hashed";
+  const Played played = PlayGolden(expected.level);
+  EXPECT_EQ(played.hashedTicks, played.row.ticks) << "every tick of the match is hashed";
   EXPECT_EQ(RowText(played.row), RowText(expected))
-      << "level " << expected.Level << " played " << played.row.Ticks << " ticks to hash 0x"
-      << std::hex << played.row.Hash << std::dec
+      << "level " << expected.level << " played " << played.row.ticks << " ticks to hash 0x"
+      << std::hex << played.row.hash << std::dec
       << "; if the change is meant, its row in the table becomes\n  " << RowText(played.row) << ",";
 }
 
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenRow{4, 0xD4BFC5A7E2FB4574ull, MatchEnd::Defeat, 2, 7, 63, 4506},
                       GoldenRow{5, 0x6FD02972934F8B5Eull, MatchEnd::Defeat, 2, 7, 65, 4686}),
     [](const ::testing::TestParamInfo<GoldenRow>& info) {
-      return "Level" + std::to_string(info.param.Level);
+      return "Level" + std::to_string(info.param.level);
     });
 
 TEST(GoldenHash, ChangesWithOneUlpOnThePuckAtOneTick) {
@@ -231,7 +231,7 @@ TEST(GoldenHash, ChangesWithOneUlpOnThePuckAtOneTick) {
     if (game.TicksSoFar() == 400)
       game.Model().puck.X = std::nextafter(game.Model().puck.X, 1000.0f);
   });
-  EXPECT_NE(plain.row.Hash, nudged.row.Hash);
+  EXPECT_NE(plain.row.hash, nudged.row.hash);
 }
 
 }  // namespace

@@ -18,18 +18,18 @@ TEST(Ladder, EveryMatchEndsInAWinADefeatOrATimeUpAndTheMeansFit) {
   const int n = 4;
   const Ladder ladder = RunLadder(n, 99);
   for (const LadderRow& row : ladder) {
-    SCOPED_TRACE("level " + std::to_string(row.Level));
-    EXPECT_EQ(row.Matches, n);
-    EXPECT_EQ(row.Stalled, 0);
-    EXPECT_EQ(row.Wins + row.Defeats + row.TimeUps, n);
+    SCOPED_TRACE("level " + std::to_string(row.level));
+    EXPECT_EQ(row.matches, n);
+    EXPECT_EQ(row.stalled, 0);
+    EXPECT_EQ(row.wins + row.defeats + row.timeUps, n);
     // A win is 7 goals for, a defeat 7 against; a time-up leaves both below 7.
-    EXPECT_GE(row.GoalsFor, 7 * row.Wins);
-    EXPECT_LE(row.GoalsFor, 7 * row.Wins + 6 * (n - row.Wins));
-    EXPECT_GE(row.GoalsAgainst, 7 * row.Defeats);
-    EXPECT_LE(row.GoalsAgainst, 7 * row.Defeats + 6 * (n - row.Defeats));
-    EXPECT_GE(row.ClockSeconds, 180 * row.TimeUps);
-    EXPECT_LE(row.ClockSeconds, 180 * n);
-    EXPECT_GT(row.Ticks, 0);
+    EXPECT_GE(row.goalsFor, 7 * row.wins);
+    EXPECT_LE(row.goalsFor, 7 * row.wins + 6 * (n - row.wins));
+    EXPECT_GE(row.goalsAgainst, 7 * row.defeats);
+    EXPECT_LE(row.goalsAgainst, 7 * row.defeats + 6 * (n - row.defeats));
+    EXPECT_GE(row.clockSeconds, 180 * row.timeUps);
+    EXPECT_LE(row.clockSeconds, 180 * n);
+    EXPECT_GT(row.ticks, 0);
   }
 }
 

@@ -50,17 +50,17 @@ TEST_P(ScriptedPlayerTest, PointerStepsStayWithinTheSpeedLimitAndKeepToThePlayer
       ASSERT_LE(t.Y, 385);
       previous = t;
     }
-    EXPECT_LE(longest, c.style.MaxStep);
-    EXPECT_GT(longest, c.style.MaxStep * 0.9) << "the player never moved at full speed";
-    EXPECT_GT(travelled, 20 * c.style.MaxStep);
+    EXPECT_LE(longest, c.style.maxStep);
+    EXPECT_GT(longest, c.style.maxStep * 0.9) << "the player never moved at full speed";
+    EXPECT_GT(travelled, 20 * c.style.maxStep);
   }
 }
 
 PlayerStyle Style(double maxStep, int reaction, double jitter) {
   PlayerStyle style;
-  style.MaxStep = maxStep;
-  style.ReactionTicks = reaction;
-  style.Jitter = jitter;
+  style.maxStep = maxStep;
+  style.reactionTicks = reaction;
+  style.jitter = jitter;
   return style;
 }
 
@@ -95,8 +95,8 @@ TEST(ScriptedPlayer, TheSameSeedPlaysTheSameMatchAndAnotherSeedDoesNot) {
 
 TEST(ScriptedPlayer, AReactionTimeBeyondItsMemoryIsHeldToTheLongestItKeeps) {
   PlayerStyle style;
-  style.ReactionTicks = 1000;
-  EXPECT_EQ(ScriptedPlayer(style, 1).Style().ReactionTicks, ScriptedPlayer::MaxReactionTicks);
+  style.reactionTicks = 1000;
+  EXPECT_EQ(ScriptedPlayer(style, 1).Style().reactionTicks, ScriptedPlayer::MaxReactionTicks);
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ TEST(Soak, ARunAtEveryLevelHoldsEveryInvariant) {
   config.MatchesPerRun = 12;
   const SoakReport report = RunSoak(config);
   EXPECT_FALSE(report.Violation.has_value()) << *report.Violation;
-  EXPECT_EQ(report.Matches, 24u);
-  EXPECT_EQ(report.Wins + report.Defeats + report.TimeUps, 24u);
-  EXPECT_LE(report.NewRecords, report.Wins);
-  EXPECT_GT(report.Ticks, 24u * 1000u);
+  EXPECT_EQ(report.matches, 24u);
+  EXPECT_EQ(report.wins + report.defeats + report.timeUps, 24u);
+  EXPECT_LE(report.NewRecords, report.wins);
+  EXPECT_GT(report.ticks, 24u * 1000u);
 }
 
 struct Tamper {

@@ -19,7 +19,7 @@ MatchRig::MatchRig(MatchWatcher* watcher)
     records.SetText(level, records.Text(level) + " " + typedName);
     records.Save();
   };
-  match.StartUp();
+  match.SetUpAtLevelZero();
   log.clear();
 }
 
@@ -27,11 +27,11 @@ std::string MatchRig::Phase() const {
   const bool sim = simulationTimer.IsEnabled();
   const bool count = countdownTimer.IsEnabled();
   const bool clock = clockTimer.IsEnabled();
-  const PlayState play = State().PlayState;
-  if (play == PlayState::Idle && !sim && !count && !clock) return "Idle";
-  if (play == PlayState::Running && sim && count && !clock) return "Countdown";
-  if (play == PlayState::Running && sim && !count && clock) return "Play";
-  if (play == PlayState::Paused && !sim && !count && !clock) return "Paused";
+  const PlayStatus play = State().PlayState;
+  if (play == PlayStatus::Idle && !sim && !count && !clock) return "Idle";
+  if (play == PlayStatus::Running && sim && count && !clock) return "Countdown";
+  if (play == PlayStatus::Running && sim && !count && clock) return "Play";
+  if (play == PlayStatus::Paused && !sim && !count && !clock) return "Paused";
   std::string text = "PlayState " + std::to_string(static_cast<int>(play));
   if (sim) text += " +simulationTimer";
   if (count) text += " +countdownTimer";

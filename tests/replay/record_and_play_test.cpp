@@ -157,7 +157,7 @@ TEST(RecordAndPlay, AMatchTooLongToKeepIsDroppedWithOneLineAndTheNextIsRecorded)
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_NE(err.find("not kept"), std::string::npos) << err;
   EXPECT_FALSE(rig.Recorder().Recording());
-  EXPECT_NE(rig.TheGame().Match().State().PlayState, PlayState::Idle);  // the match goes on
+  EXPECT_NE(rig.TheGame().Match().State().PlayState, PlayStatus::Idle);  // the match goes on
   EXPECT_TRUE(rig.kept.empty());
 
   rig.Recorder().Apply(StartCommand{});  // cuts it short: nothing to keep, and the next is recorded

@@ -58,13 +58,13 @@ class RecordedRig {
       recorder_.Apply(NameTyped{std::string(name_)});
       book_.AddName(game_.Match().State().Level, name_);
     };
-    game_.Match().StartUp();
+    game_.Match().SetUpAtLevelZero();
   }
 
   // Plays on until the match is idle again or `limitMs` have passed.
   void RunToIdle(std::int64_t limitMs = 20 * 60 * 1000) {
     kit_.scheduler.AdvanceUntil(
-        [this] { return game_.Match().State().PlayState == PlayState::Idle; }, limitMs);
+        [this] { return game_.Match().State().PlayState == PlayStatus::Idle; }, limitMs);
   }
 
   // How long each message box stays open.

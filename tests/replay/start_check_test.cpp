@@ -63,12 +63,12 @@ struct Seen {
     const StartState& s = r.start;
     const bool start = Is<StartCommand>(r.events.front());
     if (!start) ++byPress;
-    if (start && s.match.PlayState == PlayState::Idle) ++byStartIdle;
-    if (start && s.match.PlayState != PlayState::Idle) ++byStartInMatch;
-    if (s.timeLeft == "0:00" && s.match.PlayState == PlayState::Idle) ++afterTimeUp;
+    if (start && s.match.PlayState == PlayStatus::Idle) ++byStartIdle;
+    if (start && s.match.PlayState != PlayStatus::Idle) ++byStartInMatch;
+    if (s.timeLeft == "0:00" && s.match.PlayState == PlayStatus::Idle) ++afterTimeUp;
     if (s.model.puck.Y == 40) ++puckOnOpponent;
     if (s.match.CountdownStep != 0) ++countdownLeft;
-    if (s.match.CountdownStep == 4 && s.match.PlayState == PlayState::Idle) ++heldServe;
+    if (s.match.CountdownStep == 4 && s.match.PlayState == PlayStatus::Idle) ++heldServe;
     for (const Mallet& m : s.model.mallets) {
       if (m.Speed != 0) ++movingMallet;
     }
@@ -240,7 +240,7 @@ TEST(StartCheck, AfterTimeUpTheNextMatchBeginsWhereTheGameCan) {
   rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   for (int step = 0; step < 12000; ++step) {
     rig.Scheduler().Advance(25);
-    if (rig.TheGame().Match().State().PlayState == PlayState::Idle) break;
+    if (rig.TheGame().Match().State().PlayState == PlayStatus::Idle) break;
     rig.Recorder().Apply(TimeLeftClick{});
   }
   ASSERT_EQ(rig.kept.size(), 1u);
@@ -307,7 +307,7 @@ TEST(StartCheck, AMatchEndedWithTheServeHeldLeavesAStartTheGameCanBeginFrom) {
     for (int step = 0; step < 40000; ++step) {
       rig.Scheduler().Advance(25);
       const Game& game = rig.TheGame();
-      if (game.Match().State().PlayState == PlayState::Idle) break;
+      if (game.Match().State().PlayState == PlayStatus::Idle) break;
       if (game.Model().puck.VX == 0 && game.Model().puck.VY == 0)
         rig.Recorder().Apply(TimeLeftClick{});
     }
@@ -353,7 +353,7 @@ Replay RecordedByStartInAMatch() {
   rig.Recorder().Apply(LevelCommand{3});
   const Replay replay = rig.kept.at(1);
   EXPECT_TRUE(Is<StartCommand>(replay.events.front()));
-  EXPECT_NE(replay.start.match.PlayState, PlayState::Idle);
+  EXPECT_NE(replay.start.match.PlayState, PlayStatus::Idle);
   return replay;
 }
 
@@ -514,8 +514,8 @@ TEST(StartCheck, AnIdleStartEditedInAnyOneItemIsRefusedAtItsLine) {
        },
        14},
       {"a goal against", [](StartState& s) { s.match.OpponentScore = 1; }, 14},
-      {"running", [](StartState& s) { s.match.PlayState = PlayState::Running; }, 14},
-      {"paused", [](StartState& s) { s.match.PlayState = PlayState::Paused; }, 14},
+      {"running", [](StartState& s) { s.match.PlayState = PlayStatus::Running; }, 14},
+      {"paused", [](StartState& s) { s.match.PlayState = PlayStatus::Paused; }, 14},
       {"clock seconds gone", [](StartState& s) { s.match.ElapsedSeconds = 1; }, 14},
       {"a longer match", [](StartState& s) { s.match.MatchSeconds = 3599; }, 14},
       {"any level", [](StartState& s) { s.match.Level = 5; }, {}},
@@ -608,7 +608,7 @@ TEST(StartCheck, AStartInAMatchEditedInAnyOneItemIsRefusedAtItsLine) {
       {"idle with a score",
        [](StartState& s) {
          PlaceForMatchStart(s.model, RinkWidth, RinkHeight);
-         s.match.PlayState = PlayState::Idle;
+         s.match.PlayState = PlayStatus::Idle;
          s.match.ElapsedSeconds = 0;
          s.timeLeft = "3:00";
          s.match.PlayerScore = 1;

@@ -50,7 +50,7 @@ class PictureRig {
     simulationTimer.SetHandler([this] { match.Apply(SimulationTick{}); });
     countdownTimer.SetHandler([this] { match.Apply(CountdownTick{}); });
     clockTimer.SetHandler([this] { match.Apply(ClockTick{}); });
-    match.StartUp();
+    match.SetUpAtLevelZero();
   }
 
   void Ticks(int n) { scheduler.Advance(n * SimulationIntervalMs); }
@@ -129,7 +129,7 @@ TEST_P(ResumePictureTest, ThreeTicksAfterEachResumeTheRinkIsACleanRedrawOfTheMod
     rig.match.Apply(RinkAt(static_cast<float>(40 + (pause * 37) % 160),
                            static_cast<float>(260 + (pause * 23) % 110)));
     rig.Ticks(7 + pause % 5);
-    if (rig.match.State().PlayState == PlayState::Idle) {
+    if (rig.match.State().PlayState == PlayStatus::Idle) {
       rig.match.Apply(ButtonPress{.over = Surface::VisibleRink,
                                   .button = Button::Left});  // the match ended: a new one
       continue;

@@ -19,7 +19,7 @@ HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint6
   // The name entry types the player's name and presses OK.
   kit_.shell.onNameEntry = [this] { book_.AddName(game_.Match().State().Level, playerName_); };
   book_.Load();
-  game_.Match().StartUp();
+  game_.Match().SetUpAtLevelZero();
   player_.TakePlace(game_.Match());
 }
 
@@ -49,11 +49,11 @@ void HeadlessGame::Ended(const MatchEnded& ended) {
     return;
   const MatchState& state = game_.Match().State();
   ended_ = true;
-  current_.Stalled = false;
-  current_.End = ended.how;
-  current_.GoalsFor = ended.playerScore;
-  current_.GoalsAgainst = ended.opponentScore;
-  current_.ClockSeconds =
+  current_.stalled = false;
+  current_.end = ended.how;
+  current_.goalsFor = ended.playerScore;
+  current_.goalsAgainst = ended.opponentScore;
+  current_.clockSeconds =
       state.ElapsedSeconds > MatchLengthSeconds ? MatchLengthSeconds : state.ElapsedSeconds;
 }
 
@@ -64,25 +64,25 @@ MatchOutcome HeadlessGame::PlayMatch(TickObserver* observer) {
   ended_ = false;
   const std::int64_t startMs = kit_.scheduler.Now();
   const std::int64_t startTicks = kit_.simulationTimer.Calls();
-  if (match.State().PlayState == PlayState::Idle)
+  if (match.State().PlayState == PlayStatus::Idle)
     match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
-  while (!ended_ || match.State().PlayState != PlayState::Idle) {
+  while (!ended_ || match.State().PlayState != PlayStatus::Idle) {
     if (kit_.scheduler.Now() - startMs >= MatchLimitMs) break;
     kit_.scheduler.Advance(SimulationIntervalMs);
-    if (observer_ != nullptr && !(ended_ && match.State().PlayState == PlayState::Idle)) {
+    if (observer_ != nullptr && !(ended_ && match.State().PlayState == PlayStatus::Idle)) {
       observer_->BetweenSteps(*this);
     }
   }
   if (!ended_) {
     const MatchState& state = match.State();
-    current_.Stalled = true;
-    current_.GoalsFor = state.PlayerScore;
-    current_.GoalsAgainst = state.OpponentScore;
-    current_.ClockSeconds = state.ElapsedSeconds;
+    current_.stalled = true;
+    current_.goalsFor = state.PlayerScore;
+    current_.goalsAgainst = state.OpponentScore;
+    current_.clockSeconds = state.ElapsedSeconds;
     match.ResetMatch();  // so that the next match starts from Idle
   }
-  current_.Ticks = kit_.simulationTimer.Calls() - startTicks;
-  current_.VirtualMs = kit_.scheduler.Now() - startMs;
+  current_.ticks = kit_.simulationTimer.Calls() - startTicks;
+  current_.virtualMs = kit_.scheduler.Now() - startMs;
   observer_ = nullptr;
   return current_;
 }

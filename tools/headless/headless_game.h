@@ -20,14 +20,14 @@ namespace skorvane::headless {
 
 // A match played headless: how it ended, as the match told it, or stalled.
 struct MatchOutcome {
-  // The match did not end within the virtual time limit; End means nothing.
-  bool Stalled = true;
-  MatchEnd End = MatchEnd::CutByStart;
-  std::int16_t GoalsFor = 0;      // the player's score when it ended
-  std::int16_t GoalsAgainst = 0;  // the opponent's
-  std::int16_t ClockSeconds = 0;  // clock seconds played, at most 180
-  std::int64_t Ticks = 0;         // simulation ticks, countdowns included
-  std::int64_t VirtualMs = 0;     // from the press that started it to its end
+  // The match did not end within the virtual time limit; end means nothing.
+  bool stalled = true;
+  MatchEnd end = MatchEnd::CutByStart;
+  std::int16_t goalsFor = 0;      // the player's score when it ended
+  std::int16_t goalsAgainst = 0;  // the opponent's
+  std::int16_t clockSeconds = 0;  // clock seconds played, at most 180
+  std::int64_t ticks = 0;         // simulation ticks, countdowns included
+  std::int64_t virtualMs = 0;     // from the press that started it to its end
 };
 
 class HeadlessGame;

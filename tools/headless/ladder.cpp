@@ -15,35 +15,35 @@ Ladder RunLadder(int matches, std::uint64_t seed, const PlayerStyle& style) {
   Ladder ladder{};
   for (std::int16_t level = 0; level < LevelCount; ++level) {
     LadderRow& row = ladder[static_cast<std::size_t>(level)];
-    row.Level = level;
+    row.level = level;
     HeadlessGame game(MixSeed(seed, 2 * static_cast<std::uint64_t>(level)), style,
                       MixSeed(seed, 2 * static_cast<std::uint64_t>(level) + 1));
     game.SetLevel(level);
     for (int m = 0; m < matches; ++m) {
       const MatchOutcome outcome = game.PlayMatch();
-      ++row.Matches;
-      if (outcome.Stalled) {
-        ++row.Stalled;
+      ++row.matches;
+      if (outcome.stalled) {
+        ++row.stalled;
       } else {
-        switch (outcome.End) {
+        switch (outcome.end) {
           case MatchEnd::Win:
-            ++row.Wins;
+            ++row.wins;
             break;
           case MatchEnd::Defeat:
-            ++row.Defeats;
+            ++row.defeats;
             break;
           case MatchEnd::TimeUp:
-            ++row.TimeUps;
+            ++row.timeUps;
             break;
           case MatchEnd::CutByStart:
           case MatchEnd::CutByLevel:
             break;  // the ladder never cuts a match short
         }
       }
-      row.GoalsFor += outcome.GoalsFor;
-      row.GoalsAgainst += outcome.GoalsAgainst;
-      row.ClockSeconds += outcome.ClockSeconds;
-      row.Ticks += outcome.Ticks;
+      row.goalsFor += outcome.goalsFor;
+      row.goalsAgainst += outcome.goalsAgainst;
+      row.clockSeconds += outcome.clockSeconds;
+      row.ticks += outcome.ticks;
     }
   }
   return ladder;
@@ -68,7 +68,7 @@ std::string ClockText(double seconds) {
 
 std::string LadderTable(const Ladder& ladder) {
   bool anyStalled = false;
-  for (const LadderRow& row : ladder) anyStalled = anyStalled || row.Stalled > 0;
+  for (const LadderRow& row : ladder) anyStalled = anyStalled || row.stalled > 0;
   std::string table = "| Level | Matches | Win rate | Wins | Defeats | Time-ups |";
   if (anyStalled) table += " Stalled |";
   table += " Mean goals for | Mean goals against | Mean length (clock) | Mean ticks |\n";
@@ -76,15 +76,15 @@ std::string LadderTable(const Ladder& ladder) {
   if (anyStalled) table += "---|";
   table += "---|---|---|---|\n";
   for (const LadderRow& row : ladder) {
-    const double n = row.Matches == 0 ? 1 : row.Matches;
-    table += "| " + std::to_string(row.Level) + " | " + std::to_string(row.Matches) + " | " +
-             Format("%.0f %%", 100 * row.WinRate()) + " | " + std::to_string(row.Wins) + " | " +
-             std::to_string(row.Defeats) + " | " + std::to_string(row.TimeUps) + " |";
-    if (anyStalled) table += " " + std::to_string(row.Stalled) + " |";
-    table += " " + Format("%.2f", static_cast<double>(row.GoalsFor) / n) + " | " +
-             Format("%.2f", static_cast<double>(row.GoalsAgainst) / n) + " | " +
-             ClockText(static_cast<double>(row.ClockSeconds) / n) + " | " +
-             Format("%.0f", static_cast<double>(row.Ticks) / n) + " |\n";
+    const double n = row.matches == 0 ? 1 : row.matches;
+    table += "| " + std::to_string(row.level) + " | " + std::to_string(row.matches) + " | " +
+             Format("%.0f %%", 100 * row.WinRate()) + " | " + std::to_string(row.wins) + " | " +
+             std::to_string(row.defeats) + " | " + std::to_string(row.timeUps) + " |";
+    if (anyStalled) table += " " + std::to_string(row.stalled) + " |";
+    table += " " + Format("%.2f", static_cast<double>(row.goalsFor) / n) + " | " +
+             Format("%.2f", static_cast<double>(row.goalsAgainst) / n) + " | " +
+             ClockText(static_cast<double>(row.clockSeconds) / n) + " | " +
+             Format("%.0f", static_cast<double>(row.ticks) / n) + " |\n";
   }
   return table;
 }

@@ -13,18 +13,18 @@
 namespace skorvane::headless {
 
 struct LadderRow {
-  std::int16_t Level = 0;
-  int Matches = 0;
-  int Wins = 0;
-  int Defeats = 0;
-  int TimeUps = 0;
-  int Stalled = 0;  // never expected; counted so that the numbers always add up
-  std::int64_t GoalsFor = 0;
-  std::int64_t GoalsAgainst = 0;
-  std::int64_t ClockSeconds = 0;
-  std::int64_t Ticks = 0;
+  std::int16_t level = 0;
+  int matches = 0;
+  int wins = 0;
+  int defeats = 0;
+  int timeUps = 0;
+  int stalled = 0;  // never expected; counted so that the numbers always add up
+  std::int64_t goalsFor = 0;
+  std::int64_t goalsAgainst = 0;
+  std::int64_t clockSeconds = 0;
+  std::int64_t ticks = 0;
 
-  double WinRate() const { return Matches == 0 ? 0 : static_cast<double>(Wins) / Matches; }
+  double WinRate() const { return matches == 0 ? 0 : static_cast<double>(wins) / matches; }
 };
 
 using Ladder = std::array<LadderRow, LevelCount>;

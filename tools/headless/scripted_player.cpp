@@ -31,13 +31,13 @@ double CrossingX(double x, double y, double vx, double vy, double lineY) {
 
 ScriptedPlayer::ScriptedPlayer(PlayerStyle style, std::uint64_t seed)
     : style_(style), engine_(seed) {
-  style_.ReactionTicks = std::clamp(style_.ReactionTicks, 0, MaxReactionTicks);
-  style_.MaxStep = std::max(style_.MaxStep, 1.0);
-  pointerY_ = static_cast<float>(style_.GuardY);
+  style_.reactionTicks = std::clamp(style_.reactionTicks, 0, MaxReactionTicks);
+  style_.maxStep = std::max(style_.maxStep, 1.0);
+  pointerY_ = static_cast<float>(style_.guardY);
 }
 
 void ScriptedPlayer::TakePlace(MatchController& match) {
-  MoveTo(static_cast<float>(GoalMouthX), static_cast<float>(style_.GuardY), match);
+  MoveTo(static_cast<float>(GoalMouthX), static_cast<float>(style_.guardY), match);
 }
 
 void ScriptedPlayer::MoveTo(float x, float y, MatchController& match) {
@@ -62,23 +62,23 @@ ScriptedPlayer::Aim ScriptedPlayer::ChooseAim(const Puck& seen) const {
   const bool coming = vy > 0 && py > CentreLine - 80;
   if (!inMyHalf && !coming) {
     // Back to the guard spot, leaning a little toward the puck's side.
-    return {GoalMouthX + (px - GoalMouthX) * 0.3, style_.GuardY};
+    return {GoalMouthX + (px - GoalMouthX) * 0.3, style_.guardY};
   }
   const double gap = std::hypot(px - pointerX_, py - pointerY_);
-  const bool reachable = inMyHalf && (gap < style_.Reach || speed < SlowPuck);
+  const bool reachable = inMyHalf && (gap < style_.reach || speed < SlowPuck);
   if (reachable) {
     if (pointerY_ > py + 5 || py > PlayerMaxY - 10) {
       // Through the puck toward the opponent's goal.
       const double dx = GoalMouthX - px, dy = 0 - py;
       const double length = std::max(std::hypot(dx, dy), 1.0);
-      return {px + dx / length * style_.StrikeDepth, py + dy / length * style_.StrikeDepth};
+      return {px + dx / length * style_.strikeDepth, py + dy / length * style_.strikeDepth};
     }
     // The puck is level with or behind the mallet: get behind it first.
     const double side = pointerX_ < px ? -1 : 1;
     return {px + side * 30, py + 35};
   }
-  if (vy > 0) return {CrossingX(px, py, vx, vy, style_.GuardY), style_.GuardY};
-  return {px, style_.GuardY};
+  if (vy > 0) return {CrossingX(px, py, vx, vy, style_.guardY), style_.guardY};
+  return {px, style_.guardY};
 }
 
 void ScriptedPlayer::Act(const RinkModel& model, MatchController& match) {
@@ -90,19 +90,19 @@ void ScriptedPlayer::Act(const RinkModel& model, MatchController& match) {
   seen_[static_cast<std::size_t>(newest_)] = model.puck;
   const int size = static_cast<int>(seen_.size());
   const Puck& seen =
-      seen_[static_cast<std::size_t>((newest_ - style_.ReactionTicks + size) % size)];
+      seen_[static_cast<std::size_t>((newest_ - style_.reactionTicks + size) % size)];
 
   Aim aim = ChooseAim(seen);
-  aim.x += NextJitter() * style_.Jitter;
-  aim.y += NextJitter() * style_.Jitter;
+  aim.x += NextJitter() * style_.jitter;
+  aim.y += NextJitter() * style_.jitter;
   aim.x = Clamp(aim.x, PlayerMinX, PlayerMaxX);
   aim.y = Clamp(aim.y, PlayerMinY, PlayerMaxY);
 
   double dx = aim.x - pointerX_, dy = aim.y - pointerY_;
   const double distance = std::hypot(dx, dy);
-  if (distance > style_.MaxStep) {
+  if (distance > style_.maxStep) {
     // A hair short of the limit, so that rounding to floats cannot pass it.
-    const double scale = (style_.MaxStep - 1e-3) / distance;
+    const double scale = (style_.maxStep - 1e-3) / distance;
     dx *= scale;
     dy *= scale;
   }

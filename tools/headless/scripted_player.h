@@ -21,12 +21,12 @@
 namespace skorvane::headless {
 
 struct PlayerStyle {
-  double MaxStep = 40;      // pointer pixels per tick (1600 px/s)
-  int ReactionTicks = 3;    // how old the puck it sees is, 0..MaxReactionTicks
-  double Jitter = 1.0;      // uniform error of each aim, +- pixels
-  double GuardY = 355;      // the guard line in front of its goal
-  double Reach = 70;        // how near the puck must be for it to step in
-  double StrikeDepth = 14;  // how far past the puck's centre a hit aims
+  double maxStep = 40;      // pointer pixels per tick (1600 px/s)
+  int reactionTicks = 3;    // how old the puck it sees is, 0..MaxReactionTicks
+  double jitter = 1.0;      // uniform error of each aim, +- pixels
+  double guardY = 355;      // the guard line in front of its goal
+  double reach = 70;        // how near the puck must be for it to step in
+  double strikeDepth = 14;  // how far past the puck's centre a hit aims
 };
 
 class ScriptedPlayer {

@@ -129,7 +129,7 @@ class Runner final : private MatchWatcher {
 
   int Run() {
     try {
-      StartUp();
+      ReadRecordsAndSetUp();
       Loop(nullptr);
     } catch (const EndOfScript&) {
       return ExitOk;
@@ -155,7 +155,7 @@ class Runner final : private MatchWatcher {
 
   // The records file holds what the record lines say, then the program starts
   // as it does at a window's load: the records are read, level 0, the match reset.
-  void StartUp() {
+  void ReadRecordsAndSetUp() {
     Records initial;
     bool any = false;
     while (script_.NextIsRecord()) {
@@ -165,7 +165,7 @@ class Runner final : private MatchWatcher {
     }
     if (any) SaveRecords(initial, RecordsFolderPath, files_);
     book_.Load();
-    Match().StartUp();
+    Match().SetUpAtLevelZero();
     Observe();
   }
 

@@ -6,7 +6,7 @@
 namespace matchtrace {
 namespace {
 
-using skorvane::PlayState;
+using skorvane::PlayStatus;
 using skorvane::Rgb;
 
 // Which properties of a label the match sets, and so the trace follows.
@@ -28,13 +28,13 @@ constexpr std::array<TracedLabel, TracedLabelCount> Labels{{
 
 constexpr std::array<const char*, TracedTimerCount> TimerNames{"tick", "countdown", "clock"};
 
-const char* PlayStateName(PlayState play) {
+const char* PlayStateName(PlayStatus play) {
   switch (play) {
-    case PlayState::Idle:
+    case PlayStatus::Idle:
       return "Idle";
-    case PlayState::Running:
+    case PlayStatus::Running:
       return "Running";
-    case PlayState::Paused:
+    case PlayStatus::Paused:
       return "Paused";
   }
   return "?";
@@ -42,7 +42,7 @@ const char* PlayStateName(PlayState play) {
 
 std::string Hex(Rgb colour) {
   char text[8];
-  std::snprintf(text, sizeof text, "%02X%02X%02X", colour.Red, colour.Green, colour.Blue);
+  std::snprintf(text, sizeof text, "%02X%02X%02X", colour.red, colour.green, colour.blue);
   return text;
 }
 

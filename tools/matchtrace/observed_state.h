@@ -34,7 +34,7 @@ struct ObservedState {
   // idle-prompt, pause-notice, resume-hint, countdown-digit, time-left,
   // player-score, opponent-score, level
   std::array<LabelSeen, TracedLabelCount> labels;
-  skorvane::PlayState play = skorvane::PlayState::Idle;
+  skorvane::PlayStatus play = skorvane::PlayStatus::Idle;
   std::array<TimerSeen, TracedTimerCount> timers;  // tick, countdown, clock
   bool rinkInput = false;
   std::array<std::string, skorvane::LevelCount> records;

@@ -72,12 +72,12 @@ int main(int argc, char** argv) {
   std::printf(
       "soak: %llu runs, %llu matches (%llu wins, %llu defeats, %llu time-ups, %llu new records), "
       "%llu ticks in %.1f s: %.0f matches/s, %.0f ticks/s\n",
-      static_cast<unsigned long long>(report.Runs), static_cast<unsigned long long>(report.Matches),
-      static_cast<unsigned long long>(report.Wins), static_cast<unsigned long long>(report.Defeats),
-      static_cast<unsigned long long>(report.TimeUps),
+      static_cast<unsigned long long>(report.Runs), static_cast<unsigned long long>(report.matches),
+      static_cast<unsigned long long>(report.wins), static_cast<unsigned long long>(report.defeats),
+      static_cast<unsigned long long>(report.timeUps),
       static_cast<unsigned long long>(report.NewRecords),
-      static_cast<unsigned long long>(report.Ticks), report.Seconds,
-      static_cast<double>(report.Matches) / seconds, static_cast<double>(report.Ticks) / seconds);
+      static_cast<unsigned long long>(report.ticks), report.Seconds,
+      static_cast<double>(report.matches) / seconds, static_cast<double>(report.ticks) / seconds);
   if (report.Violation) {
     std::fputs(report.Violation->c_str(), stdout);
     return 1;

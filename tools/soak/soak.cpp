@@ -48,12 +48,12 @@ PlayerStyle StyleFor(std::uint64_t seed) {
   std::mt19937_64 engine(seed);
   std::uniform_real_distribution<double> unit(0, 1);
   PlayerStyle style;
-  style.MaxStep = 20 + 40 * unit(engine);
-  style.ReactionTicks = static_cast<int>(engine() % 7);
-  style.Jitter = 4 * unit(engine);
-  style.GuardY = 330 + 45 * unit(engine);
-  style.Reach = 40 + 60 * unit(engine);
-  style.StrikeDepth = 5 + 20 * unit(engine);
+  style.maxStep = 20 + 40 * unit(engine);
+  style.reactionTicks = static_cast<int>(engine() % 7);
+  style.jitter = 4 * unit(engine);
+  style.guardY = 330 + 45 * unit(engine);
+  style.reach = 40 + 60 * unit(engine);
+  style.strikeDepth = 5 + 20 * unit(engine);
   return style;
 }
 
@@ -187,7 +187,7 @@ class Checker final : public headless::TickObserver {
       throw Broken{"score " + std::to_string(state.PlayerScore) + " - " +
                    std::to_string(state.OpponentScore)};
     }
-    const bool ended = state.PlayState == PlayState::Idle;
+    const bool ended = state.PlayState == PlayStatus::Idle;
     const int dMe = state.PlayerScore - start_.playerScore;
     const int dThem = state.OpponentScore - start_.opponentScore;
     const bool scoresOk =
@@ -275,7 +275,7 @@ class Checker final : public headless::TickObserver {
   void BetweenSteps(HeadlessGame& game) override {
     if (!chaosOn_) return;
     MatchController& match = game.Match();
-    if (match.State().PlayState == PlayState::Paused) {
+    if (match.State().PlayState == PlayStatus::Paused) {
       if (--pausedSteps_ <= 0)
         match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});  // resume
       return;
@@ -335,12 +335,12 @@ void CheckRecords(HeadlessGame& game, const Records& before, std::int16_t level,
                   const MatchOutcome& outcome, bool& newRecord) {
   Records expected = before;
   newRecord = false;
-  if (!outcome.Stalled && outcome.End == MatchEnd::Win) {
-    const std::string timeLeft = ClockText(MatchLengthSeconds - outcome.ClockSeconds);
+  if (!outcome.stalled && outcome.end == MatchEnd::Win) {
+    const std::string timeLeft = ClockText(MatchLengthSeconds - outcome.clockSeconds);
     if (WinSetsRecordOutright(before[level]) ||
-        RecordIsBetter(before, level, outcome.GoalsFor, outcome.GoalsAgainst, timeLeft)) {
+        RecordIsBetter(before, level, outcome.goalsFor, outcome.goalsAgainst, timeLeft)) {
       expected[level] =
-          FormatRecord(outcome.GoalsFor, outcome.GoalsAgainst, timeLeft) + " " + game.PlayerName();
+          FormatRecord(outcome.goalsFor, outcome.goalsAgainst, timeLeft) + " " + game.PlayerName();
       newRecord = true;
     }
   }
@@ -354,16 +354,16 @@ void CheckRecords(HeadlessGame& game, const Records& before, std::int16_t level,
 }
 
 void CheckOutcome(const MatchOutcome& o, int endings) {
-  bool ok = endings == 1 && !o.Stalled;
-  switch (o.End) {
+  bool ok = endings == 1 && !o.stalled;
+  switch (o.end) {
     case MatchEnd::Win:
-      ok = ok && o.GoalsFor == 7 && o.GoalsAgainst < 7;
+      ok = ok && o.goalsFor == 7 && o.goalsAgainst < 7;
       break;
     case MatchEnd::Defeat:
-      ok = ok && o.GoalsAgainst == 7 && o.GoalsFor < 7;
+      ok = ok && o.goalsAgainst == 7 && o.goalsFor < 7;
       break;
     case MatchEnd::TimeUp:
-      ok = ok && o.ClockSeconds == MatchLengthSeconds && o.GoalsFor < 7 && o.GoalsAgainst < 7;
+      ok = ok && o.clockSeconds == MatchLengthSeconds && o.goalsFor < 7 && o.goalsAgainst < 7;
       break;
     case MatchEnd::CutByStart:
     case MatchEnd::CutByLevel:
@@ -372,9 +372,9 @@ void CheckOutcome(const MatchOutcome& o, int endings) {
   }
   if (!ok) {
     throw Broken{"match ended " +
-                 (o.Stalled ? std::string("stalled") : std::to_string(static_cast<int>(o.End))) +
-                 " at " + std::to_string(o.GoalsFor) + " - " + std::to_string(o.GoalsAgainst) +
-                 " after " + std::to_string(o.ClockSeconds) + " clock seconds with " +
+                 (o.stalled ? std::string("stalled") : std::to_string(static_cast<int>(o.end))) +
+                 " at " + std::to_string(o.goalsFor) + " - " + std::to_string(o.goalsAgainst) +
+                 " after " + std::to_string(o.clockSeconds) + " clock seconds with " +
                  std::to_string(endings) + " result messages"};
   }
 }
@@ -404,11 +404,11 @@ SoakReport RunSoak(const SoakConfig& config) {
         CheckOutcome(outcome, checker.Endings());
         bool newRecord = false;
         CheckRecords(game, before, level, outcome, newRecord);
-        ++report.Matches;
-        report.Ticks += static_cast<std::uint64_t>(outcome.Ticks);
-        report.Wins += outcome.End == MatchEnd::Win;  // never stalled: CheckOutcome
-        report.Defeats += outcome.End == MatchEnd::Defeat;
-        report.TimeUps += outcome.End == MatchEnd::TimeUp;
+        ++report.matches;
+        report.ticks += static_cast<std::uint64_t>(outcome.ticks);
+        report.wins += outcome.end == MatchEnd::Win;  // never stalled: CheckOutcome
+        report.defeats += outcome.end == MatchEnd::Defeat;
+        report.timeUps += outcome.end == MatchEnd::TimeUp;
         report.NewRecords += newRecord;
       } catch (const Broken& broken) {
         std::ostringstream text;

@@ -30,9 +30,9 @@ struct SoakConfig {
 
 struct SoakReport {
   std::uint64_t Runs = 0;
-  std::uint64_t Matches = 0;
-  std::uint64_t Ticks = 0;
-  std::uint64_t Wins = 0, Defeats = 0, TimeUps = 0, NewRecords = 0;
+  std::uint64_t matches = 0;
+  std::uint64_t ticks = 0;
+  std::uint64_t wins = 0, defeats = 0, timeUps = 0, NewRecords = 0;
   double Seconds = 0;
   std::optional<std::string> Violation;  // the report of the first broken invariant
 };

@@ -226,7 +226,7 @@ The help page is %1</translation>
     </message>
 </context>
 <context>
-    <name>VersionWindow</name>
+    <name>AboutWindow</name>
     <message>
         <source>バージョン情報</source>
         <translation>About Skorvane!</translation>

@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "../shell/shell_test_support.h"
+#include "ui/about_window.h"
 #include "ui/help_page.h"
 #include "ui/interface_language.h"
 #include "ui/name_entry_window.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/start_up.h"
-#include "ui/version_window.h"
 
 namespace skorvane::ui {
 namespace {
@@ -216,7 +216,7 @@ TEST_F(WindowCaptionsTest, TheHelpCommandOpensThePageOfTheLanguage) {
 TEST(AboutCaptionTest, TheAboutWindowIsTitledInTheLanguage) {
   QWidget owner;
   std::int16_t counter = 0;
-  VersionWindow about(counter, &owner);
+  AboutWindow about(counter, &owner);
   EXPECT_EQ(about.windowTitle(), Expected(u"バージョン情報", u"About Skorvane!"));
 }
 

@@ -37,7 +37,7 @@ TEST_F(HelpExitTest, HelpDuringPlayPausesAndOpensThePageAsAFileUrl) {
   for (int i = 0; i < 5; ++i) window_.Match().Apply(CountdownTick{});  // served: play
   ASSERT_TRUE(window_.SimulationTimer().IsEnabled());
   Help();
-  EXPECT_EQ(window_.Match().State().PlayState, PlayState::Paused);
+  EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Paused);
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
   EXPECT_FALSE(window_.ClockTimer().IsEnabled());
   EXPECT_TRUE(LabelNamed(window_, "pauseNotice").isVisible());
@@ -47,14 +47,14 @@ TEST_F(HelpExitTest, HelpDuringPlayPausesAndOpensThePageAsAFileUrl) {
 
   Help();  // paused: only the page again
   EXPECT_EQ(shell_.Opened().size(), 2u);
-  EXPECT_EQ(window_.Match().State().PlayState, PlayState::Paused);
+  EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Paused);
 }
 
 TEST_F(HelpExitTest, HelpDuringACountdownDoesNothing) {
   window_.Match().Apply(StartCommand{});
   Help();
   EXPECT_TRUE(shell_.Opened().empty());
-  EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
+  EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
   EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
   EXPECT_FALSE(LabelNamed(window_, "pauseNotice").isVisible());
@@ -63,7 +63,7 @@ TEST_F(HelpExitTest, HelpDuringACountdownDoesNothing) {
 TEST_F(HelpExitTest, HelpWhileIdleOnlyOpensThePage) {
   Help();
   EXPECT_EQ(shell_.Opened().size(), 1u);
-  EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
+  EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Idle);
   EXPECT_TRUE(LabelNamed(window_, "idlePrompt").isVisible());
 }
 
@@ -106,7 +106,7 @@ TEST(HelpPageTest, NoBrowserToStartIsSaidInABox) {
   EXPECT_EQ(boxes.Seen()[0],
             HelpNotOpenedMessage(QDir::toNativeSeparators(tried[0].toLocalFile())));
   EXPECT_TRUE(boxes.Seen()[0].contains(tried[0].toLocalFile()));
-  EXPECT_EQ(game.Match().State().PlayState, PlayState::Idle);
+  EXPECT_EQ(game.Match().State().PlayState, PlayStatus::Idle);
   game.Match().ResetMatch();
 }
 

@@ -109,7 +109,7 @@ TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMat
                       : where == "panel" ? OnPanel({10, 10})
                                          : OnLabel(c.where);
     Press(at, c.button);
-    EXPECT_EQ(State().PlayState, PlayState::Running);
+    EXPECT_EQ(State().PlayState, PlayStatus::Running);
     EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
     EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
     EXPECT_FALSE(LabelNamed(window_, "idlePrompt").isVisible());
@@ -121,13 +121,13 @@ TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMat
 TEST_F(MainWindowInputTest, AReleaseAloneChangesNothing) {
   QTest::mouseRelease(Handle(), Qt::LeftButton, {}, OnRink({120, 300}));
   QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnPanel({10, 10}));
-  EXPECT_EQ(State().PlayState, PlayState::Idle);
+  EXPECT_EQ(State().PlayState, PlayStatus::Idle);
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
   EXPECT_TRUE(LabelNamed(window_, "idlePrompt").isVisible());
 
   PlayAfterCountdown();
   QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnRink({120, 300}));
-  EXPECT_EQ(State().PlayState, PlayState::Running);
+  EXPECT_EQ(State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
 }
 
@@ -135,7 +135,7 @@ TEST_F(MainWindowInputTest, PressesDuringTheCountdownAreIgnored) {
   window_.Match().Apply(StartCommand{});
   Press(OnRink({120, 300}), Qt::RightButton);
   Press(OnLabel("countdownDigit"), Qt::LeftButton);
-  EXPECT_EQ(State().PlayState, PlayState::Running);
+  EXPECT_EQ(State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
   EXPECT_FALSE(LabelNamed(window_, "pauseNotice").isVisible());
 }
@@ -143,10 +143,10 @@ TEST_F(MainWindowInputTest, PressesDuringTheCountdownAreIgnored) {
 TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePauseNoticeResumes) {
   PlayAfterCountdown();
   Press(OnRink({120, 300}), Qt::LeftButton);  // playing: the left button does nothing
-  EXPECT_EQ(State().PlayState, PlayState::Running);
+  EXPECT_EQ(State().PlayState, PlayStatus::Running);
 
   Press(OnRink({120, 300}), Qt::RightButton);
-  EXPECT_EQ(State().PlayState, PlayState::Paused);
+  EXPECT_EQ(State().PlayState, PlayStatus::Paused);
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
   EXPECT_FALSE(window_.ClockTimer().IsEnabled());
   EXPECT_TRUE(LabelNamed(window_, "pauseNotice").isVisible());
@@ -154,10 +154,10 @@ TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePause
   EXPECT_TRUE(LabelNamed(window_, "pauseHint").isVisible());
 
   Press(OnLabel("pauseNotice"), Qt::RightButton);  // paused: the right button does nothing
-  EXPECT_EQ(State().PlayState, PlayState::Paused);
+  EXPECT_EQ(State().PlayState, PlayStatus::Paused);
 
   Press(OnLabel("pauseNotice"), Qt::LeftButton);
-  EXPECT_EQ(State().PlayState, PlayState::Running);
+  EXPECT_EQ(State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
   EXPECT_TRUE(window_.ClockTimer().IsEnabled());
   EXPECT_FALSE(LabelNamed(window_, "pauseNotice").isVisible());
@@ -174,7 +174,7 @@ TEST_F(MainWindowInputTest,
   EXPECT_EQ(Model().puck.Y, opponent.Y);
   EXPECT_EQ(Model().puck.VX, 0.0f);
   EXPECT_EQ(Model().puck.VY, 0.0f);
-  EXPECT_EQ(State().PlayState, PlayState::Idle);
+  EXPECT_EQ(State().PlayState, PlayStatus::Idle);
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
 }
 
@@ -198,7 +198,7 @@ class OverlayRepaintTest : public MainWindowInputTest {
 TEST_F(OverlayRepaintTest, HidingOrShowingAnOverlayRepaintsTheRinkUnderItFromTheRetainedImage) {
   const QRect idle = DrawUnder("idlePrompt");
   ASSERT_FALSE(ShowsRetained(idle));
-  window_.Match().PauseSteps();  // hides the idle message, shows the pause notice
+  window_.Match().PauseMatch();  // hides the idle message, shows the pause notice
   EXPECT_TRUE(ShowsRetained(idle));
 
   const QRect pause = DrawUnder("pauseNotice");

@@ -273,7 +273,7 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
 TEST_F(MainWindowLookTest, StartsIdleWithTheVersionCaptionAndTheRestTimeCaptionWrapping) {
   EXPECT_EQ(window_.Window().windowTitle(),
             QString::fromUtf8(WindowTitle.data(), WindowTitle.size()));
-  EXPECT_EQ(window_.Match().State().PlayState, PlayState::Idle);
+  EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Idle);
   EXPECT_TRUE(LabelNamed(window_, "timeLeftCaption").wordWrap());
   for (QtTimer* timer :
        {&window_.SimulationTimer(), &window_.CountdownTimer(), &window_.ClockTimer()}) {
@@ -380,7 +380,7 @@ TEST_F(MainWindowLookTest, F2StartsACountdownAndF1OpensTheHelpPage) {
   EXPECT_EQ(shell_.Opened().size(), 1u);
 
   QTest::keyClick(&window_.Window(), Qt::Key_F2);
-  EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
+  EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
   EXPECT_TRUE(LabelNamed(window_, "countdownDigit").isVisible());
   window_.Match().ResetMatch();

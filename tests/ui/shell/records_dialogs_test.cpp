@@ -386,7 +386,7 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
   EXPECT_EQ(saved, QString::fromUtf8(c.stored)) << RecordsFileText(shell.Folder()).toStdString();
 
   // Back to idle, the scores green again.
-  EXPECT_EQ(window.Match().State().PlayState, PlayState::Idle);
+  EXPECT_EQ(window.Match().State().PlayState, PlayStatus::Idle);
   for (const char* score : {"playerScore", "opponentScore"}) {
     EXPECT_EQ(LabelNamed(window, score).text(), QStringLiteral("0"));
     EXPECT_EQ(LabelNamed(window, score).palette().color(QPalette::WindowText), Green);

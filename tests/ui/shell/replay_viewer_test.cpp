@@ -94,7 +94,7 @@ class ReplayViewerTest : public ::testing::Test {
     EXPECT_TRUE(game_->Window().ReplayNotice().isHidden());
     EXPECT_TRUE(game_->Window().ReplayHint().isHidden());
     EXPECT_FALSE(game_->Viewer().Watching());
-    EXPECT_EQ(game_->Match().State().PlayState, PlayState::Idle);
+    EXPECT_EQ(game_->Match().State().PlayState, PlayStatus::Idle);
   }
 
   ShellHarness harness_;
@@ -210,7 +210,7 @@ TEST_F(ReplayViewerTest, TheGameKeepsEachMatchAndOffersReplaysOnlyWhileNoMatchIs
   testing::ModalScript script;
   script.ThenOk();
   game_->Inputs().Apply(LevelCommand{2});
-  ASSERT_EQ(game_->Match().State().PlayState, PlayState::Idle);
+  ASSERT_EQ(game_->Match().State().PlayState, PlayStatus::Idle);
   const replay::ReadResult kept = game_->Replays().Load(game_->Replays().LastPath());
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_EQ(kept.replay.claim.end, replay::MatchEnd::CutByLevel);
@@ -285,7 +285,7 @@ TEST(ReplayInTheGame, AWinThatSetsARecordIsKeptWithTheNameTypedAndReplaysTickFor
   for (int match = 0; match < 12 && !std::filesystem::exists(recordPath); ++match) {
     game.Inputs().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     noteTurnedOn();
-    for (long t = 1; game.Match().State().PlayState != PlayState::Idle && t < 20 * 60 * 40; ++t) {
+    for (long t = 1; game.Match().State().PlayState != PlayStatus::Idle && t < 20 * 60 * 40; ++t) {
       now += SimulationIntervalMs;
       const Puck& puck = game.GameState().Model().puck;
       game.Inputs().Apply(PointerMove{.over = Surface::VisibleRink,

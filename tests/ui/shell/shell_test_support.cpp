@@ -48,7 +48,7 @@ GameShell& ShellHarness::Open(const std::function<void(ShellOptions&)>& adjust) 
   options.exitNow = [this] { ++exits_; };
   if (adjust) adjust(options);
   window_ = std::make_unique<GameShell>(options);
-  window_->Load();
+  window_->SetUpAtLevelZero();
   window_->Window().show();
   (void)QTest::qWaitForWindowExposed(&window_->Window());
   return *window_;

@@ -12,9 +12,9 @@
 
 #include "shell_test_support.h"
 #include "skorvane_version.h"
-#include "ui/opening_window.h"
+#include "ui/about_window.h"
+#include "ui/splash_window.h"
 #include "ui/sprite_sheet.h"
-#include "ui/version_window.h"
 #include "ui/window_placement.h"
 
 namespace skorvane::ui {
@@ -27,7 +27,7 @@ QSize ScreenSize() { return QGuiApplication::primaryScreen()->size(); }
 
 TEST(SplashTest, StaysForFiveTicksAndClosesAtTheSixthShowingTheMainWindowOnce) {
   int closed = 0;
-  OpeningWindow splash([&] { ++closed; });
+  SplashWindow splash([&] { ++closed; });
   splash.show();
   EXPECT_EQ(splash.objectName(), QStringLiteral("splash"));
   EXPECT_EQ(splash.size(), QSize(235, 140));
@@ -52,7 +52,7 @@ TEST(SplashTest, StaysForFiveTicksAndClosesAtTheSixthShowingTheMainWindowOnce) {
 
 TEST(SplashTest, AClickClosesItAtOnceBeforeAnyTick) {
   int closed = 0;
-  OpeningWindow splash([&] { ++closed; });
+  SplashWindow splash([&] { ++closed; });
   splash.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
   QTest::mouseClick(splash.windowHandle(), Qt::LeftButton, {}, QPoint(100, 70));
@@ -64,7 +64,7 @@ TEST(SplashTest, AClickClosesItAtOnceBeforeAnyTick) {
 }
 
 TEST(SplashTest, ShowsTheSplashPicture) {
-  OpeningWindow splash([] {});
+  SplashWindow splash([] {});
   InitUiResources();
   const QImage picture =
       QImage(QString::fromLatin1(SplashPath)).convertToFormat(QImage::Format_RGB32);
@@ -77,7 +77,7 @@ TEST(SplashTest, ShowsTheSplashPicture) {
 // The picture carries the window's one thin border along its edge pixels, so
 // the window draws no frame of its own over it: it shows the picture whole.
 TEST(SplashTest, AddsNoFrameOfItsOwnOverThePicture) {
-  OpeningWindow splash([] {});
+  SplashWindow splash([] {});
   const QImage picture =
       QImage(QString::fromLatin1(SplashPath)).convertToFormat(QImage::Format_RGB32);
   const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -95,7 +95,7 @@ class AboutTest : public ::testing::Test {
     emblem_ = QImage(QString::fromLatin1(EmblemPath)).convertToFormat(QImage::Format_RGB32);
   }
 
-  int FrameShown(const VersionWindow& about) const {
+  int FrameShown(const AboutWindow& about) const {
     const QImage corner = about.Emblem().copy(0, 0, 32, 32);
     for (int k = 0; k < 5; ++k) {
       if (corner == strip_.copy(32 * k, 0, 32, 32)) return k;
@@ -104,7 +104,7 @@ class AboutTest : public ::testing::Test {
   }
 
   // Ticks until the timer stops (at most 30); the frame of each tick.
-  std::vector<int> RunAnimation(VersionWindow& about) {
+  std::vector<int> RunAnimation(AboutWindow& about) {
     std::vector<int> frames;
     about.OnEmblemClicked();
     while (about.AnimationTimer().isActive() && frames.size() < 30) {
@@ -121,7 +121,7 @@ class AboutTest : public ::testing::Test {
 
 TEST_F(AboutTest, HasItsCaptionSizeColoursAndVersion) {
   std::int16_t counter = 0;
-  VersionWindow about(counter, &owner_);
+  AboutWindow about(counter, &owner_);
   EXPECT_EQ(about.objectName(), QStringLiteral("aboutWindow"));
   EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
   EXPECT_EQ(about.size(), QSize(248, 40));
@@ -184,7 +184,7 @@ QSize WholeInkOf(const QLabel& label, QWidget& parent) {
 // the window, and clear of the other lines, the emblem and the OK button.
 TEST_F(AboutTest, EachTextLineIsWholeInsideItsBoxAndClearOfTheOthers) {
   std::int16_t counter = 0;
-  VersionWindow about(counter, &owner_);
+  AboutWindow about(counter, &owner_);
   about.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
   const QRect client(0, 0, 248, 40);
@@ -235,7 +235,7 @@ TEST_F(AboutTest, TheShutFrameShowsLidsWithoutEyeWhites) {
 TEST_F(AboutTest, FirstRunBlinksTwiceThenStopsOnFrameZeroAndTheNextOpeningGoesOnFromFrameOne) {
   std::int16_t counter = 0;
   {
-    VersionWindow about(counter, &owner_);
+    AboutWindow about(counter, &owner_);
     EXPECT_EQ(RunAnimation(about),
               (std::vector<int>{0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0}));
     EXPECT_EQ(counter, 1);
@@ -243,7 +243,7 @@ TEST_F(AboutTest, FirstRunBlinksTwiceThenStopsOnFrameZeroAndTheNextOpeningGoesOn
     EXPECT_TRUE(SameInside(about.Emblem(), emblem_, QRect(32, 0, 8, 40)));
     EXPECT_TRUE(SameInside(about.Emblem(), emblem_, QRect(0, 32, 40, 8)));
   }
-  VersionWindow reopened(counter, &owner_);
+  AboutWindow reopened(counter, &owner_);
   EXPECT_EQ(reopened.Emblem(), emblem_);  // each opening starts from the emblem picture
   EXPECT_EQ(RunAnimation(reopened),
             (std::vector<int>{1, 2, 3, 4, 4, 3, 2, 1, 0, 0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0}));
@@ -252,7 +252,7 @@ TEST_F(AboutTest, FirstRunBlinksTwiceThenStopsOnFrameZeroAndTheNextOpeningGoesOn
 
 TEST_F(AboutTest, AClickOnTheEmblemWhileItRunsChangesNothing) {
   std::int16_t counter = 0;
-  VersionWindow about(counter, &owner_);
+  AboutWindow about(counter, &owner_);
   about.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
   QWidget* emblem = about.findChild<QWidget*>(QStringLiteral("emblem"));
@@ -275,11 +275,11 @@ TEST_F(AboutTest, AClickOnTheEmblemWhileItRunsChangesNothing) {
 TEST_F(AboutTest, ClosedMidwayTheNextOpeningContinuesFromTheCounter) {
   std::int16_t counter = 0;
   {
-    VersionWindow about(counter, &owner_);
+    AboutWindow about(counter, &owner_);
     about.OnEmblemClicked();
     for (int i = 0; i < 7; ++i) FireTimeout(about.AnimationTimer());
   }
-  VersionWindow reopened(counter, &owner_);
+  AboutWindow reopened(counter, &owner_);
   EXPECT_FALSE(reopened.AnimationTimer().isActive());
   std::vector<int> frames = RunAnimation(reopened);
   EXPECT_EQ(frames, (std::vector<int>{2, 1, 0, 0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0}));
@@ -290,7 +290,7 @@ TEST(AboutThroughTheMainWindowTest, TheAboutCommandKeepsTheOwlsCounterAcrossOpen
   GameShell& window = shell.Open();
   int openings = 0;
   auto blinkTwice = [&](QWidget& modal) {
-    auto& about = dynamic_cast<VersionWindow&>(modal);
+    auto& about = dynamic_cast<AboutWindow&>(modal);
     ++openings;
     about.OnEmblemClicked();
     FireTimeout(about.AnimationTimer());
@@ -300,7 +300,7 @@ TEST(AboutThroughTheMainWindowTest, TheAboutCommandKeepsTheOwlsCounterAcrossOpen
   // Four ticks in the first two openings: the third goes on from the fifth frame.
   int frame = -2;
   auto oneTick = [&](QWidget& modal) {
-    auto& about = dynamic_cast<VersionWindow&>(modal);
+    auto& about = dynamic_cast<AboutWindow&>(modal);
     about.OnEmblemClicked();
     FireTimeout(about.AnimationTimer());
     InitUiResources();

@@ -27,7 +27,7 @@ class ViewSwitchesTest : public ::testing::Test {
   ~ViewSwitchesTest() override { shell_.Window().Match().ResetMatch(); }
 
   void Key(Qt::Key key) { QTest::keyClick(&window_.Window(), key); }
-  PlayState State() { return window_.Match().State().PlayState; }
+  PlayStatus State() { return window_.Match().State().PlayState; }
   // Into play: the countdown's five ticks, straight from the timers' handlers.
   void Play() {
     window_.Match().Apply(StartCommand{});
@@ -46,20 +46,20 @@ class ViewSwitchesTest : public ::testing::Test {
 
 TEST_F(ViewSwitchesTest, PAndPausePauseAndResumeEscPausesAndAnIdleGameStaysIdle) {
   for (const Qt::Key key : {Qt::Key_P, Qt::Key_Pause, Qt::Key_Escape}) Key(key);
-  EXPECT_EQ(State(), PlayState::Idle);
+  EXPECT_EQ(State(), PlayStatus::Idle);
   Play();
   Key(Qt::Key_P);
-  EXPECT_EQ(State(), PlayState::Paused);
+  EXPECT_EQ(State(), PlayStatus::Paused);
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
   EXPECT_FALSE(window_.ClockTimer().IsEnabled());
   EXPECT_TRUE(window_.Window().PauseNotice().isVisible());
   Key(Qt::Key_Pause);
-  EXPECT_EQ(State(), PlayState::Running);
+  EXPECT_EQ(State(), PlayStatus::Running);
   EXPECT_TRUE(window_.ClockTimer().IsEnabled());
   Key(Qt::Key_Escape);
-  EXPECT_EQ(State(), PlayState::Paused);
+  EXPECT_EQ(State(), PlayStatus::Paused);
   Key(Qt::Key_Escape);  // Esc never resumes
-  EXPECT_EQ(State(), PlayState::Paused);
+  EXPECT_EQ(State(), PlayStatus::Paused);
 }
 
 TEST_F(ViewSwitchesTest, LeavingTheGamePausesAMatchInPlayButNotForTheGamesOwnBoxes) {
@@ -71,17 +71,17 @@ TEST_F(ViewSwitchesTest, LeavingTheGamePausesAMatchInPlayButNotForTheGamesOwnBox
     ModalScript::ClickOk(modal);
   });
   ActionNamed(window_, "recordsAction").trigger();
-  EXPECT_EQ(State(), PlayState::Running);
+  EXPECT_EQ(State(), PlayStatus::Running);
   // Another program takes the focus.
   window_.OnApplicationState(Qt::ApplicationInactive);
-  EXPECT_EQ(State(), PlayState::Paused);
+  EXPECT_EQ(State(), PlayStatus::Paused);
   window_.OnApplicationState(Qt::ApplicationActive);
-  EXPECT_EQ(State(), PlayState::Paused) << "it does not resume by itself";
+  EXPECT_EQ(State(), PlayStatus::Paused) << "it does not resume by itself";
   // Minimised.
   window_.Match().Apply(PauseKey{});
-  ASSERT_EQ(State(), PlayState::Running);
+  ASSERT_EQ(State(), PlayStatus::Running);
   window_.Window().showMinimized();
-  EXPECT_EQ(State(), PlayState::Paused);
+  EXPECT_EQ(State(), PlayStatus::Paused);
   window_.Window().showNormal();
 }
 
@@ -90,7 +90,7 @@ TEST_F(ViewSwitchesTest, WithPauseWhenInactiveOffLeavingLetsTheMatchRunAndTheCho
   EXPECT_FALSE(window_.Window().PauseWhenInactive());
   Play();
   window_.OnApplicationState(Qt::ApplicationInactive);
-  EXPECT_EQ(State(), PlayState::Running);
+  EXPECT_EQ(State(), PlayStatus::Running);
   EXPECT_TRUE(SettingsText().contains(QStringLiteral("PAUSEINACTIVE=0")));
   GameShell& again = shell_.Open();
   EXPECT_FALSE(again.Window().PauseWhenInactive());

@@ -9,8 +9,8 @@
 #include <QMessageBox>
 
 #include "shell_test_support.h"
+#include "ui/about_window.h"
 #include "ui/records_window.h"
-#include "ui/version_window.h"
 
 namespace skorvane::ui {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(WindowCommandsTest, RecordsDuringPlayLeavesTheMatchRunningBehindItsWindow
   bool runningBehind = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    runningBehind = State().PlayState == PlayState::Running &&
+    runningBehind = State().PlayState == PlayStatus::Running &&
                     window_.SimulationTimer().IsEnabled() && window_.ClockTimer().IsEnabled();
     dynamic_cast<RecordsWindow&>(modal).CloseButton().click();
   });
@@ -58,13 +58,13 @@ TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingIt
   bool pausedBehind = false;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    pausedBehind = State().PlayState == PlayState::Paused &&
+    pausedBehind = State().PlayState == PlayStatus::Paused &&
                    !window_.SimulationTimer().IsEnabled() && Shown("pauseNotice");
-    dynamic_cast<VersionWindow&>(modal).OkButton().click();
+    dynamic_cast<AboutWindow&>(modal).OkButton().click();
   });
   Trigger("aboutAction");
   EXPECT_TRUE(pausedBehind);
-  EXPECT_EQ(State().PlayState, PlayState::Paused);
+  EXPECT_EQ(State().PlayState, PlayStatus::Paused);
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
 }
 
@@ -79,7 +79,7 @@ TEST_F(WindowCommandsTest, AboutDuringACountdownShowsThePauseNoticeWhileTheCount
   Trigger("aboutAction");
   EXPECT_TRUE(countdownOn);
   EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
-  EXPECT_EQ(State().PlayState, PlayState::Paused);
+  EXPECT_EQ(State().PlayState, PlayStatus::Paused);
   EXPECT_TRUE(Shown("pauseNotice"));
   EXPECT_TRUE(Shown("countdownDigit"));
   // The serve turns play on behind the notice.
@@ -96,7 +96,7 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
     ModalScript script;
     Trigger("levelAction0");
     EXPECT_TRUE(script.Seen().empty());
-    EXPECT_EQ(State().PlayState, PlayState::Running);
+    EXPECT_EQ(State().PlayState, PlayStatus::Running);
   }
   bool stillRunningBehind = false;
   ModalScript script;
@@ -109,7 +109,7 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
   EXPECT_TRUE(stillRunningBehind);
   EXPECT_EQ(State().Level, 4);
   EXPECT_EQ(LabelNamed(window_, "levelName").text(), QStringLiteral("Level 4"));
-  EXPECT_EQ(State().PlayState, PlayState::Idle);
+  EXPECT_EQ(State().PlayState, PlayStatus::Idle);
   EXPECT_TRUE(Shown("idlePrompt"));
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
 }
@@ -135,7 +135,7 @@ TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZe
   window_.Match().Apply(ClockTick{});
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("Time Up\n0 - 1")});
   EXPECT_TRUE(simulationOffBehind);
-  EXPECT_EQ(State().PlayState, PlayState::Idle);
+  EXPECT_EQ(State().PlayState, PlayStatus::Idle);
   EXPECT_EQ(LabelNamed(window_, "timeLeft").text(), QStringLiteral("0:00"));
   EXPECT_EQ(LabelNamed(window_, "opponentScore").text(), QStringLiteral("0"));
   EXPECT_TRUE(Shown("idlePrompt"));

@@ -23,10 +23,10 @@
 
 #include "records/records_store.h"
 #include "shell_test_support.h"
+#include "ui/about_window.h"
 #include "ui/name_entry_window.h"
-#include "ui/opening_window.h"
 #include "ui/records_window.h"
-#include "ui/version_window.h"
+#include "ui/splash_window.h"
 #include "ui/window_placement.h"
 #include "ui/zoom.h"
 
@@ -352,7 +352,7 @@ TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
   EXPECT_EQ(Checked(), (std::vector<bool>{true, false, false}));
 
   // The match went on through all of it.
-  EXPECT_EQ(window_.Match().State().PlayState, PlayState::Running);
+  EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
   EXPECT_TRUE(LabelNamed(window_, "countdownDigit").isVisible());
 }
@@ -526,7 +526,7 @@ TEST_P(ZoomedDialogsTest, TheRecordsAndNameEntryWindowsGrowWithTheirFonts) {
 TEST_P(ZoomedDialogsTest, TheAboutWindowShowsItsEmblemInNByNSquares) {
   const int n = Zoom();
   std::int16_t frames = 0;
-  VersionWindow about(frames, &window_.Window(), n);
+  AboutWindow about(frames, &window_.Window(), n);
   EXPECT_EQ(about.size(), QSize(248 * n, 40 * n));
   EXPECT_EQ(about.OkButton().geometry(), QRect(194 * n, 0, 53 * n, 39 * n));
   EXPECT_DOUBLE_EQ(about.VersionLabel().font().pointSizeF(), 8.25 * n);
@@ -548,7 +548,7 @@ TEST_P(ZoomedDialogsTest, TheAboutWindowShowsItsEmblemInNByNSquares) {
 
 TEST_P(ZoomedDialogsTest, TheSplashShowsItsPictureInNByNSquares) {
   const int n = Zoom();
-  OpeningWindow splash([] {}, n);
+  SplashWindow splash([] {}, n);
   EXPECT_EQ(splash.size(), QSize(235 * n, 140 * n));
   const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QImage picture = QImage(QStringLiteral(":/assets/splash.png"));

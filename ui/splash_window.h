@@ -1,5 +1,5 @@
 #pragma once
-// OpeningWindow: the splash shown while the game starts. It closes by its sixth
+// SplashWindow: the splash shown while the game starts. It closes by its sixth
 // one-second tick or at once on a click, and then shows the main window.
 
 #include <QTimer>
@@ -9,11 +9,11 @@
 
 namespace skorvane::ui {
 
-class OpeningWindow final : public QWidget {
+class SplashWindow final : public QWidget {
  public:
   // `closed` runs once, when the splash closes (it shows the main window).
   // At `zoom` the picture's pixels are squares of that size.
-  explicit OpeningWindow(std::function<void()> closed, int zoom = 1);
+  explicit SplashWindow(std::function<void()> closed, int zoom = 1);
 
   std::int16_t Ticks() const { return ticks_; }
   QTimer& CloseTimer() { return timer_; }

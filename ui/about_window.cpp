@@ -1,4 +1,4 @@
-#include "ui/version_window.h"
+#include "ui/about_window.h"
 
 #include "skorvane_version.h"
 
@@ -55,10 +55,10 @@ QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 }  // namespace
 
-VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoom)
+AboutWindow::AboutWindow(std::int16_t& frameCounter, QWidget* owner, int zoom)
     : QDialog(owner), frameCounter_(frameCounter), zoom_(zoom) {
   setObjectName(QStringLiteral("aboutWindow"));
-  setWindowTitle(QCoreApplication::translate("VersionWindow", "バージョン情報"));
+  setWindowTitle(QCoreApplication::translate("AboutWindow", "バージョン情報"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(248, 40);
@@ -106,11 +106,11 @@ VersionWindow::VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoo
       QString::fromUtf8(VersionText.data(), static_cast<qsizetype>(VersionText.size())));
 }
 
-void VersionWindow::OnEmblemClicked() {
+void AboutWindow::OnEmblemClicked() {
   if (!timer_.isActive()) timer_.start();
 }
 
-void VersionWindow::OnAnimationTick() {
+void AboutWindow::OnAnimationTick() {
   const OwlTick tick = NextOwlFrame(frameCounter_);
   if (tick.stop) timer_.stop();
   // A plain copy of the 32 x 32 frame over the emblem's top-left corner.
@@ -121,7 +121,7 @@ void VersionWindow::OnAnimationTick() {
   ShowEmblem();
 }
 
-void VersionWindow::ShowEmblem() {
+void AboutWindow::ShowEmblem() {
   emblemLabel_->setPixmap(QPixmap::fromImage(
       zoom_ == 1 ? emblem_
                  : emblem_.scaled(Zoomed(emblem_.size(), zoom_), Qt::IgnoreAspectRatio,

@@ -1,5 +1,5 @@
 #pragma once
-// VersionWindow, the About window: title, version, the product line and the
+// AboutWindow, the About window: title, version, the product line and the
 // attribution, and an owl emblem that blinks when clicked.
 
 #include <QDialog>
@@ -11,11 +11,11 @@
 
 namespace skorvane::ui {
 
-class VersionWindow final : public QDialog {
+class AboutWindow final : public QDialog {
  public:
   // `frameCounter` lives as long as the program: an animation cut short by
   // closing the window goes on from there next time.
-  VersionWindow(std::int16_t& frameCounter, QWidget* owner, int zoom = 1);
+  AboutWindow(std::int16_t& frameCounter, QWidget* owner, int zoom = 1);
 
   QTimer& AnimationTimer() { return timer_; }
   const QImage& Emblem() const { return emblem_; }

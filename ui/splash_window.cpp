@@ -1,4 +1,4 @@
-#include "ui/opening_window.h"
+#include "ui/splash_window.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -11,7 +11,7 @@
 
 namespace skorvane::ui {
 
-OpeningWindow::OpeningWindow(std::function<void()> closed, int zoom)
+SplashWindow::SplashWindow(std::function<void()> closed, int zoom)
     : onClosed_(std::move(closed)), zoom_(zoom) {
   setObjectName(QStringLiteral("splash"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
@@ -28,7 +28,7 @@ OpeningWindow::OpeningWindow(std::function<void()> closed, int zoom)
   timer_.start();
 }
 
-void OpeningWindow::paintEvent(QPaintEvent*) {
+void SplashWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
   // The picture carries the thin single border along its edge pixels; the
@@ -36,12 +36,12 @@ void OpeningWindow::paintEvent(QPaintEvent*) {
   painter.drawImage(QRect(QPoint(0, 0), Zoomed(picture_.size(), zoom_)), picture_);
 }
 
-void OpeningWindow::mousePressEvent(QMouseEvent* event) {
+void SplashWindow::mousePressEvent(QMouseEvent* event) {
   event->accept();
   CloseSplash();
 }
 
-void OpeningWindow::OnCloseTimerTick() {
+void SplashWindow::OnCloseTimerTick() {
   if (ticks_ >= 5) {
     CloseSplash();
     return;
@@ -49,7 +49,7 @@ void OpeningWindow::OnCloseTimerTick() {
   ++ticks_;
 }
 
-void OpeningWindow::CloseSplash() {
+void SplashWindow::CloseSplash() {
   if (closed_) return;
   closed_ = true;
   close();
