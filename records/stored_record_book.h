@@ -47,7 +47,7 @@ class StoredRecordBook final : public RecordBook {
     ReportUnsaved("records", AppFilePath(folder_, RecordsFileName), lastSave_);
   }
 
-  const Records& records() const { return records_; }
+  const Records& All() const { return records_; }
   SaveResult LastSave() const { return lastSave_; }
 
  private:

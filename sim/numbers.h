@@ -26,11 +26,11 @@ inline double RoundEven(double v) { return std::nearbyint(v); }
 // for NaN), so that no state, however wild, makes the conversion undefined.
 template <typename Int>
 Int ToWhole(double whole) {
-  constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
-  constexpr double hi = static_cast<double>(std::numeric_limits<Int>::max());
+  constexpr double Lo = static_cast<double>(std::numeric_limits<Int>::min());
+  constexpr double Hi = static_cast<double>(std::numeric_limits<Int>::max());
   if (std::isnan(whole)) return 0;
-  if (whole <= lo) return std::numeric_limits<Int>::min();
-  if (whole >= hi) return std::numeric_limits<Int>::max();
+  if (whole <= Lo) return std::numeric_limits<Int>::min();
+  if (whole >= Hi) return std::numeric_limits<Int>::max();
   return static_cast<Int>(whole);
 }
 

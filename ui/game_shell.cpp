@@ -290,7 +290,7 @@ void GameShell::OpenNameEntry() {
 }
 
 void GameShell::OpenRecords() {
-  RecordsWindow records(book_.records(), *window_, window_->Zoom());
+  RecordsWindow records(book_.All(), *window_, window_->Zoom());
   records.exec();
 }
 

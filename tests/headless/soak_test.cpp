@@ -16,15 +16,15 @@ namespace {
 
 TEST(Soak, ARunAtEveryLevelHoldsEveryInvariant) {
   SoakConfig config;
-  config.Seed = 20;
-  config.Seconds = 600;
-  config.Runs = 2;
-  config.MatchesPerRun = 12;
+  config.seed = 20;
+  config.seconds = 600;
+  config.runs = 2;
+  config.matchesPerRun = 12;
   const SoakReport report = RunSoak(config);
-  EXPECT_FALSE(report.Violation.has_value()) << *report.Violation;
+  EXPECT_FALSE(report.violation.has_value()) << *report.violation;
   EXPECT_EQ(report.matches, 24u);
   EXPECT_EQ(report.wins + report.defeats + report.timeUps, 24u);
-  EXPECT_LE(report.NewRecords, report.wins);
+  EXPECT_LE(report.newRecords, report.wins);
   EXPECT_GT(report.ticks, 24u * 1000u);
 }
 
@@ -40,13 +40,13 @@ class SoakCatches : public ::testing::TestWithParam<Tamper> {};
 
 TEST_P(SoakCatches, ABrokenInvariantWithTheSeedTickAndAReplayScript) {
   SoakConfig config;
-  config.Seed = 5;
-  config.Runs = 1;
-  config.Chaos = false;
-  config.BeforeEachTick = GetParam().breakIt;
+  config.seed = 5;
+  config.runs = 1;
+  config.chaos = false;
+  config.beforeEachTick = GetParam().breakIt;
   const SoakReport report = RunSoak(config);
-  ASSERT_TRUE(report.Violation.has_value());
-  const std::string& text = *report.Violation;
+  ASSERT_TRUE(report.violation.has_value());
+  const std::string& text = *report.violation;
   EXPECT_NE(text.find(GetParam().complaint), std::string::npos) << text;
   EXPECT_NE(text.find("seed 5, run 0, level 0, match 0"), std::string::npos) << text;
   EXPECT_NE(text.find("tick "), std::string::npos) << text;

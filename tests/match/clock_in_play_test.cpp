@@ -17,12 +17,12 @@ using Strings = std::vector<std::string>;
 
 class ClockInPlayTest : public ::testing::Test {
  protected:
-  MatchRig rig;
+  MatchRig rig_;
 
   // One simulation tick with the puck aimed into a goal.
   void ScoreByTick(Goal side) {
-    rig.AimAtGoal(side);
-    rig.scheduler.Advance(SimulationIntervalMs);
+    rig_.AimAtGoal(side);
+    rig_.scheduler.Advance(SimulationIntervalMs);
   }
 };
 
@@ -43,37 +43,37 @@ class CountdownGoalTest : public ClockInPlayTest,
 // tick after OK. Only then does the clock start.
 TEST_P(CountdownGoalTest, TheClockStartsOnlyAtAServeAfterTheGoalsMessageHasClosed) {
   const CountdownGoalCase& c = GetParam();
-  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
-  rig.labels.countdownDigit.texts.clear();
-  rig.labels.timeLeft.texts.clear();
-  rig.scheduler.Advance(c.goalTickAt - SimulationIntervalMs);
-  rig.boxes.dwell.holdMs = c.holdMs;
+  rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig_.labels.countdownDigit.texts.clear();
+  rig_.labels.timeLeft.texts.clear();
+  rig_.scheduler.Advance(c.goalTickAt - SimulationIntervalMs);
+  rig_.boxes.dwell.holdMs = c.holdMs;
 
   ScoreByTick(Goal::ForOpponent);
 
-  ASSERT_EQ(rig.boxes.shown, Strings{"You lost!"});
-  ASSERT_EQ(rig.scheduler.Now(), c.goalTickAt + c.holdMs);
-  EXPECT_EQ(rig.Phase(), "Countdown");
-  EXPECT_EQ(rig.model.puck.VX, 0);  // not served behind the message
-  EXPECT_EQ(rig.model.puck.VY, 0);
-  EXPECT_EQ(rig.clockTimer.Calls(), 0);
+  ASSERT_EQ(rig_.boxes.shown, Strings{"You lost!"});
+  ASSERT_EQ(rig_.scheduler.Now(), c.goalTickAt + c.holdMs);
+  EXPECT_EQ(rig_.Phase(), "Countdown");
+  EXPECT_EQ(rig_.model.puck.VX, 0);  // not served behind the message
+  EXPECT_EQ(rig_.model.puck.VY, 0);
+  EXPECT_EQ(rig_.clockTimer.Calls(), 0);
 
-  rig.scheduler.Advance(c.serveAt - 1 - rig.scheduler.Now());
-  EXPECT_EQ(rig.Phase(), "Countdown");
-  EXPECT_EQ(rig.model.puck.VY, 0);
-  rig.scheduler.Advance(1);
-  EXPECT_EQ(rig.Phase(), "Play");
-  EXPECT_EQ(rig.model.puck.VX, ServeDownVX);
-  EXPECT_EQ(rig.model.puck.VY, ServeDownVY);
+  rig_.scheduler.Advance(c.serveAt - 1 - rig_.scheduler.Now());
+  EXPECT_EQ(rig_.Phase(), "Countdown");
+  EXPECT_EQ(rig_.model.puck.VY, 0);
+  rig_.scheduler.Advance(1);
+  EXPECT_EQ(rig_.Phase(), "Play");
+  EXPECT_EQ(rig_.model.puck.VX, ServeDownVX);
+  EXPECT_EQ(rig_.model.puck.VY, ServeDownVY);
   // One countdown, from "3" to "0", never restarted.
-  EXPECT_EQ(rig.labels.countdownDigit.texts, (Strings{"3", "2", "1", "0", ""}));
+  EXPECT_EQ(rig_.labels.countdownDigit.texts, (Strings{"3", "2", "1", "0", ""}));
 
-  rig.ParkPuck();
-  rig.scheduler.Advance(ClockIntervalMs - 1);
-  EXPECT_EQ(rig.labels.timeLeft.texts, Strings{});
-  EXPECT_EQ(rig.State().ElapsedSeconds, 0);
-  rig.scheduler.Advance(1);
-  EXPECT_EQ(rig.labels.timeLeft.texts, Strings{"2:59"});
+  rig_.ParkPuck();
+  rig_.scheduler.Advance(ClockIntervalMs - 1);
+  EXPECT_EQ(rig_.labels.timeLeft.texts, Strings{});
+  EXPECT_EQ(rig_.State().ElapsedSeconds, 0);
+  rig_.scheduler.Advance(1);
+  EXPECT_EQ(rig_.labels.timeLeft.texts, Strings{"2:59"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,41 +89,41 @@ INSTANTIATE_TEST_SUITE_P(
 // left open for longer than a match lasts: no "Time Up" comes over it, the
 // record keeps the time left when the goal fell, and the match is reset once.
 TEST_F(ClockInPlayTest, ASeventhGoalInACountdownWithTheNameEntryLeftOpenEndsTheMatchOnce) {
-  rig.StartAndServe();
-  rig.ParkPuck();
-  rig.scheduler.Advance(3 * ClockIntervalMs);  // 2:57 left
-  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(Goal::ForPlayer);
-  ASSERT_EQ(rig.Phase(), "Countdown");
-  rig.scheduler.Advance(2 * CountdownIntervalMs + 500);  // "2" shown
-  ASSERT_EQ(rig.labels.countdownDigit.text, "2");
-  rig.log.clear();
-  rig.boxes.shown.clear();
-  rig.labels.timeLeft.texts.clear();
-  const int clockCallsBefore = rig.clockTimer.Calls();
+  rig_.StartAndServe();
+  rig_.ParkPuck();
+  rig_.scheduler.Advance(3 * ClockIntervalMs);  // 2:57 left
+  for (int goal = 0; goal < 6; ++goal) rig_.match.OnGoal(Goal::ForPlayer);
+  ASSERT_EQ(rig_.Phase(), "Countdown");
+  rig_.scheduler.Advance(2 * CountdownIntervalMs + 500);  // "2" shown
+  ASSERT_EQ(rig_.labels.countdownDigit.text, "2");
+  rig_.log.clear();
+  rig_.boxes.shown.clear();
+  rig_.labels.timeLeft.texts.clear();
+  const int clockCallsBefore = rig_.clockTimer.Calls();
   bool clockOnInNameEntry = true;
   std::string digitInNameEntry;
-  rig.shell.onNameEntry = [&] {
-    rig.scheduler.Advance(400000);  // the player walks away for over six minutes
-    clockOnInNameEntry = rig.clockTimer.IsEnabled();
-    digitInNameEntry = rig.labels.countdownDigit.text;  // the serve would clear it
-    const std::int16_t level = rig.match.State().Level;
-    rig.records.SetText(level, rig.records.Text(level) + " Ann");
-    rig.records.Save();
+  rig_.shell.onNameEntry = [&] {
+    rig_.scheduler.Advance(400000);  // the player walks away for over six minutes
+    clockOnInNameEntry = rig_.clockTimer.IsEnabled();
+    digitInNameEntry = rig_.labels.countdownDigit.text;  // the serve would clear it
+    const std::int16_t level = rig_.match.State().Level;
+    rig_.records.SetText(level, rig_.records.Text(level) + " Ann");
+    rig_.records.Save();
   };
 
   ScoreByTick(Goal::ForPlayer);
 
-  EXPECT_EQ(rig.boxes.shown, (Strings{"You Get it!", "You defeated Level 0!"}));
+  EXPECT_EQ(rig_.boxes.shown, (Strings{"You Get it!", "You defeated Level 0!"}));
   EXPECT_FALSE(clockOnInNameEntry);
   EXPECT_EQ(digitInNameEntry, "0");
-  EXPECT_EQ(rig.clockTimer.Calls(), clockCallsBefore);
-  EXPECT_EQ(rig.records.texts[0], "7-0  2:57 Ann");
-  EXPECT_EQ(rig.LogOf({"reset image"}), Strings{"reset image"});  // one match reset
-  EXPECT_EQ(rig.labels.timeLeft.texts, Strings{"3:00"});
-  EXPECT_EQ(rig.Phase(), "Idle");
-  rig.scheduler.Advance(200000);
-  EXPECT_EQ(rig.Phase(), "Idle");
-  EXPECT_EQ(rig.labels.timeLeft.text, "3:00");
+  EXPECT_EQ(rig_.clockTimer.Calls(), clockCallsBefore);
+  EXPECT_EQ(rig_.records.texts[0], "7-0  2:57 Ann");
+  EXPECT_EQ(rig_.LogOf({"reset image"}), Strings{"reset image"});  // one match reset
+  EXPECT_EQ(rig_.labels.timeLeft.texts, Strings{"3:00"});
+  EXPECT_EQ(rig_.Phase(), "Idle");
+  rig_.scheduler.Advance(200000);
+  EXPECT_EQ(rig_.Phase(), "Idle");
+  EXPECT_EQ(rig_.labels.timeLeft.text, "3:00");
 }
 
 // Whatever happens after the puck is put on the opponent's mallet by a click on
@@ -133,33 +133,33 @@ TEST_F(ClockInPlayTest, EveryClockTickFallsInPlayWhenThePuckIsPutOnTheOpponentIn
   bool boxOpen = false;
   int ticksOutOfPlay = 0;
   int ticks = 0;
-  rig.clockTimer.SetHandler([&] {
+  rig_.clockTimer.SetHandler([&] {
     ++ticks;
-    if (boxOpen || rig.countdownTimer.IsEnabled()) ++ticksOutOfPlay;
-    rig.match.Apply(ClockTick{});
+    if (boxOpen || rig_.countdownTimer.IsEnabled()) ++ticksOutOfPlay;
+    rig_.match.Apply(ClockTick{});
   });
-  rig.boxes.onOpen = [&](std::string_view) {
+  rig_.boxes.onOpen = [&](std::string_view) {
     boxOpen = true;
-    rig.scheduler.Advance(6000);  // each box stays open past a whole countdown
+    rig_.scheduler.Advance(6000);  // each box stays open past a whole countdown
     boxOpen = false;
   };
-  rig.shell.onNameEntry = [&] {
+  rig_.shell.onNameEntry = [&] {
     boxOpen = true;
-    rig.scheduler.Advance(300000);
+    rig_.scheduler.Advance(300000);
     boxOpen = false;
   };
-  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   for (int second = 0; second < 600; ++second) {
-    if (rig.Phase() == "Idle")
-      rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
-    if (rig.countdownTimer.IsEnabled() && rig.State().CountdownStep == 2) {
-      rig.match.Apply(TimeLeftClick{});
+    if (rig_.Phase() == "Idle")
+      rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+    if (rig_.countdownTimer.IsEnabled() && rig_.State().CountdownStep == 2) {
+      rig_.match.Apply(TimeLeftClick{});
     }
-    rig.scheduler.Advance(1000);
+    rig_.scheduler.Advance(1000);
   }
   EXPECT_EQ(ticksOutOfPlay, 0);
   EXPECT_GT(ticks, 0);
-  EXPECT_FALSE(rig.boxes.shown.empty());
+  EXPECT_FALSE(rig_.boxes.shown.empty());
 }
 
 }  // namespace

@@ -16,64 +16,65 @@ using Strings = std::vector<std::string>;
 
 class GoalTest : public ::testing::Test {
  protected:
-  MatchRig rig;
+  MatchRig rig_;
 
   // One simulation tick with the puck aimed into a goal.
   void ScoreByTick(Goal side) {
-    rig.AimAtGoal(side);
-    rig.scheduler.Advance(SimulationIntervalMs);
+    rig_.AimAtGoal(side);
+    rig_.scheduler.Advance(SimulationIntervalMs);
   }
   void ChooseLevel(std::int16_t level) {
-    rig.match.Apply(LevelCommand{level});
-    rig.boxes.shown.clear();
-    rig.log.clear();
+    rig_.match.Apply(LevelCommand{level});
+    rig_.boxes.shown.clear();
+    rig_.log.clear();
   }
 };
 
 TEST_F(GoalTest, ThePlayersFirstGoalShowsTheMessageOverTheOldScoreThenCountsIt) {
-  rig.StartAndServe();
-  rig.ParkPuck();
-  rig.scheduler.Advance(2000);
+  rig_.StartAndServe();
+  rig_.ParkPuck();
+  rig_.scheduler.Advance(2000);
   std::string scoreWhileOpen;
-  rig.boxes.onOpen = [&](std::string_view) { scoreWhileOpen = rig.labels.playerScore.text; };
-  rig.log.clear();
+  rig_.boxes.onOpen = [&](std::string_view) { scoreWhileOpen = rig_.labels.playerScore.text; };
+  rig_.log.clear();
 
   ScoreByTick(Goal::ForPlayer);
 
-  EXPECT_EQ(rig.boxes.shown, Strings{"You Get it!"});
+  EXPECT_EQ(rig_.boxes.shown, Strings{"You Get it!"});
   EXPECT_EQ(scoreWhileOpen, "0");
-  EXPECT_EQ(rig.labels.playerScore.text, "1");
-  EXPECT_EQ(rig.labels.playerScore.colour, ScoreGreen);
-  EXPECT_EQ(rig.labels.opponentScore.text, "0");
+  EXPECT_EQ(rig_.labels.playerScore.text, "1");
+  EXPECT_EQ(rig_.labels.playerScore.colour, ScoreGreen);
+  EXPECT_EQ(rig_.labels.opponentScore.text, "0");
   // The tick redraws the rink with the puck in the goal before it calls the goal handler.
-  EXPECT_EQ(rig.LogOf({"box", "face-off", "redraw"}),
+  EXPECT_EQ(rig_.LogOf({"box", "face-off", "redraw"}),
             (Strings{"redraw", "box You Get it!", "face-off", "redraw"}));
-  EXPECT_EQ(rig.Phase(), "Countdown");
-  EXPECT_EQ(rig.State().LastScorer, Goal::ForPlayer);
-  EXPECT_EQ(rig.model.puck.X, 120);
-  EXPECT_EQ(rig.model.puck.Y, 200);
+  EXPECT_EQ(rig_.Phase(), "Countdown");
+  EXPECT_EQ(rig_.State().LastScorer, Goal::ForPlayer);
+  EXPECT_EQ(rig_.model.puck.X, 120);
+  EXPECT_EQ(rig_.model.puck.Y, 200);
 
   // The clock stays stopped until the next serve.
-  EXPECT_EQ(rig.labels.timeLeft.text, "2:58");
-  rig.scheduler.Advance(5000);
-  EXPECT_EQ(rig.labels.timeLeft.text, "2:58");
-  EXPECT_EQ(rig.model.puck.VY, ServeUpVY);
-  rig.ParkPuck();
-  rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.timeLeft.text, "2:57");
+  EXPECT_EQ(rig_.labels.timeLeft.text, "2:58");
+  rig_.scheduler.Advance(5000);
+  EXPECT_EQ(rig_.labels.timeLeft.text, "2:58");
+  EXPECT_EQ(rig_.model.puck.VY, ServeUpVY);
+  rig_.ParkPuck();
+  rig_.scheduler.Advance(1000);
+  EXPECT_EQ(rig_.labels.timeLeft.text, "2:57");
 }
 
 TEST_F(GoalTest, WhileAGoalMessageIsOpenThePlayStandsStill) {
-  rig.StartAndServe();
-  rig.boxes.dwell.holdMs = 3000;
+  rig_.StartAndServe();
+  rig_.boxes.dwell.holdMs = 3000;
   ScoreByTick(Goal::ForOpponent);
-  EXPECT_EQ(rig.boxes.shown, Strings{"You lost!"});
-  EXPECT_EQ(rig.labels.opponentScore.text, "1");
-  EXPECT_EQ(rig.simulationTimer.Dropped(), 120);  // the simulation's calls while its handler waited
-  EXPECT_EQ(rig.clockTimer.Calls(), 0);
-  EXPECT_EQ(rig.countdownTimer.Calls(), 5);  // the new countdown starts only after OK
-  rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.countdownDigit.text, "3");
+  EXPECT_EQ(rig_.boxes.shown, Strings{"You lost!"});
+  EXPECT_EQ(rig_.labels.opponentScore.text, "1");
+  EXPECT_EQ(rig_.simulationTimer.Dropped(),
+            120);  // the simulation's calls while its handler waited
+  EXPECT_EQ(rig_.clockTimer.Calls(), 0);
+  EXPECT_EQ(rig_.countdownTimer.Calls(), 5);  // the new countdown starts only after OK
+  rig_.scheduler.Advance(1000);
+  EXPECT_EQ(rig_.labels.countdownDigit.text, "3");
 }
 
 class SixthGoalTest : public GoalTest, public ::testing::WithParamInterface<Goal> {};
@@ -81,20 +82,20 @@ class SixthGoalTest : public GoalTest, public ::testing::WithParamInterface<Goal
 TEST_P(SixthGoalTest, TheSixthGoalTurnsOnlyTheScorersLabelMagenta) {
   const Goal side = GetParam();
   HeadlessLabel& scorer =
-      side == Goal::ForPlayer ? rig.labels.playerScore : rig.labels.opponentScore;
+      side == Goal::ForPlayer ? rig_.labels.playerScore : rig_.labels.opponentScore;
   HeadlessLabel& other =
-      side == Goal::ForPlayer ? rig.labels.opponentScore : rig.labels.playerScore;
-  rig.StartAndServe();
-  rig.match.OnGoal(side == Goal::ForPlayer ? Goal::ForOpponent : Goal::ForPlayer);
-  for (int goal = 1; goal <= 5; ++goal) rig.match.OnGoal(side);
+      side == Goal::ForPlayer ? rig_.labels.opponentScore : rig_.labels.playerScore;
+  rig_.StartAndServe();
+  rig_.match.OnGoal(side == Goal::ForPlayer ? Goal::ForOpponent : Goal::ForPlayer);
+  for (int goal = 1; goal <= 5; ++goal) rig_.match.OnGoal(side);
   EXPECT_EQ(scorer.text, "5");
   EXPECT_EQ(scorer.colour, ScoreGreen);
-  rig.match.OnGoal(side);
+  rig_.match.OnGoal(side);
   EXPECT_EQ(scorer.text, "6");
   EXPECT_EQ(scorer.colour, ScoreMagenta);
   EXPECT_EQ(other.text, "1");
   EXPECT_EQ(other.colour, ScoreGreen);
-  EXPECT_EQ(rig.Phase(), "Countdown");
+  EXPECT_EQ(rig_.Phase(), "Countdown");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, SixthGoalTest,
@@ -118,42 +119,42 @@ class WinTest : public GoalTest, public ::testing::WithParamInterface<WinCase> {
 TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
   const WinCase& c = GetParam();
   ChooseLevel(3);
-  rig.records.texts[3] = c.stored;
-  rig.records.better = c.better;
-  rig.StartAndServe();
-  rig.ParkPuck();
-  rig.scheduler.Advance(3000);  // 2:57 left
-  rig.match.OnGoal(Goal::ForOpponent);
-  rig.match.OnGoal(Goal::ForOpponent);
-  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(Goal::ForPlayer);
-  rig.log.clear();
+  rig_.records.texts[3] = c.stored;
+  rig_.records.better = c.better;
+  rig_.StartAndServe();
+  rig_.ParkPuck();
+  rig_.scheduler.Advance(3000);  // 2:57 left
+  rig_.match.OnGoal(Goal::ForOpponent);
+  rig_.match.OnGoal(Goal::ForOpponent);
+  for (int goal = 0; goal < 6; ++goal) rig_.match.OnGoal(Goal::ForPlayer);
+  rig_.log.clear();
   std::string scoreAtResult;
   bool magentaAtResult = false;
-  rig.boxes.onOpen = [&](std::string_view text) {
+  rig_.boxes.onOpen = [&](std::string_view text) {
     if (!text.starts_with("You defeated")) return;
-    scoreAtResult = rig.labels.playerScore.text + "-" + rig.labels.opponentScore.text;
-    magentaAtResult = rig.labels.playerScore.colour == ScoreMagenta;
+    scoreAtResult = rig_.labels.playerScore.text + "-" + rig_.labels.opponentScore.text;
+    magentaAtResult = rig_.labels.playerScore.colour == ScoreMagenta;
   };
   std::string listedInRecordsWindow;
-  rig.shell.onRecords = [&] { listedInRecordsWindow = rig.records.texts[3]; };
+  rig_.shell.onRecords = [&] { listedInRecordsWindow = rig_.records.texts[3]; };
 
   ScoreByTick(Goal::ForPlayer);
 
-  EXPECT_EQ(rig.LogOf({"box", "is better", "set", "name entry", "save", "records window"}),
+  EXPECT_EQ(rig_.LogOf({"box", "is better", "set", "name entry", "save", "records window"}),
             c.expected);
   EXPECT_EQ(scoreAtResult, "7-2");
   EXPECT_TRUE(magentaAtResult);
   if (c.expected.size() > 3) {
     EXPECT_EQ(listedInRecordsWindow, "7-2  2:57 Ann");
-    ASSERT_EQ(rig.records.saved.size(), 2u);
-    EXPECT_EQ(rig.records.saved[1][3], "7-2  2:57 Ann");
+    ASSERT_EQ(rig_.records.saved.size(), 2u);
+    EXPECT_EQ(rig_.records.saved[1][3], "7-2  2:57 Ann");
   } else {
-    EXPECT_EQ(rig.records.texts[3], c.stored);
+    EXPECT_EQ(rig_.records.texts[3], c.stored);
   }
-  EXPECT_EQ(rig.Phase(), "Idle");
-  EXPECT_EQ(rig.labels.playerScore.text, "0");
-  EXPECT_EQ(rig.labels.playerScore.colour, ScoreGreen);
-  EXPECT_EQ(rig.labels.timeLeft.text, "3:00");
+  EXPECT_EQ(rig_.Phase(), "Idle");
+  EXPECT_EQ(rig_.labels.playerScore.text, "0");
+  EXPECT_EQ(rig_.labels.playerScore.colour, ScoreGreen);
+  EXPECT_EQ(rig_.labels.timeLeft.text, "3:00");
 }
 
 const Strings NewRecordWithoutAsking = {"box You Get it!",
@@ -203,23 +204,23 @@ class WinTimeLeftTest : public GoalTest, public ::testing::WithParamInterface<Ti
 TEST_P(WinTimeLeftTest, TheRecordTakesTheTimeLeftAsTheClockShowedIt) {
   const TimeLeftCase& c = GetParam();
   ChooseLevel(4);
-  rig.records.texts[4] = "7-6  0:00 Bob";
-  rig.records.better = true;
-  rig.StartAndServe();
-  rig.ParkPuck();
-  rig.scheduler.Advance(c.clockSeconds * ClockIntervalMs);
-  ASSERT_EQ(rig.labels.timeLeft.text, c.shown);
-  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(Goal::ForPlayer);
-  rig.log.clear();
+  rig_.records.texts[4] = "7-6  0:00 Bob";
+  rig_.records.better = true;
+  rig_.StartAndServe();
+  rig_.ParkPuck();
+  rig_.scheduler.Advance(c.clockSeconds * ClockIntervalMs);
+  ASSERT_EQ(rig_.labels.timeLeft.text, c.shown);
+  for (int goal = 0; goal < 6; ++goal) rig_.match.OnGoal(Goal::ForPlayer);
+  rig_.log.clear();
 
   ScoreByTick(Goal::ForPlayer);
 
   const std::string shown(c.shown);
   EXPECT_EQ(
-      rig.LogOf({"is better", "set"}),
+      rig_.LogOf({"is better", "set"}),
       (Strings{"is better 4 7-0 " + shown, "set 4 7-0  " + shown, "set 4 7-0  " + shown + " Ann"}));
-  ASSERT_EQ(rig.records.saved.size(), 2u);
-  EXPECT_EQ(rig.records.saved[1][4], "7-0  " + shown + " Ann");
+  ASSERT_EQ(rig_.records.saved.size(), 2u);
+  EXPECT_EQ(rig_.records.saved[1][4], "7-0  " + shown + " Ann");
 }
 
 INSTANTIATE_TEST_SUITE_P(ClockTimes, WinTimeLeftTest,
@@ -231,55 +232,55 @@ INSTANTIATE_TEST_SUITE_P(ClockTimes, WinTimeLeftTest,
 
 TEST_F(GoalTest, TheOpponentsSeventhGoalIsADefeatAndLeavesTheRecordAlone) {
   ChooseLevel(3);
-  rig.StartAndServe();
-  rig.match.OnGoal(Goal::ForPlayer);
-  for (int goal = 0; goal < 6; ++goal) rig.match.OnGoal(Goal::ForOpponent);
-  rig.boxes.shown.clear();
-  rig.log.clear();
+  rig_.StartAndServe();
+  rig_.match.OnGoal(Goal::ForPlayer);
+  for (int goal = 0; goal < 6; ++goal) rig_.match.OnGoal(Goal::ForOpponent);
+  rig_.boxes.shown.clear();
+  rig_.log.clear();
 
   ScoreByTick(Goal::ForOpponent);
 
-  EXPECT_EQ(rig.boxes.shown, (Strings{"You lost!", "You were defeated by Level 3."}));
-  EXPECT_EQ(rig.LogOf({"is better", "set", "name entry", "save", "records window"}), Strings{});
-  EXPECT_EQ(rig.Phase(), "Idle");
-  EXPECT_EQ(rig.labels.opponentScore.text, "0");
-  EXPECT_EQ(rig.labels.opponentScore.colour, ScoreGreen);
+  EXPECT_EQ(rig_.boxes.shown, (Strings{"You lost!", "You were defeated by Level 3."}));
+  EXPECT_EQ(rig_.LogOf({"is better", "set", "name entry", "save", "records window"}), Strings{});
+  EXPECT_EQ(rig_.Phase(), "Idle");
+  EXPECT_EQ(rig_.labels.opponentScore.text, "0");
+  EXPECT_EQ(rig_.labels.opponentScore.colour, ScoreGreen);
 }
 
 TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
-  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
-  rig.scheduler.Advance(2000);
-  ASSERT_EQ(rig.labels.countdownDigit.text, "2");
+  rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig_.scheduler.Advance(2000);
+  ASSERT_EQ(rig_.labels.countdownDigit.text, "2");
 
   ScoreByTick(Goal::ForOpponent);
 
-  EXPECT_EQ(rig.boxes.shown, Strings{"You lost!"});
-  EXPECT_EQ(rig.labels.opponentScore.text, "1");
-  EXPECT_EQ(rig.Phase(), "Countdown");
-  EXPECT_EQ(rig.State().CountdownStep, 2);
-  rig.scheduler.Advance(975);
-  EXPECT_EQ(rig.labels.countdownDigit.text, "1");
-  rig.scheduler.Advance(2000);
-  EXPECT_EQ(rig.Phase(), "Play");
-  EXPECT_EQ(rig.model.puck.VX, ServeDownVX);
-  EXPECT_EQ(rig.model.puck.VY, ServeDownVY);
+  EXPECT_EQ(rig_.boxes.shown, Strings{"You lost!"});
+  EXPECT_EQ(rig_.labels.opponentScore.text, "1");
+  EXPECT_EQ(rig_.Phase(), "Countdown");
+  EXPECT_EQ(rig_.State().CountdownStep, 2);
+  rig_.scheduler.Advance(975);
+  EXPECT_EQ(rig_.labels.countdownDigit.text, "1");
+  rig_.scheduler.Advance(2000);
+  EXPECT_EQ(rig_.Phase(), "Play");
+  EXPECT_EQ(rig_.model.puck.VX, ServeDownVX);
+  EXPECT_EQ(rig_.model.puck.VY, ServeDownVY);
 }
 
 TEST_F(GoalTest, TheCountdownRunsOnWhileTheMessageOfAGoalInItIsOpen) {
-  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
-  rig.scheduler.Advance(1000);
-  rig.boxes.dwell.holdMs = 2000;
+  rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig_.scheduler.Advance(1000);
+  rig_.boxes.dwell.holdMs = 2000;
   ScoreByTick(Goal::ForOpponent);
-  EXPECT_EQ(rig.labels.countdownDigit.text, "1");
-  EXPECT_EQ(rig.Phase(), "Countdown");
+  EXPECT_EQ(rig_.labels.countdownDigit.text, "1");
+  EXPECT_EQ(rig_.Phase(), "Countdown");
 }
 
 TEST_F(GoalTest, AnUnknownGoalCodeChangesNothing) {
-  rig.StartAndServe();
-  rig.match.OnGoal(Goal::None);
-  rig.match.OnGoal(static_cast<Goal>(2));
-  EXPECT_EQ(rig.Phase(), "Play");
-  EXPECT_TRUE(rig.boxes.shown.empty());
+  rig_.StartAndServe();
+  rig_.match.OnGoal(Goal::None);
+  rig_.match.OnGoal(static_cast<Goal>(2));
+  EXPECT_EQ(rig_.Phase(), "Play");
+  EXPECT_TRUE(rig_.boxes.shown.empty());
 }
 
 }  // namespace

@@ -133,105 +133,105 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CommandTest : public ::testing::Test {
  protected:
-  MatchRig rig;
+  MatchRig rig_;
 };
 
 TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNoticeShown) {
-  EnterPhase(rig, "Countdown");
+  EnterPhase(rig_, "Countdown");
   bool pauseShownWhenOpened = false;
-  rig.shell.onAbout = [&] { pauseShownWhenOpened = rig.labels.pauseNotice.visible; };
-  rig.shell.aboutDwell.holdMs = 5000;
+  rig_.shell.onAbout = [&] { pauseShownWhenOpened = rig_.labels.pauseNotice.visible; };
+  rig_.shell.aboutDwell.holdMs = 5000;
 
-  rig.match.Apply(AboutCommand{});
+  rig_.match.Apply(AboutCommand{});
 
   EXPECT_TRUE(pauseShownWhenOpened);
-  EXPECT_EQ(rig.Phase(),
+  EXPECT_EQ(rig_.Phase(),
             "PlayState 2 +simulationTimer +clockTimer");  // served and playing, still Paused
-  EXPECT_TRUE(rig.labels.pauseNotice.visible);
-  EXPECT_TRUE(rig.labels.resumeHint.visible);
-  EXPECT_FALSE(rig.labels.countdownDigit.visible);
-  EXPECT_EQ(rig.labels.timeLeft.text, "2:58");
-  EXPECT_EQ(rig.model.puck.VY == 0, false);
+  EXPECT_TRUE(rig_.labels.pauseNotice.visible);
+  EXPECT_TRUE(rig_.labels.resumeHint.visible);
+  EXPECT_FALSE(rig_.labels.countdownDigit.visible);
+  EXPECT_EQ(rig_.labels.timeLeft.text, "2:58");
+  EXPECT_EQ(rig_.model.puck.VY == 0, false);
 
-  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink,
-                              .button = Button::Left});  // the simulation runs: no resume
-  EXPECT_EQ(rig.Phase(), "PlayState 2 +simulationTimer +clockTimer");
-  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
-  EXPECT_EQ(rig.Phase(), "Paused");
-  EXPECT_EQ(rig.NoticeMismatch("Paused"), "");
+  rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink,
+                               .button = Button::Left});  // the simulation runs: no resume
+  EXPECT_EQ(rig_.Phase(), "PlayState 2 +simulationTimer +clockTimer");
+  rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
+  EXPECT_EQ(rig_.Phase(), "Paused");
+  EXPECT_EQ(rig_.NoticeMismatch("Paused"), "");
 }
 
 TEST_F(CommandTest, StartDuringACountdownShowingTwoGoesOnWithOne) {
-  EnterPhase(rig, "Countdown");
-  ASSERT_EQ(rig.labels.countdownDigit.text, "2");
-  rig.model.puck.X = 30;
-  rig.match.Apply(StartCommand{});
-  EXPECT_EQ(rig.model.puck.X, 120);  // the reset placed it back
-  EXPECT_EQ(rig.LogOf({"reset image", "redraw"}), (Strings{"reset image", "redraw"}));
-  rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.countdownDigit.text, "1");
+  EnterPhase(rig_, "Countdown");
+  ASSERT_EQ(rig_.labels.countdownDigit.text, "2");
+  rig_.model.puck.X = 30;
+  rig_.match.Apply(StartCommand{});
+  EXPECT_EQ(rig_.model.puck.X, 120);  // the reset placed it back
+  EXPECT_EQ(rig_.LogOf({"reset image", "redraw"}), (Strings{"reset image", "redraw"}));
+  rig_.scheduler.Advance(1000);
+  EXPECT_EQ(rig_.labels.countdownDigit.text, "1");
 }
 
 TEST_F(CommandTest, ALevelChangeDuringTheCountdownLeavesTheDigitBesideTheIdlePrompt) {
-  EnterPhase(rig, "Countdown");
-  rig.match.Apply(LevelCommand{4});
-  EXPECT_EQ(rig.State().Level, 4);
-  EXPECT_EQ(rig.labels.levelName.text, "Level 4");
-  EXPECT_EQ(rig.labels.idlePrompt.repaints, 1);
-  EXPECT_TRUE(rig.labels.idlePrompt.visible);
-  EXPECT_TRUE(rig.labels.countdownDigit.visible);
-  EXPECT_EQ(rig.labels.countdownDigit.text, "2");
+  EnterPhase(rig_, "Countdown");
+  rig_.match.Apply(LevelCommand{4});
+  EXPECT_EQ(rig_.State().Level, 4);
+  EXPECT_EQ(rig_.labels.levelName.text, "Level 4");
+  EXPECT_EQ(rig_.labels.idlePrompt.repaints, 1);
+  EXPECT_TRUE(rig_.labels.idlePrompt.visible);
+  EXPECT_TRUE(rig_.labels.countdownDigit.visible);
+  EXPECT_EQ(rig_.labels.countdownDigit.text, "2");
 
-  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
-  rig.scheduler.Advance(1000);
-  EXPECT_EQ(rig.labels.countdownDigit.text, "1");
+  rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig_.scheduler.Advance(1000);
+  EXPECT_EQ(rig_.labels.countdownDigit.text, "1");
 }
 
 TEST_F(CommandTest, TheMatchGoesOnWhileTheLevelMessageIsOpenThenIsAbandoned) {
-  EnterPhase(rig, "Play");
-  rig.match.OnGoal(Goal::ForPlayer);
-  rig.scheduler.Advance(5000);
-  rig.ParkPuck();
-  const int clockCalls = rig.clockTimer.Calls();
-  rig.boxes.dwell.holdMs = 2000;
-  rig.match.Apply(LevelCommand{5});
-  EXPECT_EQ(rig.clockTimer.Calls(), clockCalls + 2);  // it ran on behind the message
-  EXPECT_EQ(rig.Phase(), "Idle");
-  EXPECT_EQ(rig.labels.playerScore.text, "0");
-  EXPECT_EQ(rig.labels.timeLeft.text, "3:00");
+  EnterPhase(rig_, "Play");
+  rig_.match.OnGoal(Goal::ForPlayer);
+  rig_.scheduler.Advance(5000);
+  rig_.ParkPuck();
+  const int clockCalls = rig_.clockTimer.Calls();
+  rig_.boxes.dwell.holdMs = 2000;
+  rig_.match.Apply(LevelCommand{5});
+  EXPECT_EQ(rig_.clockTimer.Calls(), clockCalls + 2);  // it ran on behind the message
+  EXPECT_EQ(rig_.Phase(), "Idle");
+  EXPECT_EQ(rig_.labels.playerScore.text, "0");
+  EXPECT_EQ(rig_.labels.timeLeft.text, "3:00");
 }
 
 TEST_F(CommandTest, TheRecordsWindowLeavesAMatchRunningBehindIt) {
-  EnterPhase(rig, "Play");
-  rig.shell.recordsDwell.holdMs = 3000;
-  const std::int16_t before = rig.State().ElapsedSeconds;
-  rig.match.Apply(RecordsCommand{});
-  EXPECT_EQ(rig.State().ElapsedSeconds, before + 3);
-  EXPECT_EQ(rig.Phase(), "Play");
+  EnterPhase(rig_, "Play");
+  rig_.shell.recordsDwell.holdMs = 3000;
+  const std::int16_t before = rig_.State().ElapsedSeconds;
+  rig_.match.Apply(RecordsCommand{});
+  EXPECT_EQ(rig_.State().ElapsedSeconds, before + 3);
+  EXPECT_EQ(rig_.Phase(), "Play");
 }
 
 TEST_F(CommandTest, TheTimeLabelClickPutsThePuckOnTheOpponentAtRestAndNothingElse) {
-  rig.model.mallets[OpponentMallet].X = 90;
-  rig.model.mallets[OpponentMallet].Y = 55;
-  rig.match.Apply(TimeLeftClick{});
-  EXPECT_EQ(rig.model.puck.X, 90);
-  EXPECT_EQ(rig.model.puck.Y, 55);
-  EXPECT_EQ(rig.model.puck.VX, 0);
-  EXPECT_EQ(rig.model.puck.VY, 0);
-  EXPECT_TRUE(rig.log.empty());
+  rig_.model.mallets[OpponentMallet].X = 90;
+  rig_.model.mallets[OpponentMallet].Y = 55;
+  rig_.match.Apply(TimeLeftClick{});
+  EXPECT_EQ(rig_.model.puck.X, 90);
+  EXPECT_EQ(rig_.model.puck.Y, 55);
+  EXPECT_EQ(rig_.model.puck.VX, 0);
+  EXPECT_EQ(rig_.model.puck.VY, 0);
+  EXPECT_TRUE(rig_.log.empty());
 
-  rig.match.Apply(ButtonPress{.over = Surface::VisibleRink,
-                              .button = Button::Left});  // StartMatch leaves the puck there
-  EXPECT_EQ(rig.model.puck.X, 90);
-  EXPECT_EQ(rig.model.puck.Y, 55);
+  rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink,
+                               .button = Button::Left});  // StartMatch leaves the puck there
+  EXPECT_EQ(rig_.model.puck.X, 90);
+  EXPECT_EQ(rig_.model.puck.Y, 55);
 }
 
 TEST_F(CommandTest, ALevelOutsideTheMenuIsIgnored) {
   for (const std::int16_t level : {std::int16_t{-1}, std::int16_t{6}}) {
-    rig.match.Apply(LevelCommand{level});
-    EXPECT_EQ(rig.State().Level, 0);
+    rig_.match.Apply(LevelCommand{level});
+    EXPECT_EQ(rig_.State().Level, 0);
   }
-  EXPECT_TRUE(rig.log.empty());
+  EXPECT_TRUE(rig_.log.empty());
 }
 
 }  // namespace

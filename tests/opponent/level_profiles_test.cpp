@@ -32,52 +32,53 @@ double JustBelow(double decimal) { return std::nextafter(D(Store(decimal)), 0.0)
 
 class LevelProfileTest : public ::testing::TestWithParam<LevelCase> {
  protected:
-  void SetUp() override { PlaceForMatchStart(model, RinkWidth, RinkHeight); }
+  void SetUp() override { PlaceForMatchStart(model_, RinkWidth, RinkHeight); }
   void MalletAt(float x, float y) {
-    Mallet& m = model.mallets[OpponentMallet];
+    Mallet& m = model_.mallets[OpponentMallet];
     m.X = m.SubX = x;
     m.Y = m.SubY = y;
   }
   void Move(std::initializer_list<double> draws) {
-    random.draws.assign(draws.begin(), draws.end());
-    random.drawsTaken = 0;
-    MoveOpponent(GetParam().level, model, intent, random);
+    random_.draws.assign(draws.begin(), draws.end());
+    random_.drawsTaken = 0;
+    MoveOpponent(GetParam().level, model_, intent_, random_);
   }
-  const Mallet& mallet() const { return model.mallets[OpponentMallet]; }
+  const Mallet& Opponent() const { return model_.mallets[OpponentMallet]; }
 
-  RinkModel model;
-  OpponentIntent intent;
-  testing::RecordingHooks random;
+  RinkModel model_;
+  OpponentIntent intent_;
+  testing::RecordingHooks random_;
 };
 
 TEST_P(LevelProfileTest, AWalkCoversTheLevelsStepPerTick) {
   MalletAt(60, 50);
-  model.puck = {120, 300, 0, 100};  // moving away: the walk goes on undisturbed
-  intent = OpponentIntent{200, 50, true, false, false, false};
+  model_.puck = {120, 300, 0, 100};  // moving away: the walk goes on undisturbed
+  intent_ = OpponentIntent{200, 50, true, false, false, false};
   Move({});
-  EXPECT_EQ(mallet().X, 60 + GetParam().step);
-  EXPECT_EQ(mallet().Y, 50);
+  EXPECT_EQ(Opponent().X, 60 + GetParam().step);
+  EXPECT_EQ(Opponent().Y, 50);
 }
 
 TEST_P(LevelProfileTest, AnInterceptionIsAimedWithinTheLevelsSpread) {
   // The puck crosses the mallet's line at x = 100; the lowest draw aims half
   // the spread to its left.
   MalletAt(120, 50);
-  model.puck = {100, 150, -200, -100};
-  intent = OpponentIntent{};
+  model_.puck = {100, 150, -200, -100};
+  intent_ = OpponentIntent{};
   Move({0.0, 0.0, 0.0});
-  EXPECT_EQ(intent.TargetX, static_cast<std::int32_t>(RoundEven(100 - 0.5 * GetParam().aimSpread)));
+  EXPECT_EQ(intent_.TargetX,
+            static_cast<std::int32_t>(RoundEven(100 - 0.5 * GetParam().aimSpread)));
 }
 
 TEST_P(LevelProfileTest, AReadyMalletStrikesOnlyBelowTheLevelsAttackChance) {
   const double attack = GetParam().attack;
   for (const bool strikes : {true, false}) {
     MalletAt(120, 50);
-    model.puck = {120, 90, 10, -300};  // steep, inside every level's strike zone
-    intent = OpponentIntent{120, 50, false, false, true, false};
+    model_.puck = {120, 90, 10, -300};  // steep, inside every level's strike zone
+    intent_ = OpponentIntent{120, 50, false, false, true, false};
     Move({strikes ? JustBelow(attack) : D(Store(attack))});
-    EXPECT_EQ(intent.Fast, strikes) << "draw " << (strikes ? "below" : "at") << " the chance";
-    EXPECT_EQ(intent.StrikeReady, !strikes);
+    EXPECT_EQ(intent_.Fast, strikes) << "draw " << (strikes ? "below" : "at") << " the chance";
+    EXPECT_EQ(intent_.StrikeReady, !strikes);
   }
 }
 
@@ -85,12 +86,12 @@ TEST_P(LevelProfileTest, AnApproachingPuckIsNoticedOnlyBelowTheLevelsAlertness) 
   const double alertness = GetParam().alertness;
   for (const bool noticed : {true, false}) {
     MalletAt(120, 50);
-    model.puck = {120, 300, 0, -100};
-    intent = OpponentIntent{};
+    model_.puck = {120, 300, 0, -100};
+    intent_ = OpponentIntent{};
     // Noticed, it does not intercept (0.99 is above every alertness) and does not retreat.
     Move({noticed ? JustBelow(alertness) : D(Store(alertness)), 0.99, 0.99});
-    EXPECT_EQ(intent.Moving, noticed);
-    EXPECT_EQ(random.drawsTaken, noticed ? 3 : 1);
+    EXPECT_EQ(intent_.Moving, noticed);
+    EXPECT_EQ(random_.drawsTaken, noticed ? 3 : 1);
   }
 }
 
@@ -98,11 +99,11 @@ TEST_P(LevelProfileTest, AMalletPassedByThePuckFallsBackOnlyBelowTheLevelsRetrea
   const double retreat = GetParam().retreat;
   for (const bool fallsBack : {true, false}) {
     MalletAt(80, 100);
-    model.puck = {150, 60, 10, -300};  // behind the mallet, heading for its goal
-    intent = OpponentIntent{};
+    model_.puck = {150, 60, 10, -300};  // behind the mallet, heading for its goal
+    intent_ = OpponentIntent{};
     Move({0.0, 0.0, fallsBack ? JustBelow(retreat) : D(Store(retreat))});
-    EXPECT_EQ(intent.TargetX, fallsBack ? 120 : 0);
-    EXPECT_EQ(intent.TargetY, fallsBack ? 15 : 0);
+    EXPECT_EQ(intent_.TargetX, fallsBack ? 120 : 0);
+    EXPECT_EQ(intent_.TargetY, fallsBack ? 15 : 0);
   }
 }
 

@@ -13,31 +13,31 @@ namespace {
 
 class TunedOpponentTest : public ::testing::Test {
  protected:
-  void SetUp() override { PlaceForMatchStart(model, RinkWidth, RinkHeight); }
+  void SetUp() override { PlaceForMatchStart(model_, RinkWidth, RinkHeight); }
   void MalletAt(float x, float y) {
-    Mallet& m = model.mallets[OpponentMallet];
+    Mallet& m = model_.mallets[OpponentMallet];
     m.X = m.SubX = x;
     m.Y = m.SubY = y;
   }
-  void PuckAt(float x, float y, float vx, float vy) { model.puck = {x, y, vx, vy}; }
+  void PuckAt(float x, float y, float vx, float vy) { model_.puck = {x, y, vx, vy}; }
   void WalkingTo(std::int32_t x, std::int32_t y, bool fast = false, bool readyOnArrival = false) {
-    intent = OpponentIntent{x, y, true, fast, false, readyOnArrival};
+    intent_ = OpponentIntent{x, y, true, fast, false, readyOnArrival};
   }
   void Move(int level = 0) {
-    MoveOpponent(static_cast<std::int16_t>(level), model, intent, random);
+    MoveOpponent(static_cast<std::int16_t>(level), model_, intent_, random_);
   }
   void MoveWith(const OpponentProfile& profile) {
-    MoveTunedOpponent(profile, model, intent, random);
+    MoveTunedOpponent(profile, model_, intent_, random_);
   }
-  const Mallet& mallet() const { return model.mallets[OpponentMallet]; }
+  const Mallet& Opponent() const { return model_.mallets[OpponentMallet]; }
 
   static OpponentProfile Stepping(float step) {
     return OpponentProfile{step, 1.0f, 40, 0.2f, 0.4f, 0.5f};
   }
 
-  RinkModel model;
-  OpponentIntent intent;
-  testing::RecordingHooks random;
+  RinkModel model_;
+  OpponentIntent intent_;
+  testing::RecordingHooks random_;
 };
 
 TEST(LevelProfiles, HoldTheNearestFloatsAndDeriveTheAttackLineByRounding) {
@@ -71,12 +71,12 @@ TEST_P(WalkTest, StepsRoundPerAxisAndArrivalIsStrict) {
   MalletAt(c.fromX, c.fromY);
   WalkingTo(c.toX, c.toY, false, true);
   MoveWith(Stepping(c.step));
-  EXPECT_EQ(mallet().X, c.wantX);
-  EXPECT_EQ(mallet().Y, c.wantY);
-  EXPECT_EQ(intent.Moving, c.stillMoving);
-  EXPECT_EQ(intent.StrikeReady, !c.stillMoving);  // takes ReadyOnArrival on arrival
-  EXPECT_FALSE(intent.ReadyOnArrival && !c.stillMoving);
-  EXPECT_EQ(random.drawsTaken, 0);
+  EXPECT_EQ(Opponent().X, c.wantX);
+  EXPECT_EQ(Opponent().Y, c.wantY);
+  EXPECT_EQ(intent_.Moving, c.stillMoving);
+  EXPECT_EQ(intent_.StrikeReady, !c.stillMoving);  // takes ReadyOnArrival on arrival
+  EXPECT_FALSE(intent_.ReadyOnArrival && !c.stillMoving);
+  EXPECT_EQ(random_.drawsTaken, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,11 +96,11 @@ TEST_F(TunedOpponentTest, WalkExactlyOneStepAwayArrivesOnTheNextTick) {
   MalletAt(100, 40);
   WalkingTo(100, 50, false, true);
   MoveWith(Stepping(10));
-  EXPECT_TRUE(intent.Moving);
-  EXPECT_FALSE(intent.StrikeReady);
+  EXPECT_TRUE(intent_.Moving);
+  EXPECT_FALSE(intent_.StrikeReady);
   MoveWith(Stepping(10));
-  EXPECT_FALSE(intent.Moving);
-  EXPECT_TRUE(intent.StrikeReady);
+  EXPECT_FALSE(intent_.Moving);
+  EXPECT_TRUE(intent_.StrikeReady);
 }
 
 TEST_F(TunedOpponentTest, FastWalkUsesTwiceTheStep) {
@@ -108,19 +108,19 @@ TEST_F(TunedOpponentTest, FastWalkUsesTwiceTheStep) {
   MalletAt(120, 45);
   WalkingTo(20, 45, true);
   Move(4);
-  EXPECT_EQ(mallet().X, 60);
+  EXPECT_EQ(Opponent().X, 60);
 }
 
 TEST_F(TunedOpponentTest, WaitsAtItsGuardSpotDuringTheCountdown) {
   for (int level : {0, 1, 3, 4, 5}) {
-    PlaceForMatchStart(model, RinkWidth, RinkHeight);
-    intent = OpponentIntent{200, 180, true, true, true, true};  // whatever the last match left
+    PlaceForMatchStart(model_, RinkWidth, RinkHeight);
+    intent_ = OpponentIntent{200, 180, true, true, true, true};  // whatever the last match left
     for (double r : {0.01, 0.99, 0.5}) {
-      random.draws = {r};
+      random_.draws = {r};
       Move(level);
-      EXPECT_EQ(mallet().X, 120) << level;
-      EXPECT_EQ(mallet().Y, 45) << level;
-      EXPECT_FALSE(intent.Moving);
+      EXPECT_EQ(Opponent().X, 120) << level;
+      EXPECT_EQ(Opponent().Y, 45) << level;
+      EXPECT_FALSE(intent_.Moving);
     }
   }
 }
@@ -140,15 +140,15 @@ TEST_F(TunedOpponentTest, InterceptionFoldsTheCrossingIntoTheRink) {
   for (const Case& c : cases) {
     MalletAt(120, 50);
     PuckAt(100, 150, c.puckVX, -100);  // t = 1 to the mallet's line
-    intent = OpponentIntent{};
-    random.draws = {0.1, 0.1};  // noticed; on the player's side and intercepting
-    if (!c.ready) random.draws.insert(random.draws.end(), {c.r3, 0.9});
-    random.draws.push_back(0.5);  // no aim error
+    intent_ = OpponentIntent{};
+    random_.draws = {0.1, 0.1};  // noticed; on the player's side and intercepting
+    if (!c.ready) random_.draws.insert(random_.draws.end(), {c.r3, 0.9});
+    random_.draws.push_back(0.5);  // no aim error
     Move(0);
-    EXPECT_EQ(intent.TargetX, c.wantX) << c.puckVX;
-    EXPECT_EQ(intent.TargetY, 50) << c.puckVX;
-    EXPECT_EQ(intent.ReadyOnArrival, c.ready) << c.puckVX;
-    EXPECT_TRUE(random.draws.empty()) << c.puckVX;
+    EXPECT_EQ(intent_.TargetX, c.wantX) << c.puckVX;
+    EXPECT_EQ(intent_.TargetY, 50) << c.puckVX;
+    EXPECT_EQ(intent_.ReadyOnArrival, c.ready) << c.puckVX;
+    EXPECT_TRUE(random_.draws.empty()) << c.puckVX;
   }
 }
 
@@ -156,28 +156,28 @@ TEST_F(TunedOpponentTest, AimErrorSpreadsAroundTheCrossing) {
   for (double r5 : {0.0, 0.999}) {
     MalletAt(120, 50);
     PuckAt(100, 150, -200, -100);
-    intent = OpponentIntent{};
-    random.draws = {0.1, 0.1, r5};
+    intent_ = OpponentIntent{};
+    random_.draws = {0.1, 0.1, r5};
     Move(0);  // AimSpread 40
-    EXPECT_EQ(intent.TargetX, static_cast<std::int32_t>(RoundEven((r5 - 0.5) * 40 + 100)));
+    EXPECT_EQ(intent_.TargetX, static_cast<std::int32_t>(RoundEven((r5 - 0.5) * 40 + 100)));
   }
 }
 
 TEST_F(TunedOpponentTest, HopelessInterceptionMayFallBackToTheGoal) {
   MalletAt(120, 50);
   PuckAt(100, 150, 400, -100);
-  random.draws = {0.1, 0.1, 0.9, 0.1, 0.5};  // r4 under RetreatChance
+  random_.draws = {0.1, 0.1, 0.9, 0.1, 0.5};  // r4 under RetreatChance
   Move(0);
-  EXPECT_EQ(intent.TargetY, 15);
-  EXPECT_FALSE(intent.ReadyOnArrival);
+  EXPECT_EQ(intent_.TargetY, 15);
+  EXPECT_FALSE(intent_.ReadyOnArrival);
 }
 
 TEST_F(TunedOpponentTest, HugeCrossingOfANearlyFlatPuckIsHeldWithoutOverflow) {
   MalletAt(120, 50);
   PuckAt(100, 250, 300, -3e-13f);  // barely approaching: the crossing lies near 2e17
-  random.draws = {0.1, 0.1, 0.9, 0.9, 0.5};
+  random_.draws = {0.1, 0.1, 0.9, 0.9, 0.5};
   Move(0);
-  EXPECT_EQ(intent.TargetX, 225);
+  EXPECT_EQ(intent_.TargetX, 225);
 }
 
 TEST_F(TunedOpponentTest, StrikeAimsFiftyFivePercentOfTheWayAndClamps) {
@@ -192,13 +192,13 @@ TEST_F(TunedOpponentTest, StrikeAimsFiftyFivePercentOfTheWayAndClamps) {
   for (const Case& c : cases) {
     MalletAt(c.malletX, c.malletY);
     PuckAt(c.puckX, c.puckY, 10, -300);
-    intent = OpponentIntent{0, 0, false, false, true, false};
-    random.draws = {0.1};
+    intent_ = OpponentIntent{0, 0, false, false, true, false};
+    random_.draws = {0.1};
     Move(1);  // AttackLine 200
-    EXPECT_EQ(intent.TargetX, c.wantX);
-    EXPECT_EQ(intent.TargetY, c.wantY);
-    EXPECT_TRUE(intent.Fast);
-    EXPECT_FALSE(intent.StrikeReady);
+    EXPECT_EQ(intent_.TargetX, c.wantX);
+    EXPECT_EQ(intent_.TargetY, c.wantY);
+    EXPECT_TRUE(intent_.Fast);
+    EXPECT_FALSE(intent_.StrikeReady);
   }
 }
 
@@ -207,42 +207,42 @@ TEST_F(TunedOpponentTest, CrawlingPuckBeyondTheMalletsLimitIsChasedWithoutArrivi
   PuckAt(120, 199, 0, 5);
   for (int tick = 0; tick < 3; ++tick) {
     Move(0);
-    EXPECT_EQ(mallet().Y, 185);
-    EXPECT_TRUE(intent.Moving);
-    EXPECT_FALSE(intent.StrikeReady);
+    EXPECT_EQ(Opponent().Y, 185);
+    EXPECT_TRUE(intent_.Moving);
+    EXPECT_FALSE(intent_.StrikeReady);
   }
   PuckAt(120, 190, 0, 5);
   Move(0);
-  EXPECT_EQ(mallet().Y, 185);  // put on the target, clamped back
-  EXPECT_FALSE(intent.Moving);
-  EXPECT_TRUE(intent.StrikeReady);
-  EXPECT_EQ(random.drawsTaken, 0);
+  EXPECT_EQ(Opponent().Y, 185);  // put on the target, clamped back
+  EXPECT_FALSE(intent_.Moving);
+  EXPECT_TRUE(intent_.StrikeReady);
+  EXPECT_EQ(random_.drawsTaken, 0);
 }
 
 TEST_F(TunedOpponentTest, RestingPuckOnTheCentreLineIsNotChased) {
   MalletAt(120, 100);
   PuckAt(60, 200, 0, 0);
-  random.draws = {0.9};  // 4a: follow the puck's x
+  random_.draws = {0.9};  // 4a: follow the puck's x
   Move(0);
-  EXPECT_EQ(intent.TargetX, 60);
-  EXPECT_EQ(intent.TargetY, 45);
-  EXPECT_FALSE(intent.ReadyOnArrival);
+  EXPECT_EQ(intent_.TargetX, 60);
+  EXPECT_EQ(intent_.TargetY, 45);
+  EXPECT_FALSE(intent_.ReadyOnArrival);
 }
 
 TEST_F(TunedOpponentTest, ProbabilitiesAreTheFloatsNearestTheirDecimals) {
   // Level 0 RetreatChance 0.4: the float lies above 0.4, so a draw of 0.4 retreats.
   MalletAt(80, 100);
   PuckAt(150, 60, 10, -300);  // behind the mallet: the fall-back branch
-  random.draws = {0.1, 0.9, 0.4};
+  random_.draws = {0.1, 0.9, 0.4};
   Move(0);
-  EXPECT_EQ(intent.TargetX, 120);
-  EXPECT_EQ(intent.TargetY, 15);
+  EXPECT_EQ(intent_.TargetX, 120);
+  EXPECT_EQ(intent_.TargetY, 15);
   // Level 1 Alertness 0.65: the float lies below 0.65, so a draw of 0.65 is not noticed.
-  intent = OpponentIntent{};
-  random.draws = {0.65};
+  intent_ = OpponentIntent{};
+  random_.draws = {0.65};
   Move(1);
-  EXPECT_FALSE(intent.Moving);
-  EXPECT_EQ(intent.TargetX, 0);
+  EXPECT_FALSE(intent_.Moving);
+  EXPECT_EQ(intent_.TargetX, 0);
 }
 
 // How many draws one decision takes: a wrong extra draw would shift every
@@ -264,10 +264,10 @@ TEST_P(DrawCount, EachBranchDrawsExactlyWhereItDecides) {
   const DrawCase& c = GetParam();
   MalletAt(120, c.malletY);
   PuckAt(c.puckX, c.puckY, c.puckVX, c.puckVY);
-  intent = c.intent;
-  random.draws.assign(c.draws.begin(), c.draws.end());
+  intent_ = c.intent;
+  random_.draws.assign(c.draws.begin(), c.draws.end());
   Move(0);
-  EXPECT_EQ(random.drawsTaken, c.want) << c.name;
+  EXPECT_EQ(random_.drawsTaken, c.want) << c.name;
 }
 
 const OpponentIntent Deciding{};
@@ -294,14 +294,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TunedOpponentTest, LevelTwoNeitherDrawsNorTouchesTheIntent) {
   const OpponentIntent before{77, 88, true, false, true, false};
-  intent = before;
+  intent_ = before;
   PuckAt(100, 150, -200, -100);
   for (int i = 0; i < 20; ++i) Move(2);
-  EXPECT_EQ(random.drawsTaken, 0);
-  EXPECT_EQ(intent.TargetX, 77);
-  EXPECT_EQ(intent.TargetY, 88);
-  EXPECT_TRUE(intent.Moving);
-  EXPECT_TRUE(intent.StrikeReady);
+  EXPECT_EQ(random_.drawsTaken, 0);
+  EXPECT_EQ(intent_.TargetX, 77);
+  EXPECT_EQ(intent_.TargetY, 88);
+  EXPECT_TRUE(intent_.Moving);
+  EXPECT_TRUE(intent_.StrikeReady);
 }
 
 TEST_F(TunedOpponentTest, SubStepPlaceStartsAtThePreviousPosition) {
@@ -309,9 +309,9 @@ TEST_F(TunedOpponentTest, SubStepPlaceStartsAtThePreviousPosition) {
   MalletAt(120, 45);
   WalkingTo(60, 45);
   Move(1);
-  EXPECT_EQ(mallet().SubX, 120);
-  EXPECT_EQ(mallet().SubY, 45);
-  EXPECT_EQ(mallet().X, 100);
+  EXPECT_EQ(Opponent().SubX, 120);
+  EXPECT_EQ(Opponent().SubY, 45);
+  EXPECT_EQ(Opponent().X, 100);
 }
 
 }  // namespace

@@ -795,10 +795,10 @@ TEST_F(RecordsFile, RecordBookFailedSaveKeepsMemoryAndFile) {
   StoredRecordBook book(folder_, faulty);
   book.Load();
   book.SetText(0, "7-0  3:00 New");
-  const Records inMemory = book.records();
+  const Records inMemory = book.All();
   book.Save();
   EXPECT_EQ(book.LastSave(), SaveResult::RenameFailed);
-  EXPECT_EQ(book.records(), inMemory);
+  EXPECT_EQ(book.All(), inMemory);
   EXPECT_EQ(ReadFile(), old);
   EXPECT_EQ(FolderNames(), OnlyTheRecordsFile);
 }

@@ -21,7 +21,7 @@ namespace {
 
 // With goals, a pause by the right button, clicks on the time left and the
 // records window in play; with Esc, P and the About window in play.
-const char* const kRecordings[] = {"loaded_boxes.replay", "loaded_pauses.replay",
+const char* const KRecordings[] = {"loaded_boxes.replay", "loaded_pauses.replay",
                                    "loaded_goals.replay"};
 
 Replay Load(const std::string& name) {
@@ -59,7 +59,7 @@ TEST_P(LoadedRecording, ProvesAsRecorded) {
   EXPECT_EQ(played.outcome, replay.claim);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loaded, LoadedRecording, ::testing::ValuesIn(kRecordings),
+INSTANTIATE_TEST_SUITE_P(Loaded, LoadedRecording, ::testing::ValuesIn(KRecordings),
                          [](const auto& info) { return CaseName(info.param); });
 
 // A doctoring changes the events and says where the refusal must come: the
@@ -76,7 +76,7 @@ struct Doctoring {
 
 Span Only(std::size_t i) { return {i, i}; }
 
-const Doctoring kDoctorings[] = {
+const Doctoring KDoctorings[] = {
     {"every time set to 0",
      [](Replay& r) {
        for (Event& e : r.events) e.ms = 0;
@@ -157,8 +157,8 @@ TEST_P(DoctoredRecording, IsRefusedAtTheRightLine) {
 
 std::vector<DoctoredCase> AllDoctored() {
   std::vector<DoctoredCase> cases;
-  for (const char* recording : kRecordings)
-    for (const Doctoring& d : kDoctorings) cases.push_back({recording, d});
+  for (const char* recording : KRecordings)
+    for (const Doctoring& d : KDoctorings) cases.push_back({recording, d});
   return cases;
 }
 

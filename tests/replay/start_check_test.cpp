@@ -127,7 +127,7 @@ TEST(StartCheck, TheGoldenMatchesBeginWhereTheGameCan) {
       replay.start.intent = game.Intent();
       replay.start.match = game.Match().State();
       replay.start.timeLeft = game.Match().TimeLeftText();
-      replay.start.records = game.Book().records();
+      replay.start.records = game.Book().All();
       replay.events.push_back(Event{.input = ButtonPress{.button = Button::Left}});
       SCOPED_TRACE("level " + std::to_string(level) + " match " + std::to_string(match) + "\n" +
                    StartText(replay));

@@ -58,7 +58,7 @@ struct Case {
 // the fourth countdown call turns the clock on and the countdown off.
 std::vector<Step> Press() { return {At(0), On(Sim), On(Count)}; }
 
-const Case kCases[] = {
+const Case KCases[] = {
     {"ticks_and_countdown_calls_on_schedule_pass",
      {Press(), Ticks(25, 975), Calls(Count, 1000), Ticks(1025, 1975), Calls(Count, 2000),
       Ticks(2025, 2500)}},
@@ -193,7 +193,7 @@ TEST_P(TimelineCheckTable, PassesOrRefusesAtTheRightCall) {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
-INSTANTIATE_TEST_SUITE_P(Timelines, TimelineCheckTable, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Timelines, TimelineCheckTable, ::testing::ValuesIn(KCases),
                          NameFromWhat<::testing::TestParamInfo<Case>>);
 
 }  // namespace

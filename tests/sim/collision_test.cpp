@@ -52,11 +52,11 @@ TEST(EarliestWall, ReportsTheLowerCodeAtACornerAndNothingFromTickTimeOn) {
 class TimeToMalletTest : public ::testing::Test {
  protected:
   float Time(Puck puck, float subX, float subY, float vx = 0, float vy = 0) {
-    model.puck = puck;
-    model.mallets[1] = Mallet{subX, subY, subX, subY, vx, vy, 0};
-    return TimeToMallet(model, 1);
+    model_.puck = puck;
+    model_.mallets[1] = Mallet{subX, subY, subX, subY, vx, vy, 0};
+    return TimeToMallet(model_, 1);
   }
-  RinkModel model;
+  RinkModel model_;
 };
 
 TEST_F(TimeToMalletTest, StillMalletIsReachedAtTheContactDistance) {
@@ -152,79 +152,79 @@ TEST(DirectionAngle, FollowsTheQuadrantTableWithPiAs314159) {
 
 class SeparatePuckTest : public ::testing::Test {
  protected:
-  void MalletAt(int k, float x, float y) { model.mallets[k] = Mallet{x, y, x, y, 0, 0, 0}; }
-  RinkModel model;
+  void MalletAt(int k, float x, float y) { model_.mallets[k] = Mallet{x, y, x, y, 0, 0, 0}; }
+  RinkModel model_;
 };
 
 TEST_F(SeparatePuckTest, PuckOnTheMalletsCentreGoes27ToTheRight) {
   MalletAt(1, 100, 50);
   MalletAt(0, 120, 360);
-  model.puck = PuckAt(100, 50);
-  SeparatePuck(model);
-  EXPECT_EQ(model.puck.X, 127);
-  EXPECT_EQ(model.puck.Y, 50);
+  model_.puck = PuckAt(100, 50);
+  SeparatePuck(model_);
+  EXPECT_EQ(model_.puck.X, 127);
+  EXPECT_EQ(model_.puck.Y, 50);
 }
 
 TEST_F(SeparatePuckTest, PushIsHeldByTheWallClamp) {
   MalletAt(1, 215, 50);
   MalletAt(0, 120, 360);
-  model.puck = PuckAt(215, 50);
-  SeparatePuck(model);
-  EXPECT_EQ(model.puck.X, 230);
-  EXPECT_EQ(model.puck.Y, 50);
+  model_.puck = PuckAt(215, 50);
+  SeparatePuck(model_);
+  EXPECT_EQ(model_.puck.X, 230);
+  EXPECT_EQ(model_.puck.Y, 50);
 }
 
 TEST_F(SeparatePuckTest, PuckInsideBothIsPushedOutOfTheOpponents) {
   MalletAt(0, 110, 200);
   MalletAt(1, 130, 200);
-  model.puck = PuckAt(120, 210);
-  SeparatePuck(model);
-  const double gap = std::hypot(D(model.puck.X) - 130, D(model.puck.Y) - 200);
+  model_.puck = PuckAt(120, 210);
+  SeparatePuck(model_);
+  const double gap = std::hypot(D(model_.puck.X) - 130, D(model_.puck.Y) - 200);
   EXPECT_NEAR(gap, 27, 1e-4);
-  EXPECT_LT(model.puck.X, 130);
+  EXPECT_LT(model_.puck.X, 130);
 }
 
 TEST_F(SeparatePuckTest, PuckExactlyAtContactOrOutsideIsNotMoved) {
   MalletAt(1, 100, 50);
   MalletAt(0, 120, 360);
   for (Puck p : {PuckAt(115, 70), PuckAt(100, 75), PuckAt(200, 200)}) {
-    model.puck = p;
-    SeparatePuck(model);
-    EXPECT_EQ(model.puck.X, p.X);
-    EXPECT_EQ(model.puck.Y, p.Y);
+    model_.puck = p;
+    SeparatePuck(model_);
+    EXPECT_EQ(model_.puck.X, p.X);
+    EXPECT_EQ(model_.puck.Y, p.Y);
   }
 }
 
 class BounceMalletTest : public ::testing::Test {
  protected:
   void Bounce(Puck puck, float malletVX, float malletVY) {
-    model.puck = puck;
-    model.mallets[0] = Mallet{120, 300, 120, 300, malletVX, malletVY, 0};
-    BounceMallet(model, 0);
+    model_.puck = puck;
+    model_.mallets[0] = Mallet{120, 300, 120, 300, malletVX, malletVY, 0};
+    BounceMallet(model_, 0);
   }
-  RinkModel model;
+  RinkModel model_;
 };
 
 TEST_F(BounceMalletTest, StillMalletReflectsWithoutLoss) {
   // The puck falls onto a mallet directly below it.
   Bounce(PuckAt(120, 275, 0, 300), 0, 0);
-  EXPECT_NEAR(model.puck.VY, -300, 1e-3);
-  EXPECT_NE(model.puck.VX, 0);  // pi taken as 3.14159 leaves a trace sideways
-  EXPECT_LT(std::fabs(model.puck.VX), 0.001);
+  EXPECT_NEAR(model_.puck.VY, -300, 1e-3);
+  EXPECT_NE(model_.puck.VX, 0);  // pi taken as 3.14159 leaves a trace sideways
+  EXPECT_LT(std::fabs(model_.puck.VX), 0.001);
 }
 
 TEST_F(BounceMalletTest, MovingMalletAddsItsNormalSpeedOnce) {
   Bounce(PuckAt(120, 275, 0, 0), 0, -500);
-  EXPECT_NEAR(model.puck.VY, -500, 1e-3);
+  EXPECT_NEAR(model_.puck.VY, -500, 1e-3);
   Bounce(PuckAt(120, 275, 0, 300), 0, -500);
-  EXPECT_NEAR(model.puck.VY, -800, 1e-3);
+  EXPECT_NEAR(model_.puck.VY, -800, 1e-3);
 }
 
 TEST_F(BounceMalletTest, PuckAlongTheContactLineKeepsItsCrossSpeedTimesRestitution) {
   // Nothing along the normal on either side: the cross component is damped.
   Bounce(PuckAt(145, 300, 0, 200), 0, 0);
-  EXPECT_EQ(model.puck.VX, 0);
-  EXPECT_EQ(model.puck.VY, Store(200 * 0.85));
+  EXPECT_EQ(model_.puck.VX, 0);
+  EXPECT_EQ(model_.puck.VY, Store(200 * 0.85));
 }
 
 TEST_F(BounceMalletTest, ComponentsRoundOnceFromTheWholeExpression) {
@@ -235,8 +235,8 @@ TEST_F(BounceMalletTest, ComponentsRoundOnceFromTheWholeExpression) {
   const float up = Store(D(c) * 37 + D(s) * 211);
   const float vp = Store(-D(s) * 37 + D(c) * 211);
   const float un = Store(D(um) - up);
-  EXPECT_EQ(model.puck.VX, Store(D(c) * un - D(s) * vp));
-  EXPECT_EQ(model.puck.VY, Store(D(c) * vp + D(s) * un));
+  EXPECT_EQ(model_.puck.VX, Store(D(c) * un - D(s) * vp));
+  EXPECT_EQ(model_.puck.VY, Store(D(c) * vp + D(s) * un));
 }
 
 }  // namespace

@@ -64,24 +64,24 @@ RinkModel MatchStart() {
 
 class RinkRendererTest : public ::testing::Test {
  protected:
-  RinkRendererTest() : renderer(Sheet()) {}
+  RinkRendererTest() : renderer_(Sheet()) {}
   // A renderer showing the reset scene, as after the main window loads.
-  void Reset() { renderer.ResetRinkImage(MatchStart()); }
-  RinkRenderer renderer;
+  void Reset() { renderer_.ResetRinkImage(MatchStart()); }
+  RinkRenderer renderer_;
 };
 
 TEST_F(RinkRendererTest, StartsWhiteWithTheSheetAsGiven) {
-  EXPECT_EQ(renderer.VisibleRink().size(), QSize(240, 400));
-  EXPECT_EQ(renderer.BackBuffer().size(), QSize(250, 453));
-  EXPECT_EQ(Pixel(renderer.VisibleRink(), 120, 200), White);
-  EXPECT_EQ(Pixel(renderer.RetainedImage(), 0, 0), White);
-  EXPECT_EQ(renderer.DrawnPuck().x, 0.0f);
-  EXPECT_EQ(renderer.DrawnPuck().y, 0.0f);
+  EXPECT_EQ(renderer_.VisibleRink().size(), QSize(240, 400));
+  EXPECT_EQ(renderer_.BackBuffer().size(), QSize(250, 453));
+  EXPECT_EQ(Pixel(renderer_.VisibleRink(), 120, 200), White);
+  EXPECT_EQ(Pixel(renderer_.RetainedImage(), 0, 0), White);
+  EXPECT_EQ(renderer_.DrawnPuck().x, 0.0f);
+  EXPECT_EQ(renderer_.DrawnPuck().y, 0.0f);
 }
 
 TEST_F(RinkRendererTest, ResetRinkImageLeavesTheResetSceneInTheRetainedImageAndOnScreen) {
   const RinkModel model = MatchStart();
-  renderer.ResetRinkImage(model);
+  renderer_.ResetRinkImage(model);
   const auto& m0 = model.mallets[0];
   const auto& m1 = model.mallets[1];
   const auto corner = [](float v, int r) { return static_cast<int>(std::nearbyint(v - r)); };
@@ -89,14 +89,14 @@ TEST_F(RinkRendererTest, ResetRinkImageLeavesTheResetSceneInTheRetainedImageAndO
       MalletAt(0, corner(m0.SubX, 15), corner(m0.SubY, 15)),
       MalletAt(1, corner(m1.SubX, 15), corner(m1.SubY, 15)),
       PuckAt(corner(model.puck.X, 10), corner(model.puck.Y, 10))};
-  ExpectScene(renderer.RetainedImage(), scene);
-  ExpectScene(renderer.VisibleRink(), scene);
-  ExpectScene(renderer.BackBuffer(), scene);
+  ExpectScene(renderer_.RetainedImage(), scene);
+  ExpectScene(renderer_.VisibleRink(), scene);
+  ExpectScene(renderer_.BackBuffer(), scene);
   // Only the back buffer's top-left 240 x 400 is built; the rest stays white.
-  EXPECT_EQ(Pixel(renderer.BackBuffer(), 245, 100), White);
-  EXPECT_EQ(Pixel(renderer.BackBuffer(), 100, 420), White);
-  EXPECT_EQ(renderer.DrawnPuck().x, model.puck.X);
-  EXPECT_EQ(renderer.DrawnPuck().y, model.puck.Y);
+  EXPECT_EQ(Pixel(renderer_.BackBuffer(), 245, 100), White);
+  EXPECT_EQ(Pixel(renderer_.BackBuffer(), 100, 420), White);
+  EXPECT_EQ(renderer_.DrawnPuck().x, model.puck.X);
+  EXPECT_EQ(renderer_.DrawnPuck().y, model.puck.Y);
 }
 
 TEST_F(RinkRendererTest, PlacementRoundsHalvesToTheEvenColumn) {
@@ -118,68 +118,69 @@ TEST_F(RinkRendererTest, PlacementRoundsHalvesToTheEvenColumn) {
 
 TEST_F(RinkRendererTest, DrawPuckAtTheDrawnPlaceDrawsNothingEvenOverDamage) {
   Reset();
-  renderer.DrawPuck(60, 300);
-  renderer.RepaintFromRetained(QRect(0, 0, 240, 400));  // the puck is gone from the screen
-  renderer.Changed().Clear();
-  renderer.DrawPuck(60, 300);
-  EXPECT_TRUE(SameRink(renderer.VisibleRink(), renderer.RetainedImage()));
-  EXPECT_TRUE(renderer.Changed().Empty());
+  renderer_.DrawPuck(60, 300);
+  renderer_.RepaintFromRetained(QRect(0, 0, 240, 400));  // the puck is gone from the screen
+  renderer_.Changed().Clear();
+  renderer_.DrawPuck(60, 300);
+  EXPECT_TRUE(SameRink(renderer_.VisibleRink(), renderer_.RetainedImage()));
+  EXPECT_TRUE(renderer_.Changed().Empty());
   // The smallest move draws again.
-  renderer.DrawPuck(std::nextafter(60.0f, 61.0f), 300);
-  EXPECT_FALSE(SameRink(renderer.VisibleRink(), renderer.RetainedImage()));
+  renderer_.DrawPuck(std::nextafter(60.0f, 61.0f), 300);
+  EXPECT_FALSE(SameRink(renderer_.VisibleRink(), renderer_.RetainedImage()));
 }
 
 TEST_F(RinkRendererTest, DrawPuckRestoresItsLastSquareAndDrawsAtTheNewPlace) {
-  renderer.DrawPuck(50, 60);
-  renderer.DrawPuck(150, 260);
-  EXPECT_EQ(renderer.DrawnPuck().x, 150.0f);
+  renderer_.DrawPuck(50, 60);
+  renderer_.DrawPuck(150, 260);
+  EXPECT_EQ(renderer_.DrawnPuck().x, 150.0f);
   for (int y = 50; y < 70; ++y) {
     for (int x = 40; x < 60; ++x)
-      ASSERT_EQ(Pixel(renderer.VisibleRink(), x, y), Pixel(Sheet(), x, y));
+      ASSERT_EQ(Pixel(renderer_.VisibleRink(), x, y), Pixel(Sheet(), x, y));
   }
   for (int y = 250; y < 270; ++y) {
     for (int x = 140; x < 160; ++x) {
       const Drawn puck = PuckAt(140, 250);
       const QRgb expected = Covers(puck, x, y) ? SpritePixel(puck, x, y) : White;
-      ASSERT_EQ(Pixel(renderer.VisibleRink(), x, y), expected) << x << "," << y;
+      ASSERT_EQ(Pixel(renderer_.VisibleRink(), x, y), expected) << x << "," << y;
     }
   }
 }
 
 TEST_F(RinkRendererTest, RestorePastTheBottomEdgeBringsNoSpriteRowsOntoTheRink) {
   Reset();
-  renderer.DrawPuck(120, 396);  // in the goal: rows 386..405, clipped at 399
-  renderer.DrawPuck(120, 200);
-  renderer.DrawMallet(0, 100, 398, 120, 360);  // drawn on rows 383..412, clipped at 399
-  renderer.DrawMallet(0, 50, 300, 100, 398);   // restores rows 383..412
-  ExpectScene(renderer.VisibleRink(),
+  renderer_.DrawPuck(120, 396);  // in the goal: rows 386..405, clipped at 399
+  renderer_.DrawPuck(120, 200);
+  renderer_.DrawMallet(0, 100, 398, 120, 360);  // drawn on rows 383..412, clipped at 399
+  renderer_.DrawMallet(0, 50, 300, 100, 398);   // restores rows 383..412
+  ExpectScene(renderer_.VisibleRink(),
               {MalletAt(1, 105, 25), PuckAt(110, 190), MalletAt(0, 35, 285)});
 }
 
 TEST_F(RinkRendererTest, MalletRestoreSquareThatReachesIntoThePuckLeavesThePuckWhole) {
   Reset();
-  renderer.DrawMallet(1, 120, 100, 120, 40);   // drawn on 105..134 x 85..114
-  renderer.DrawPuck(100, 100);                 // square 90..109, over the mallet
-  renderer.DrawMallet(1, 200, 300, 120, 100);  // restores 105..134 x 85..114
+  renderer_.DrawMallet(1, 120, 100, 120, 40);   // drawn on 105..134 x 85..114
+  renderer_.DrawPuck(100, 100);                 // square 90..109, over the mallet
+  renderer_.DrawMallet(1, 200, 300, 120, 100);  // restores 105..134 x 85..114
   // The puck's right part, under the restored square, is drawn again.
-  EXPECT_EQ(Pixel(renderer.VisibleRink(), 95, 100), SpritePixel(PuckAt(90, 90), 95, 100));
-  EXPECT_EQ(Pixel(renderer.VisibleRink(), 107, 100), SpritePixel(PuckAt(90, 90), 107, 100));
-  ExpectScene(renderer.VisibleRink(),
+  EXPECT_EQ(Pixel(renderer_.VisibleRink(), 95, 100), SpritePixel(PuckAt(90, 90), 95, 100));
+  EXPECT_EQ(Pixel(renderer_.VisibleRink(), 107, 100), SpritePixel(PuckAt(90, 90), 107, 100));
+  ExpectScene(renderer_.VisibleRink(),
               {MalletAt(0, 105, 345), PuckAt(90, 90), MalletAt(1, 185, 285)});
   // And it stays whole at the next RedrawRink.
   RinkModel model = MatchStart();
   model.puck.X = 100;
   model.puck.Y = 100;
-  renderer.RedrawRink(model);
-  EXPECT_EQ(Pixel(renderer.VisibleRink(), 107, 100), SpritePixel(PuckAt(90, 90), 107, 100));
+  renderer_.RedrawRink(model);
+  EXPECT_EQ(Pixel(renderer_.VisibleRink(), 107, 100), SpritePixel(PuckAt(90, 90), 107, 100));
 }
 
 TEST_F(RinkRendererTest, AMalletMovedOverThePuckStaysOnTopOfIt) {
   Reset();
-  renderer.DrawPuck(100, 100);                 // square 90..109
-  renderer.DrawMallet(1, 110, 100, 120, 40);   // drawn on 95..124 x 85..114, over the puck
-  renderer.DrawMallet(1, 112, 100, 110, 100);  // its restore reaches into the puck
-  ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), PuckAt(90, 90), MalletAt(1, 97, 85)});
+  renderer_.DrawPuck(100, 100);                 // square 90..109
+  renderer_.DrawMallet(1, 110, 100, 120, 40);   // drawn on 95..124 x 85..114, over the puck
+  renderer_.DrawMallet(1, 112, 100, 110, 100);  // its restore reaches into the puck
+  ExpectScene(renderer_.VisibleRink(),
+              {MalletAt(0, 105, 345), PuckAt(90, 90), MalletAt(1, 97, 85)});
 }
 
 // A mallet's picture is taken away from where it was last drawn, whatever
@@ -214,30 +215,30 @@ TEST_F(RinkRendererTest, DrawMalletRestoresTheSquareWhereTheMalletWasLastDrawn) 
 
 TEST_F(RinkRendererTest, DrawMalletSkipsEverythingWhenThePreviousPlaceIsTheOrigin) {
   Reset();
-  const QImage before = renderer.VisibleRink().copy();
-  renderer.DrawMallet(0, 120, 300, 0, 0);
-  EXPECT_EQ(renderer.VisibleRink(), before);
+  const QImage before = renderer_.VisibleRink().copy();
+  renderer_.DrawMallet(0, 120, 300, 0, 0);
+  EXPECT_EQ(renderer_.VisibleRink(), before);
   // Only both coordinates at zero skip it.
-  renderer.DrawMallet(0, 120, 300, 0, 0.5f);
-  EXPECT_NE(renderer.VisibleRink(), before);
+  renderer_.DrawMallet(0, 120, 300, 0, 0.5f);
+  EXPECT_NE(renderer_.VisibleRink(), before);
 }
 
 TEST_F(RinkRendererTest, PlayerMalletAtTheOriginShowsItsLowerRightQuarterInTheCorner) {
   Reset();
   const RinkModel model = MatchStart();
   const auto& m0 = model.mallets[0];
-  renderer.DrawMallet(0, 0, 0, m0.X, m0.Y);
-  ExpectScene(renderer.VisibleRink(),
+  renderer_.DrawMallet(0, 0, 0, m0.X, m0.Y);
+  ExpectScene(renderer_.VisibleRink(),
               {MalletAt(1, 105, 25), PuckAt(110, 190), MalletAt(0, -15, -15)});
-  EXPECT_EQ(Pixel(renderer.VisibleRink(), 0, 0),
+  EXPECT_EQ(Pixel(renderer_.VisibleRink(), 0, 0),
             Pixel(Sheet(), sheet::PlayerMalletSprite.x + 15, sheet::PlayerMalletSprite.y + 15));
 }
 
 TEST_F(RinkRendererTest, DrawMalletDrawsInPlaceEvenWithoutAMove) {
   Reset();
-  renderer.RepaintFromRetained(QRect(0, 0, 240, 400));
-  renderer.DrawMallet(1, 40, 60, 40, 60);
-  ExpectScene(renderer.VisibleRink(),
+  renderer_.RepaintFromRetained(QRect(0, 0, 240, 400));
+  renderer_.DrawMallet(1, 40, 60, 40, 60);
+  ExpectScene(renderer_.VisibleRink(),
               {MalletAt(0, 105, 345), MalletAt(1, 105, 25), PuckAt(110, 190), MalletAt(1, 25, 45)});
 }
 
@@ -252,55 +253,55 @@ TEST_F(RinkRendererTest, RedrawRinkStacksThePuckOverMallet1OverMallet0AtSubStepP
   model.mallets[1].SubY = 200;
   model.puck.X = 110;
   model.puck.Y = 212;
-  renderer.RedrawRink(model);
-  ExpectScene(renderer.VisibleRink(),
+  renderer_.RedrawRink(model);
+  ExpectScene(renderer_.VisibleRink(),
               {MalletAt(0, 85, 185), MalletAt(1, 105, 185), PuckAt(100, 202)});
   // The three overlap: each layer shows where it is on top.
-  EXPECT_EQ(Pixel(renderer.VisibleRink(), 110, 212), SpritePixel(PuckAt(100, 202), 110, 212));
-  EXPECT_EQ(Pixel(renderer.VisibleRink(), 110, 195), SpritePixel(MalletAt(1, 105, 185), 110, 195));
-  EXPECT_EQ(Pixel(renderer.VisibleRink(), 90, 195), SpritePixel(MalletAt(0, 85, 185), 90, 195));
-  EXPECT_EQ(renderer.DrawnPuck().y, 212.0f);
+  EXPECT_EQ(Pixel(renderer_.VisibleRink(), 110, 212), SpritePixel(PuckAt(100, 202), 110, 212));
+  EXPECT_EQ(Pixel(renderer_.VisibleRink(), 110, 195), SpritePixel(MalletAt(1, 105, 185), 110, 195));
+  EXPECT_EQ(Pixel(renderer_.VisibleRink(), 90, 195), SpritePixel(MalletAt(0, 85, 185), 90, 195));
+  EXPECT_EQ(renderer_.DrawnPuck().y, 212.0f);
   // The retained image is the reset scene's alone.
-  EXPECT_EQ(Pixel(renderer.RetainedImage(), 110, 212), White);
+  EXPECT_EQ(Pixel(renderer_.RetainedImage(), 110, 212), White);
 }
 
 TEST_F(RinkRendererTest, DrawOnTheBackBufferRestoresNothingAndLeavesTheScreenAlone) {
   Reset();
-  renderer.Changed().Clear();
-  const QImage screen = renderer.VisibleRink().copy();
-  renderer.DrawPuckOn(Surface::BackBuffer, 245, 440);
-  renderer.DrawMalletOn(1, 30, 30, Surface::BackBuffer);
-  EXPECT_EQ(renderer.VisibleRink(), screen);
-  EXPECT_TRUE(renderer.Changed().Empty());
-  EXPECT_EQ(renderer.DrawnPuck().x, 245.0f);
-  EXPECT_EQ(Pixel(renderer.BackBuffer(), 245, 440), SpritePixel(PuckAt(235, 430), 245, 440));
-  EXPECT_EQ(Pixel(renderer.BackBuffer(), 30, 30), SpritePixel(MalletAt(1, 15, 15), 30, 30));
+  renderer_.Changed().Clear();
+  const QImage screen = renderer_.VisibleRink().copy();
+  renderer_.DrawPuckOn(Surface::BackBuffer, 245, 440);
+  renderer_.DrawMalletOn(1, 30, 30, Surface::BackBuffer);
+  EXPECT_EQ(renderer_.VisibleRink(), screen);
+  EXPECT_TRUE(renderer_.Changed().Empty());
+  EXPECT_EQ(renderer_.DrawnPuck().x, 245.0f);
+  EXPECT_EQ(Pixel(renderer_.BackBuffer(), 245, 440), SpritePixel(PuckAt(235, 430), 245, 440));
+  EXPECT_EQ(Pixel(renderer_.BackBuffer(), 30, 30), SpritePixel(MalletAt(1, 15, 15), 30, 30));
   // The rest of the earlier scene is still in the back buffer.
-  EXPECT_EQ(Pixel(renderer.BackBuffer(), 120, 200), Pixel(renderer.VisibleRink(), 120, 200));
+  EXPECT_EQ(Pixel(renderer_.BackBuffer(), 120, 200), Pixel(renderer_.VisibleRink(), 120, 200));
 }
 
 TEST_F(RinkRendererTest, DrawPuckOnTheVisibleRinkDoesNotRestore) {
   Reset();
-  renderer.DrawPuckOn(Surface::VisibleRink, 60, 60);
-  renderer.DrawPuckOn(Surface::VisibleRink, 60, 80);
-  ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
-                                       PuckAt(110, 190), PuckAt(50, 50), PuckAt(50, 70)});
+  renderer_.DrawPuckOn(Surface::VisibleRink, 60, 60);
+  renderer_.DrawPuckOn(Surface::VisibleRink, 60, 80);
+  ExpectScene(renderer_.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
+                                        PuckAt(110, 190), PuckAt(50, 50), PuckAt(50, 70)});
 }
 
 TEST_F(RinkRendererTest, DrawFaceOffClearsToTheRetainedImageAndDrawsInPlace) {
   Reset();
   RinkModel model = MatchStart();
   // Play has moved things about on screen.
-  renderer.DrawPuck(40, 40);
-  renderer.DrawMallet(0, 200, 250, model.mallets[0].X, model.mallets[0].Y);
+  renderer_.DrawPuck(40, 40);
+  renderer_.DrawMallet(0, 200, 250, model.mallets[0].X, model.mallets[0].Y);
   // Face-off: puck back on the spot, the player's mallet where play left it.
   model.mallets[0].X = model.mallets[0].SubX = 200;
   model.mallets[0].Y = model.mallets[0].SubY = 250;
-  renderer.DrawFaceOff(model);
-  ExpectScene(renderer.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
-                                       PuckAt(110, 190), MalletAt(0, 185, 235)});
+  renderer_.DrawFaceOff(model);
+  ExpectScene(renderer_.VisibleRink(), {MalletAt(0, 105, 345), MalletAt(1, 105, 25),
+                                        PuckAt(110, 190), MalletAt(0, 185, 235)});
   for (int y = 0; y < 453; y += 7) {
-    for (int x = 0; x < 250; x += 3) ASSERT_EQ(Pixel(renderer.BackBuffer(), x, y), White);
+    for (int x = 0; x < 250; x += 3) ASSERT_EQ(Pixel(renderer_.BackBuffer(), x, y), White);
   }
 }
 
@@ -308,40 +309,40 @@ TEST_F(RinkRendererTest, DrawFaceOffLeavesAPlayerMalletAtTheOriginUndrawn) {
   Reset();
   RinkModel model = MatchStart();
   model.mallets[0] = Mallet{};
-  renderer.DrawFaceOff(model);
-  EXPECT_TRUE(SameRink(renderer.VisibleRink(), renderer.RetainedImage()));
+  renderer_.DrawFaceOff(model);
+  EXPECT_TRUE(SameRink(renderer_.VisibleRink(), renderer_.RetainedImage()));
 }
 
 TEST_F(RinkRendererTest, RepaintFromRetainedRestoresOnlyTheRectangleClippedToTheRink) {
   Reset();
-  renderer.DrawPuck(60, 300);
-  renderer.DrawPuck(61, 300);
-  const QImage before = renderer.VisibleRink().copy();
-  renderer.Changed().Clear();
-  renderer.RepaintFromRetained(QRect(55, 280, 300, 10));  // reaches past the right edge
+  renderer_.DrawPuck(60, 300);
+  renderer_.DrawPuck(61, 300);
+  const QImage before = renderer_.VisibleRink().copy();
+  renderer_.Changed().Clear();
+  renderer_.RepaintFromRetained(QRect(55, 280, 300, 10));  // reaches past the right edge
   for (int y = 270; y < 320; ++y) {
     for (int x = 0; x < 240; ++x) {
       const bool inside = y >= 280 && y < 290 && x >= 55;
-      const QImage& from = inside ? renderer.RetainedImage() : before;
-      ASSERT_EQ(Pixel(renderer.VisibleRink(), x, y), Pixel(from, x, y)) << x << "," << y;
+      const QImage& from = inside ? renderer_.RetainedImage() : before;
+      ASSERT_EQ(Pixel(renderer_.VisibleRink(), x, y), Pixel(from, x, y)) << x << "," << y;
     }
   }
-  ASSERT_EQ(renderer.Changed().Rects().size(), 1u);
-  EXPECT_EQ(renderer.Changed().Rects()[0], QRect(55, 280, 185, 10));
+  ASSERT_EQ(renderer_.Changed().Rects().size(), 1u);
+  EXPECT_EQ(renderer_.Changed().Rects()[0], QRect(55, 280, 185, 10));
 }
 
 TEST_F(RinkRendererTest, ReportsTheChangedRectanglesOfTheVisibleRinkOnly) {
   Reset();
-  renderer.Changed().Clear();
-  renderer.DrawPuck(5, 100);  // restores the spot at 110,190; draws at -5,90, clipped
-  const auto rects = renderer.Changed().Rects();
+  renderer_.Changed().Clear();
+  renderer_.DrawPuck(5, 100);  // restores the spot at 110,190; draws at -5,90, clipped
+  const auto rects = renderer_.Changed().Rects();
   ASSERT_EQ(rects.size(), 2u);
   EXPECT_EQ(rects[0], QRect(110, 190, 20, 20));
   EXPECT_EQ(rects[1], QRect(0, 90, 15, 20));
-  renderer.Changed().Clear();
-  renderer.ResetRinkImage(MatchStart());
-  ASSERT_EQ(renderer.Changed().Rects().size(), 1u);
-  EXPECT_EQ(renderer.Changed().Rects()[0], QRect(0, 0, 240, 400));
+  renderer_.Changed().Clear();
+  renderer_.ResetRinkImage(MatchStart());
+  ASSERT_EQ(renderer_.Changed().Rects().size(), 1u);
+  EXPECT_EQ(renderer_.Changed().Rects()[0], QRect(0, 0, 240, 400));
 }
 
 TEST(DirtyRects, MergesIntoOneBoundingRectangleWhenFull) {

@@ -100,11 +100,11 @@ class Runner {
       model_.target = PlayerTarget{x, y};
     } else if (command == "intent") {
       Expect(t, 6, "intent TX TY MOVING FAST READY ARRIVAL");
-      constexpr double lo = std::numeric_limits<std::int32_t>::min();
-      constexpr double hi = std::numeric_limits<std::int32_t>::max();
+      constexpr double Lo = std::numeric_limits<std::int32_t>::min();
+      constexpr double Hi = std::numeric_limits<std::int32_t>::max();
       OpponentIntent intent;
-      intent.TargetX = static_cast<std::int32_t>(Whole(t[1], lo, hi, "TX"));
-      intent.TargetY = static_cast<std::int32_t>(Whole(t[2], lo, hi, "TY"));
+      intent.TargetX = static_cast<std::int32_t>(Whole(t[1], Lo, Hi, "TX"));
+      intent.TargetY = static_cast<std::int32_t>(Whole(t[2], Lo, Hi, "TY"));
       intent.Moving = Flag(t[3], "MOVING");
       intent.Fast = Flag(t[4], "FAST");
       intent.StrikeReady = Flag(t[5], "READY");

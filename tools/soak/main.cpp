@@ -34,7 +34,7 @@ int Usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
   skorvane::soak::SoakConfig config;
-  config.Seed =
+  config.seed =
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
       1000000007u;
   for (int i = 1; i < argc; ++i) {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     unsigned long long n = 0;
     if (arg == "--no-chaos") {
-      config.Chaos = false;
+      config.chaos = false;
       continue;
     }
     if (arg == "--help" || arg == "-h") {
@@ -53,33 +53,33 @@ int main(int argc, char** argv) {
     ++i;
     if (arg == "--seconds") {
       if (n == 0 || n > 86400) return Usage("--seconds must be 1..86400");
-      config.Seconds = static_cast<double>(n);
+      config.seconds = static_cast<double>(n);
     } else if (arg == "--seed") {
-      config.Seed = n;
+      config.seed = n;
     } else if (arg == "--first-run") {
-      config.FirstRun = n;
+      config.firstRun = n;
     } else if (arg == "--runs") {
-      config.Runs = n;
+      config.runs = n;
     } else {
       return Usage("unknown argument '" + arg + "'");
     }
   }
-  std::printf("soak: seed %llu, up to %.0f s\n", static_cast<unsigned long long>(config.Seed),
-              config.Seconds);
+  std::printf("soak: seed %llu, up to %.0f s\n", static_cast<unsigned long long>(config.seed),
+              config.seconds);
   std::fflush(stdout);
   const skorvane::soak::SoakReport report = skorvane::soak::RunSoak(config);
-  const double seconds = report.Seconds > 0 ? report.Seconds : 1e-9;
+  const double seconds = report.seconds > 0 ? report.seconds : 1e-9;
   std::printf(
       "soak: %llu runs, %llu matches (%llu wins, %llu defeats, %llu time-ups, %llu new records), "
       "%llu ticks in %.1f s: %.0f matches/s, %.0f ticks/s\n",
-      static_cast<unsigned long long>(report.Runs), static_cast<unsigned long long>(report.matches),
+      static_cast<unsigned long long>(report.runs), static_cast<unsigned long long>(report.matches),
       static_cast<unsigned long long>(report.wins), static_cast<unsigned long long>(report.defeats),
       static_cast<unsigned long long>(report.timeUps),
-      static_cast<unsigned long long>(report.NewRecords),
-      static_cast<unsigned long long>(report.ticks), report.Seconds,
+      static_cast<unsigned long long>(report.newRecords),
+      static_cast<unsigned long long>(report.ticks), report.seconds,
       static_cast<double>(report.matches) / seconds, static_cast<double>(report.ticks) / seconds);
-  if (report.Violation) {
-    std::fputs(report.Violation->c_str(), stdout);
+  if (report.violation) {
+    std::fputs(report.violation->c_str(), stdout);
     return 1;
   }
   std::printf("soak: every invariant held\n");

@@ -344,8 +344,8 @@ void CheckRecords(HeadlessGame& game, const Records& before, std::int16_t level,
       newRecord = true;
     }
   }
-  if (!(game.Book().records() == expected)) {
-    throw Broken{"level " + std::to_string(level) + " record is '" + game.Book().records()[level] +
+  if (!(game.Book().All() == expected)) {
+    throw Broken{"level " + std::to_string(level) + " record is '" + game.Book().All()[level] +
                  "', expected '" + expected[level] + "'"};
   }
   if (newRecord && !(LoadRecords(HeadlessGame::ProgramFolder, game.Files()) == expected)) {
@@ -387,18 +387,18 @@ SoakReport RunSoak(const SoakConfig& config) {
   auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   };
-  for (std::uint64_t r = 0; r < config.Runs && elapsed() < config.Seconds; ++r) {
-    const std::uint64_t run = config.FirstRun + r;
-    const std::uint64_t runSeed = MixSeed(config.Seed, run);
+  for (std::uint64_t r = 0; r < config.runs && elapsed() < config.seconds; ++r) {
+    const std::uint64_t run = config.firstRun + r;
+    const std::uint64_t runSeed = MixSeed(config.seed, run);
     HeadlessGame game(MixSeed(runSeed, 0), StyleFor(MixSeed(runSeed, 1)), MixSeed(runSeed, 2));
-    Checker checker(MixSeed(runSeed, 3), config.Chaos, config.BeforeEachTick);
-    ++report.Runs;
-    for (int match = 0; match < config.MatchesPerRun; ++match) {
+    Checker checker(MixSeed(runSeed, 3), config.chaos, config.beforeEachTick);
+    ++report.runs;
+    for (int match = 0; match < config.matchesPerRun; ++match) {
       const auto level =
           static_cast<std::int16_t>((run + static_cast<std::uint64_t>(match)) % LevelCount);
       try {
         game.SetLevel(level);
-        const Records before = game.Book().records();
+        const Records before = game.Book().All();
         checker.StartMatch();
         const MatchOutcome outcome = game.PlayMatch(&checker);
         CheckOutcome(outcome, checker.Endings());
@@ -409,22 +409,22 @@ SoakReport RunSoak(const SoakConfig& config) {
         report.wins += outcome.end == MatchEnd::Win;  // never stalled: CheckOutcome
         report.defeats += outcome.end == MatchEnd::Defeat;
         report.timeUps += outcome.end == MatchEnd::TimeUp;
-        report.NewRecords += newRecord;
+        report.newRecords += newRecord;
       } catch (const Broken& broken) {
         std::ostringstream text;
         text << "soak: invariant broken: " << broken.what << "\n"
-             << "  seed " << config.Seed << ", run " << run << ", level " << level << ", match "
+             << "  seed " << config.seed << ", run " << run << ", level " << level << ", match "
              << match << " of the run, tick " << game.TicksSoFar() << " of the run\n"
-             << "  rerun: soak_headless --seed " << config.Seed << " --first-run " << run
-             << " --runs 1" << (config.Chaos ? "" : " --no-chaos") << "\n"
+             << "  rerun: soak_headless --seed " << config.seed << " --first-run " << run
+             << " --runs 1" << (config.chaos ? "" : " --no-chaos") << "\n"
              << checker.Script(game);
-        report.Violation = text.str();
-        report.Seconds = elapsed();
+        report.violation = text.str();
+        report.seconds = elapsed();
         return report;
       }
     }
   }
-  report.Seconds = elapsed();
+  report.seconds = elapsed();
   return report;
 }
 

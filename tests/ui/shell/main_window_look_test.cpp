@@ -77,7 +77,7 @@ TEST_F(MainWindowLookTest, TheWindowIconComesAtEachDrawnSize) {
 TEST_F(MainWindowLookTest, MaximisedTheGameShowsAtTheLargestZoomThatFitsCentredInBlue) {
   MainWindow& main = window_.Window();
   const QSize normal = main.size();
-  const QColor Blue(0, 0, 255), Navy(0, 0, 128);
+  const QColor blue(0, 0, 255), navy(0, 0, 128);
 
   main.showMaximized();
   ASSERT_TRUE(testing::ProcessUntil([&] { return main.width() > normal.width() + 50; }));
@@ -99,9 +99,9 @@ TEST_F(MainWindowLookTest, MaximisedTheGameShowsAtTheLargestZoomThatFitsCentredI
   EXPECT_LE(std::abs(shown.center().x() - below.center().x()), 1);
   EXPECT_LE(std::abs(shown.center().y() - below.center().y()), 1);
   const QImage image = main.grab().toImage();
-  EXPECT_EQ(QColor(image.pixel(shown.left() - 2, shown.center().y())), Blue);
-  EXPECT_EQ(QColor(image.pixel(shown.right() + 2, shown.center().y())), Blue);
-  EXPECT_EQ(QColor(image.pixel(shown.left() + 4 * zoom, shown.top() + 100 * zoom)), Navy);
+  EXPECT_EQ(QColor(image.pixel(shown.left() - 2, shown.center().y())), blue);
+  EXPECT_EQ(QColor(image.pixel(shown.right() + 2, shown.center().y())), blue);
+  EXPECT_EQ(QColor(image.pixel(shown.left() + 4 * zoom, shown.top() + 100 * zoom)), navy);
   // The rink's own pixel under the pointer: 10 x 20 rink pixels in.
   const QPoint rink = window_.Rink().mapTo(&main, QPoint(0, 0));
   EXPECT_EQ(rink, shown.topLeft() + QPoint(40, 16) * zoom);
@@ -112,7 +112,7 @@ TEST_F(MainWindowLookTest, MaximisedTheGameShowsAtTheLargestZoomThatFitsCentredI
   const QImage back = main.grab().toImage();
   for (int y = menu; y < back.height(); y += 5) {
     for (int x = 0; x < back.width(); x += 5)
-      ASSERT_NE(QColor(back.pixel(x, y)), Blue) << x << "," << y;
+      ASSERT_NE(QColor(back.pixel(x, y)), blue) << x << "," << y;
   }
 }
 

@@ -90,7 +90,7 @@ TEST(RecordsFromTheFileTest, EmptyValuesAndCrOnlyLinesAreListedAsTheFileHoldsThe
   file.write("[RECORDS]\rLEVEL0=\rLEVEL1= \t \rLEVEL2=7-3  1:23 Mac\r");
   file.close();
   GameShell& window = shell.Open();
-  RecordsWindow dialog(window.RecordsBook().records(), window.Window());
+  RecordsWindow dialog(window.RecordsBook().All(), window.Window());
   EXPECT_EQ(Lines(dialog.List()),
             (QStringList{"Lv0 : ", "Lv1 : ", "Lv2 : 7-3  1:23 Mac", "Lv3 : NO RECORD",
                          "Lv4 : NO RECORD", "Lv5 : NO RECORD"}));

@@ -183,12 +183,12 @@ TEST_F(ReplayViewerTest, AReplayOfARecordPlaysToItsEndWithoutWritingTheRecords) 
   const QString records = harness_.Folder() + QStringLiteral("/SKORVANE.INI");
   ASSERT_FALSE(QFile::exists(records));
   const Shown before = Now();
-  const Records kept = game_->RecordsBook().records();
+  const Records kept = game_->RecordsBook().All();
   Watch(path, 50, [this] {
     for (int i = 0; i < 4; ++i) QTest::keyClick(&game_->Window(), Qt::Key_Right);
   });
   EXPECT_FALSE(QFile::exists(records));
-  EXPECT_EQ(game_->RecordsBook().records(), kept);
+  EXPECT_EQ(game_->RecordsBook().All(), kept);
   ExpectAsBefore(before);
 }
 
