@@ -7,6 +7,8 @@
 // re-entered: a call that falls due while the handler still runs (waiting in a
 // modal box it opened) is dropped, not queued.
 
+#include <cstdint>
+
 namespace skorvane {
 
 class Timer {
@@ -17,8 +19,8 @@ class Timer {
 };
 
 // The intervals the shell gives the three match timers.
-inline constexpr int SimulationIntervalMs = 25;   // simulationTimer
-inline constexpr int CountdownIntervalMs = 1000;  // countdownTimer
-inline constexpr int ClockIntervalMs = 1000;      // clockTimer
+inline constexpr std::int64_t SimulationIntervalMs = 25;   // simulationTimer
+inline constexpr std::int64_t CountdownIntervalMs = 1000;  // countdownTimer
+inline constexpr std::int64_t ClockIntervalMs = 1000;      // clockTimer
 
 }  // namespace skorvane

@@ -98,7 +98,7 @@ class TunedOpponent {
   // Ready at an interception point: strike at a puck that comes in steeply
   // within the strike zone.
   void ConsiderStrike() {
-    if (puck_.Y >= AttackLine(profile_)) {
+    if (D(puck_.Y) >= AttackLine(profile_)) {
       intent_.Moving = false;
       intent_.Fast = false;
       return;

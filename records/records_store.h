@@ -29,7 +29,7 @@ inline constexpr std::string_view RecordsSection = "RECORDS";
 inline constexpr std::size_t MaxRecordBytes = 49;
 // A records file larger than this is not ours: it is not read, and a save
 // leaves it alone rather than rewrite what it could not read.
-inline constexpr std::size_t MaxRecordsFileBytes = 4u * 1024u * 1024u;
+inline constexpr std::size_t MaxRecordsFileBytes = std::size_t{4} * 1024 * 1024;
 
 // The six record texts, indexed by level 0..5.
 struct Records {

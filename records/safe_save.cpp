@@ -8,7 +8,7 @@ namespace skorvane {
 namespace {
 
 // More than any records file holds; an in-place write keeps a copy of this much.
-constexpr std::size_t MaxInPlaceBytes = 16u * 1024u * 1024u;
+constexpr std::size_t MaxInPlaceBytes = std::size_t{16} * 1024 * 1024;
 
 // Writes `bytes` as the whole of the existing file at `target`.
 SaveResult Overwrite(FileAccess& files, const std::string& target, std::string_view bytes) {

@@ -10,7 +10,7 @@
 
 namespace skorvane::replay {
 
-ReplayShelf::ReplayShelf(std::string recordsFolder, FileAccess& files)
+ReplayShelf::ReplayShelf(const std::string& recordsFolder, FileAccess& files)
     : folder_(recordsFolder.empty() ? std::string()
                                     : AppFilePath(recordsFolder, ReplaysFolderName)),
       files_(files) {}

@@ -26,7 +26,7 @@ inline constexpr const char* LastReplayName = "last.replay";
 class ReplayShelf {
  public:
   // `recordsFolder` is the folder of the records file; empty keeps nothing.
-  ReplayShelf(std::string recordsFolder, FileAccess& files);
+  ReplayShelf(const std::string& recordsFolder, FileAccess& files);
 
   // Keeps the finished match as the last one, and as its level's when it set
   // a record.

@@ -32,7 +32,7 @@
 namespace skorvane::replay {
 
 // Larger files are not replays this program wrote.
-inline constexpr std::size_t MaxReplayBytes = 256u * 1024u * 1024u;
+inline constexpr std::size_t MaxReplayBytes = std::size_t{256} * 1024 * 1024;
 
 std::string WriteReplayText(const Replay& replay);
 

@@ -33,7 +33,7 @@ constexpr std::int32_t IntentMinY = 10, IntentMaxY = 200;  // a puck above the c
 
 // The name entry's line takes at most 32767 UTF-16 units, each at most three
 // bytes of UTF-8.
-constexpr std::size_t MaxNameBytes = 3 * 32767;
+constexpr std::size_t MaxNameBytes = std::size_t{3} * 32767;
 
 bool Same(float a, float b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);

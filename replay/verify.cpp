@@ -48,11 +48,10 @@ bool ReadReplayFile(const std::string& path, std::string& bytes, std::string& er
   }
   // Only to say why: what is at the path now, looked at without opening it.
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    error = std::strerror(errno);
-  } else if (!S_ISREG(info.st_mode)) {
+  const bool found = ::stat(path.c_str(), &info) == 0;
+  if (found && !S_ISREG(info.st_mode)) {
     error = "not a regular file";
-  } else if (::access(path.c_str(), R_OK) != 0) {
+  } else if (!found || ::access(path.c_str(), R_OK) != 0) {
     error = std::strerror(errno);
   } else {
     error = "it could not be read";

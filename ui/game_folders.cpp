@@ -54,7 +54,7 @@ std::string CleanJoin(const std::string& folder, const std::string& name) {
 }  // namespace
 
 QString GameDataFolder(const QString& programFolder) {
-  const QString shared =
+  QString shared =
       QDir::cleanPath(QDir(programFolder).filePath(QString::fromLatin1(DataFolderBesideProgram)));
   if (QFileInfo(shared).isDir()) return shared;
   return programFolder;

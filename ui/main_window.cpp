@@ -434,7 +434,8 @@ void MainWindow::BuildViewMenu() {
   });
 
   // The pause keys, wherever the focus is in the window.
-  const auto key = [this](const char* name, QList<QKeySequence> keys, MatchInput input) {
+  const auto key = [this](const char* name, const QList<QKeySequence>& keys,
+                          const MatchInput& input) {
     auto* action = new QAction(this);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcuts(keys);

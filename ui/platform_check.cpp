@@ -91,6 +91,7 @@ std::string PlatformProblem(const PlatformRequest& request,
            " names no platform plugin" + there;
   }
   std::vector<std::string> quoted;
+  quoted.reserve(names.size());
   for (const std::string& name : names) quoted.push_back("'" + Printable(name) + "'");
   if (names.size() == 1) {
     return "skorvane: the platform plugin " + quoted.front() + by +

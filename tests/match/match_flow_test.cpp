@@ -248,7 +248,7 @@ TEST_F(MatchFlowTest, AWholeMatchPlaysOutInVirtualTime) {
         MovePointer(rig_.match, Surface::VisibleRink, rig_.model.puck.X, 365);
         return rig_.Phase() == "Idle";
       },
-      60 * 60'000, SimulationIntervalMs);
+      std::int64_t{60} * 60'000, SimulationIntervalMs);
   ASSERT_TRUE(over);
   ASSERT_FALSE(rig_.boxes.shown.empty());
   const std::string& last = rig_.boxes.shown.back();

@@ -124,7 +124,7 @@ TEST_P(PlantedLinkCases, AreNeverFollowedAndLeaveTheRootOnlyFolderAsItWas) {
   Records records;
   records[0] = "7-0  2:00 Root";
   EXPECT_EQ(SaveRecords(records, folder, files_), GetParam().expected);
-  const std::string kept = vaultBefore[0];
+  const std::string& kept = vaultBefore[0];
   EXPECT_EQ(Read("vault/" + kept), Secret);
   EXPECT_EQ(Names("vault"), vaultBefore) << "a temporary, kept or lock file was made there";
   // A start-up's clean-up does not go there either.

@@ -376,8 +376,8 @@ TEST_F(RecordsFile, HugeFileIsNeitherReadNorOverwritten) {
 }
 
 TEST_F(RecordsFile, VeryLongLinesWithinTheLimitLoad) {
-  WriteFile("[RECORDS]\nLEVEL0=" + std::string(3 * 1024 * 1024, 'x') + "\nLEVEL1=7-1  0:10 Bo\n" +
-            std::string(512 * 1024, '['));
+  WriteFile("[RECORDS]\nLEVEL0=" + std::string(std::size_t{3} * 1024 * 1024, 'x') +
+            "\nLEVEL1=7-1  0:10 Bo\n" + std::string(std::size_t{512} * 1024, '['));
   const Records records = LoadRecords(folder_, files_);
   EXPECT_EQ(records[0], std::string(MaxRecordBytes, 'x'));
   EXPECT_EQ(records[1], "7-1  0:10 Bo");

@@ -62,7 +62,7 @@ class RecordedRig {
   }
 
   // Plays on until the match is idle again or `limitMs` have passed.
-  void RunToIdle(std::int64_t limitMs = 20 * 60 * 1000) {
+  void RunToIdle(std::int64_t limitMs = std::int64_t{20} * 60 * 1000) {
     kit_.scheduler.AdvanceUntil(
         [this] { return game_.Match().State().PlayState == PlayStatus::Idle; }, limitMs);
   }

@@ -334,7 +334,7 @@ Replay RecordedFromIdle() {
   rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig.Scheduler().Advance(5000);
   rig.Recorder().Apply(LevelCommand{2});
-  const Replay replay = rig.kept.at(1);
+  Replay replay = rig.kept.at(1);
   EXPECT_TRUE(Is<ButtonPress>(replay.events.front()));
   // Begun after a whole match: a mallet still has the velocity of its last tick.
   EXPECT_TRUE(replay.start.model.mallets[0].Speed != 0 || replay.start.model.mallets[1].Speed != 0);
@@ -351,7 +351,7 @@ Replay RecordedByStartInAMatch() {
   rig.Recorder().Apply(StartCommand{});
   rig.Scheduler().Advance(3000);
   rig.Recorder().Apply(LevelCommand{3});
-  const Replay replay = rig.kept.at(1);
+  Replay replay = rig.kept.at(1);
   EXPECT_TRUE(Is<StartCommand>(replay.events.front()));
   EXPECT_NE(replay.start.match.PlayState, PlayStatus::Idle);
   return replay;

@@ -38,7 +38,7 @@ class VerifyReplayTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = (folder_ / name).string();
+    std::string path = (folder_ / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -100,10 +100,8 @@ const std::string Hostile[] = {
     "\nPROVED: fake line",
     "\x1B[2J\x1B[H",
     "\x1B]0;owned\x07",
-    "\xC2\x9B"
-    "31mred",
-    "\xE2\x80\xAE"
-    "DEVORP TON",
+    "\u009B31mred",
+    "\u202EDEVORP TON",
     "\x7F\xFF"};
 
 TEST_F(VerifyReplayTest, TextsOfTheFileNeverForgeAVerdictNorDriveTheTerminal) {

@@ -210,6 +210,7 @@ TEST(CommandLineForQt, QtGetsTheProgramsNameAndTheArgumentsThatAreNotOursInOrder
   std::vector<std::string> words = {"skorvane", "-platform", "xcb",    "--seed", "3",
                                     "--scale",  "2",         "-style", "fusion"};
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const CommandLine line =

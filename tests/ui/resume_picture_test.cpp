@@ -90,7 +90,9 @@ class PictureRig {
     return "";
   }
 
-  static int Corner(float v, int r) { return static_cast<int>(std::nearbyint(v - r)); }
+  static int Corner(float v, int r) {
+    return static_cast<int>(std::nearbyint(v - static_cast<float>(r)));
+  }
 
   headless::HeadlessKit kit;
   VirtualScheduler& scheduler = kit.scheduler;

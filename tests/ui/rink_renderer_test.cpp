@@ -84,7 +84,9 @@ TEST_F(RinkRendererTest, ResetRinkImageLeavesTheResetSceneInTheRetainedImageAndO
   renderer_.ResetRinkImage(model);
   const auto& m0 = model.mallets[0];
   const auto& m1 = model.mallets[1];
-  const auto corner = [](float v, int r) { return static_cast<int>(std::nearbyint(v - r)); };
+  const auto corner = [](float v, int r) {
+    return static_cast<int>(std::nearbyint(v - static_cast<float>(r)));
+  };
   const std::initializer_list<Drawn> scene = {
       MalletAt(0, corner(m0.SubX, 15), corner(m0.SubY, 15)),
       MalletAt(1, corner(m1.SubX, 15), corner(m1.SubY, 15)),

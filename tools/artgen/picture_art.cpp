@@ -221,7 +221,7 @@ void PaintOwl(QPainter& p, double shut) {
     }
     // The eye's ring fades as the lid comes down: a shut eye has none.
     QColor ring = featherDark;
-    ring.setAlphaF(1.0 - shut);
+    ring.setAlphaF(static_cast<float>(1.0 - shut));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(ring, 0.8));
     p.drawPath(eye);

@@ -53,7 +53,7 @@ class TickObserver {
 class HeadlessGame final : private MatchWatcher {
  public:
   // A match that has not ended after this much virtual time is stalled.
-  static constexpr std::int64_t MatchLimitMs = 20 * 60 * 1000;
+  static constexpr std::int64_t MatchLimitMs = std::int64_t{20} * 60 * 1000;
 
   HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint64_t playerSeed,
                std::string playerName = "Headless");

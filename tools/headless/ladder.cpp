@@ -1,5 +1,6 @@
 #include "headless/ladder.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace skorvane::headless {
@@ -58,7 +59,7 @@ std::string Format(const char* format, double value) {
 }
 
 std::string ClockText(double seconds) {
-  const long whole = static_cast<long>(seconds + 0.5);
+  const long whole = std::lround(seconds);
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%ld:%02ld", whole / 60, whole % 60);
   return buffer;

@@ -140,6 +140,7 @@ std::vector<qreal> CharacterPositions(const QString& text, const QFont& font) {
   line.setLineWidth(10000);
   layout.endLayout();
   std::vector<qreal> x;
+  x.reserve(static_cast<std::size_t>(text.size()));
   for (int i = 0; i < text.size(); ++i) x.push_back(line.cursorToX(i));
   return x;
 }

@@ -219,7 +219,7 @@ TEST(RecordsLost, AreSaidOnceInTheCaptionABoxAndOnStandardErrorAndNothingMoreIsS
   GameShell& game = shell.Open([&](ShellOptions& options) {
     options.recordsCheck = [&] {
       ++asked;
-      return lost;
+      return QString(lost);
     };
   });
   ASSERT_TRUE(testing::ProcessUntil([&] { return script.Done(); }));

@@ -55,7 +55,7 @@ class ReplayViewerTest : public ::testing::Test {
   void SetUp() override { game_ = &harness_.Open(); }
 
   std::string Keep(const replay::Replay& replay) {
-    const std::string path = game_->Replays().LastPath();
+    std::string path = game_->Replays().LastPath();
     std::filesystem::create_directories(game_->Replays().Folder());
     std::ofstream(path, std::ios::binary) << replay::WriteReplayText(replay);
     return path;
@@ -285,7 +285,8 @@ TEST(ReplayInTheGame, AWinThatSetsARecordIsKeptWithTheNameTypedAndReplaysTickFor
   for (int match = 0; match < 12 && !std::filesystem::exists(recordPath); ++match) {
     game.Inputs().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
     noteTurnedOn();
-    for (long t = 1; game.Match().State().PlayState != PlayStatus::Idle && t < 20 * 60 * 40; ++t) {
+    for (long t = 1; game.Match().State().PlayState != PlayStatus::Idle && t < long{20} * 60 * 40;
+         ++t) {
       now += SimulationIntervalMs;
       const Puck& puck = game.GameState().Model().puck;
       game.Inputs().Apply(PointerMove{.over = Surface::VisibleRink,
