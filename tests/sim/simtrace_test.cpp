@@ -160,7 +160,7 @@ TEST(SimtraceCommand, ExitStatusAndMessagesComeFromTheRealProgram) {
   const fs::path dir = fs::temp_directory_path() / ("simtrace_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "bad.script") << "level 2\ntick 1\nnope\n";
-  const std::string command = std::string("\"") + SIMTRACE_EXE + "\" < \"" +
+  const std::string command = std::string(SKORVANE_TOOL_RUNNER) + "\"" + SIMTRACE_EXE + "\" < \"" +
                               (dir / "bad.script").string() + "\" > \"" + (dir / "out").string() +
                               "\" 2> \"" + (dir / "err").string() + "\"";
   const int raw = std::system(command.c_str());
