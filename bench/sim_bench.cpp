@@ -31,7 +31,7 @@ struct Snapshot {
 
 // States taken from real play at the level: a served puck, a pointer sweeping
 // the player's half, a face-off after every goal.
-std::vector<Snapshot> RecordPlay(std::int16_t level, int ticks) {
+std::vector<Snapshot> RecordPlay(int level, int ticks) {
   std::vector<Snapshot> states;
   states.reserve(ticks);
   RinkModel model;
@@ -78,7 +78,7 @@ BENCHMARK(BM_StepSimulationQuiet);
 
 // A busy tick: one state of real play, restored and stepped.
 void BM_StepSimulationBusy(benchmark::State& state) {
-  const std::int16_t level = static_cast<std::int16_t>(state.range(0));
+  const int level = static_cast<int>(state.range(0));
   const std::vector<Snapshot> play = RecordPlay(level, 4096);
   NoDrawing drawing;
   SilentHooks sounds;
@@ -96,7 +96,7 @@ void BM_StepSimulationBusy(benchmark::State& state) {
 BENCHMARK(BM_StepSimulationBusy)->DenseRange(0, 5)->ArgName("level");
 
 void BM_MoveOpponent(benchmark::State& state) {
-  const std::int16_t level = static_cast<std::int16_t>(state.range(0));
+  const int level = static_cast<int>(state.range(0));
   const std::vector<Snapshot> play = RecordPlay(level, 4096);
   ClockRandom random(42);
   std::size_t i = 0;

@@ -42,7 +42,7 @@ MatchController::MatchController(RinkModel& model, OpponentIntent& intent, Match
       ports_(ports),
       hooks_{ports.drawing, ports.sounds, ports.random, *this} {}
 
-void MatchController::WriteScore(Label& label, std::int16_t score) {
+void MatchController::WriteScore(Label& label, int score) {
   label.SetText(std::to_string(score));
   label.SetColour(score >= MagentaFromGoals ? ScoreMagenta : ScoreGreen);
 }
@@ -62,7 +62,7 @@ void MatchController::ResetMatch() {
   ports_.drawing.ResetRinkImage(model_);
 
   state_.ElapsedSeconds = 0;
-  state_.MatchSeconds = MatchLengthSeconds;
+  state_.MatchSeconds = static_cast<std::int16_t>(MatchLengthSeconds);  // fits (match_state.h)
   UpdateClock();
 
   state_.OpponentScore = 0;
@@ -201,7 +201,7 @@ void MatchController::TellEnd(MatchEnd how, std::optional<std::string> record) {
                                    .record = std::move(record)});
 }
 
-std::optional<std::string> MatchController::RecordToSet(std::int16_t level) const {
+std::optional<std::string> MatchController::RecordToSet(int level) const {
   // The clock stopped at the goal, so the label holds the time left then. It
   // is the clock's own text ("m:ss", no spaces); the records' rules trim what
   // they are given anyway.
@@ -260,7 +260,7 @@ void MatchController::AnnounceGoal(Goal side) {
 }
 
 void MatchController::EndWithWin() {
-  const std::int16_t level = state_.Level;
+  const int level = state_.Level;
   if (ports_.watcher != nullptr) TellEnd(MatchEnd::Win, RecordToSet(level));
   ports_.messages.Show(std::string(WinMessageStart) + std::to_string(level) + "!");
 
@@ -318,14 +318,14 @@ void MatchController::RestoreState(const MatchState& state, std::string timeLeft
 void MatchController::Handle(RecordsCommand) { ports_.shell.OpenRecords(); }
 
 void MatchController::Handle(LevelCommand command) {
-  const std::int16_t index = command.level;
+  const int index = command.level;
   if (index < 0 || index >= LevelCount) return;  // the menu has six items
   if (index == state_.Level) return;
   // Told whether a match is in progress or not: the question's box ends what
   // stands on the rink, a match or the waiting rink, and resets it.
   TellEnd(MatchEnd::CutByLevel);
   ports_.messages.Show(LevelChangeMessage);
-  state_.Level = index;
+  state_.Level = static_cast<std::int16_t>(index);  // 0..5, checked above
   ports_.labels.levelName.SetText("Level " + std::to_string(index));
   ResetMatch();
   ports_.labels.idlePrompt.Repaint();

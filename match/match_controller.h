@@ -80,7 +80,7 @@ class MatchController final : public GoalHandler {
   void Handle(const BoxAnswered&) {}
   void Handle(const NameTyped&) {}
 
-  void WriteScore(Label& label, std::int16_t score);
+  void WriteScore(Label& label, int score);
   void SetTimeLeft(std::string text);
   void Resume();
   void ServePuck();
@@ -89,7 +89,7 @@ class MatchController final : public GoalHandler {
   void AnnounceGoal(Goal side);
   // The record a win at `level` with the score and time left as they stand
   // sets, if it beats the level's: its text before the name.
-  std::optional<std::string> RecordToSet(std::int16_t level) const;
+  std::optional<std::string> RecordToSet(int level) const;
   void TellEnd(MatchEnd how, std::optional<std::string> record = std::nullopt);
 
   RinkModel& model_;

@@ -16,7 +16,6 @@
 // A new input is one more alternative here, its handler in the match
 // controller and its word and fields in the replay's table (replay_text.cpp).
 
-#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -35,7 +34,7 @@ struct ButtonPress {  // a mouse button went down over a surface
 };
 struct StartCommand {};  // Game -> Start, F2
 struct LevelCommand {    // the Level menu's item; one outside 0..5 does nothing
-  std::int16_t level = 0;
+  int level = 0;
 };
 struct RecordsCommand {};  // Game -> Records
 struct HelpCommand {};     // Help -> Open help, F1

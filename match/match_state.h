@@ -3,6 +3,7 @@
 // countdown and clock counters and the two scores.
 
 #include <cstdint>
+#include <limits>
 
 #include "sim/levels.h"
 #include "sim/rink_model.h"
@@ -12,9 +13,12 @@ namespace skorvane {
 // The values of the play state; Running covers both the countdown and play.
 enum class PlayStatus : std::int16_t { Idle = 0, Running = 1, Paused = 2 };
 
-inline constexpr std::int16_t WinningGoals = 7;
-inline constexpr std::int16_t MagentaFromGoals = 6;
-inline constexpr std::int16_t MatchLengthSeconds = 180;
+inline constexpr int WinningGoals = 7;
+inline constexpr int MagentaFromGoals = 6;
+inline constexpr int MatchLengthSeconds = 180;
+// The match's 16-bit fields take the match length and any level as they are.
+static_assert(MatchLengthSeconds <= std::numeric_limits<std::int16_t>::max());
+static_assert(HighestLevel <= std::numeric_limits<std::int16_t>::max());
 
 struct MatchState {
   PlayStatus PlayState = PlayStatus::Idle;

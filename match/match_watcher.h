@@ -29,9 +29,9 @@ enum class MatchEnd : std::uint8_t {
 // player types is added to it).
 struct MatchEnded {
   MatchEnd how = MatchEnd::CutByStart;
-  std::int16_t level = 0;
-  std::int16_t playerScore = 0;
-  std::int16_t opponentScore = 0;
+  int level = 0;
+  int playerScore = 0;
+  int opponentScore = 0;
   std::string timeLeft{};
   std::optional<std::string> record{};
   bool operator==(const MatchEnded&) const = default;

@@ -2,8 +2,7 @@
 
 namespace skorvane {
 
-void MoveOpponent(std::int16_t level, RinkModel& model, OpponentIntent& intent,
-                  RandomSource& random) {
+void MoveOpponent(int level, RinkModel& model, OpponentIntent& intent, RandomSource& random) {
   if (level == 2) {
     MoveBalancedOpponent(model);
   } else {

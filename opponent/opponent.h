@@ -40,8 +40,7 @@ std::int32_t AttackLine(const OpponentProfile& profile);
 
 // Moves the opponent's mallet for the level: its SubX, SubY take its X, Y, then
 // X, Y move. Reads the puck; never changes it or the player's mallet.
-void MoveOpponent(std::int16_t level, RinkModel& model, OpponentIntent& intent,
-                  RandomSource& random);
+void MoveOpponent(int level, RinkModel& model, OpponentIntent& intent, RandomSource& random);
 
 void MoveTunedOpponent(const OpponentProfile& profile, RinkModel& model, OpponentIntent& intent,
                        RandomSource& random);
@@ -51,13 +50,13 @@ void MoveBalancedOpponent(RinkModel& model);
 // The opponent of one level with its memory, as the tick moves it.
 class LevelOpponent final : public OpponentMove {
  public:
-  LevelOpponent(std::int16_t level, OpponentIntent& intent) : level_(level), intent_(intent) {}
+  LevelOpponent(int level, OpponentIntent& intent) : level_(level), intent_(intent) {}
   void MoveOpponent(RinkModel& model, RandomSource& random) override {
     skorvane::MoveOpponent(level_, model, intent_, random);
   }
 
  private:
-  std::int16_t level_;
+  int level_;
   OpponentIntent& intent_;
 };
 

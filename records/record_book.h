@@ -3,7 +3,6 @@
 // level, its replacement, the better-result test, the record format and the
 // save of all six; and what the name entry does with them.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,21 +14,20 @@ class RecordBook {
  public:
   virtual ~RecordBook() = default;
   // The stored text of a level 0..5: "NO RECORD" or a record.
-  virtual std::string Text(std::int16_t level) const = 0;
-  virtual void SetText(std::int16_t level, std::string text) = 0;
+  virtual std::string Text(int level) const = 0;
+  virtual void SetText(int level, std::string text) = 0;
   // Whether a win by goalsFor to goalsAgainst with timeText ("m:ss") left
   // beats the level's stored record.
-  virtual bool IsBetter(std::int16_t level, std::int16_t goalsFor, std::int16_t goalsAgainst,
+  virtual bool IsBetter(int level, int goalsFor, int goalsAgainst,
                         std::string_view timeText) const = 0;
   // The record text without the name, e.g. "7-3  1:23".
-  virtual std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
-                             std::string_view timeText) const = 0;
+  virtual std::string Format(int goalsFor, int goalsAgainst, std::string_view timeText) const = 0;
   // Writes all six records to the records file.
   virtual void Save() = 0;
 
   // The name entry's OK: the level's new record takes the player's name as
   // typed, and all six are saved.
-  void AddName(std::int16_t level, std::string_view name) {
+  void AddName(int level, std::string_view name) {
     SetText(level, NamedRecord(Text(level), name));
     Save();
   }

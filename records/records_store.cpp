@@ -139,8 +139,7 @@ std::string_view CutToWholeCharacters(std::string_view text, std::size_t maxByte
   return text.substr(0, end);
 }
 
-std::string FormatRecord(std::int16_t goalsFor, std::int16_t goalsAgainst,
-                         std::string_view timeText) {
+std::string FormatRecord(int goalsFor, int goalsAgainst, std::string_view timeText) {
   std::string text = std::to_string(goalsFor);
   text.append("-").append(std::to_string(goalsAgainst)).append("  ");
   text.append(TrimSpaces(timeText));
@@ -151,8 +150,8 @@ bool WinSetsRecordOutright(std::string_view stored) { return stored.starts_with(
 
 bool ComparesAsNoRecord(std::string_view stored) { return RecordCharacters(stored, 1, 1) == "N"; }
 
-bool RecordIsBetter(const Records& records, std::int16_t level, std::int16_t goalsFor,
-                    std::int16_t goalsAgainst, std::string_view timeText) {
+bool RecordIsBetter(const Records& records, int level, int goalsFor, int goalsAgainst,
+                    std::string_view timeText) {
   const double newTime = TimeLeft(TrimSpaces(timeText), 1);
   const std::string& rec = records[level];
   double storedFor = 0.0;

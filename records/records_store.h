@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -69,8 +68,7 @@ std::string_view CutToWholeCharacters(std::string_view text, std::size_t maxByte
 
 // goalsFor "-" goalsAgainst, two spaces, the time text without surrounding
 // spaces: FormatRecord(7, 3, " 1:23 ") gives "7-3  1:23".
-std::string FormatRecord(std::int16_t goalsFor, std::int16_t goalsAgainst,
-                         std::string_view timeText);
+std::string FormatRecord(int goalsFor, int goalsAgainst, std::string_view timeText);
 
 // A new record named by the player, as the name entry's OK stores it: the
 // record text without surrounding spaces, one space, the name as typed.
@@ -88,8 +86,8 @@ bool ComparesAsNoRecord(std::string_view stored);
 // record of `level` (0..5): more goals for, then fewer against, then more time
 // left; a tie keeps the stored record. A stored text that ComparesAsNoRecord
 // counts as all fields 0. Only the fixed positions are read.
-bool RecordIsBetter(const Records& records, std::int16_t level, std::int16_t goalsFor,
-                    std::int16_t goalsAgainst, std::string_view timeText);
+bool RecordIsBetter(const Records& records, int level, int goalsFor, int goalsAgainst,
+                    std::string_view timeText);
 
 // The records held by a settings text: each level's value, cut at a NUL byte,
 // cut to whole characters within MaxRecordBytes and trimmed of blanks, an

@@ -2,7 +2,6 @@
 // The records as the match flow uses them (RecordBook), held in memory for the
 // program's run and kept in SKORVANE.INI in the folder the shell chose.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,12 +28,11 @@ class StoredRecordBook final : public RecordBook {
     files_.RemoveStrayTemps(AppFilePath(folder_, RecordsFileName));
   }
 
-  std::string Text(std::int16_t level) const override;
-  void SetText(std::int16_t level, std::string text) override;
-  bool IsBetter(std::int16_t level, std::int16_t goalsFor, std::int16_t goalsAgainst,
+  std::string Text(int level) const override;
+  void SetText(int level, std::string text) override;
+  bool IsBetter(int level, int goalsFor, int goalsAgainst,
                 std::string_view timeText) const override;
-  std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
-                     std::string_view timeText) const override;
+  std::string Format(int goalsFor, int goalsAgainst, std::string_view timeText) const override;
   // Writes all six records. A failure changes nothing in memory and is said
   // on standard error, not to the player; the outcome is kept for inspection.
   void Save() override {

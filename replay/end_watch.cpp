@@ -18,7 +18,7 @@ Outcome EndWatch::Now(const MatchController& match, const Records& before,
                                            .opponentScore = match.State().OpponentScore,
                                            .timeLeft = match.TimeLeftText(),
                                            .record = std::nullopt});
-  for (std::int16_t level = 0; level < LevelCount; ++level) {
+  for (int level = 0; level < LevelCount; ++level) {
     std::string text = records.Text(level);
     if (text != before[level]) {
       outcome.record = std::move(text);

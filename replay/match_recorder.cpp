@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <utility>
 #include <variant>
 
@@ -82,6 +83,12 @@ void MatchRecorder::Apply(const MatchInput& input) {
     for (int* v : {&move->rink.left, &move->rink.top, &move->panel.left, &move->panel.top})
       *v = static_cast<std::int16_t>(*v);
   }
+  if (auto* command = std::get_if<LevelCommand>(&kept.input)) {
+    // So does the level. One beyond that range is kept at the nearest bound,
+    // which lies outside 0..5 as well: the command does nothing either way.
+    command->level = std::clamp<int>(command->level, std::numeric_limits<std::int16_t>::min(),
+                                     std::numeric_limits<std::int16_t>::max());
+  }
   Keep(std::move(kept));
   ++depth_;
   Match().Apply(input);
@@ -107,8 +114,7 @@ void MatchRecorder::Begin() {
   s.intent = game_->Intent();
   s.match = game.Match().State();
   s.timeLeft = game.Match().TimeLeftText();
-  for (std::int16_t level = 0; level < LevelCount; ++level)
-    s.records[level] = hooks_.records.Text(level);
+  for (int level = 0; level < LevelCount; ++level) s.records[level] = hooks_.records.Text(level);
   s.random = {hooks_.random.Seed(), hooks_.random.Drawn()};
   replay_.events.clear();
   replay_.events.reserve(std::min(ReservedEvents, hooks_.maxEvents));

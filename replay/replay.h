@@ -65,8 +65,8 @@ using skorvane::MatchEnd;
 // record it set, if any (the level's new record text, name and all).
 struct Outcome {
   MatchEnd end = MatchEnd::CutByStart;
-  std::int16_t playerScore = 0;
-  std::int16_t opponentScore = 0;
+  int playerScore = 0;
+  int opponentScore = 0;
   std::string timeLeft;
   std::optional<std::string> record;
   bool operator==(const Outcome&) const = default;

@@ -37,14 +37,13 @@ struct Broken {
 class MemoryRecordBook final : public RecordBook {
  public:
   explicit MemoryRecordBook(const Records& records) : records_(records) {}
-  std::string Text(std::int16_t level) const override { return records_[level]; }
-  void SetText(std::int16_t level, std::string text) override { records_[level] = std::move(text); }
-  bool IsBetter(std::int16_t level, std::int16_t goalsFor, std::int16_t goalsAgainst,
+  std::string Text(int level) const override { return records_[level]; }
+  void SetText(int level, std::string text) override { records_[level] = std::move(text); }
+  bool IsBetter(int level, int goalsFor, int goalsAgainst,
                 std::string_view timeText) const override {
     return RecordIsBetter(records_, level, goalsFor, goalsAgainst, timeText);
   }
-  std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
-                     std::string_view timeText) const override {
+  std::string Format(int goalsFor, int goalsAgainst, std::string_view timeText) const override {
     return FormatRecord(goalsFor, goalsAgainst, timeText);
   }
   void Save() override {}

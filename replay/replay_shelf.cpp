@@ -21,7 +21,7 @@ std::string ReplayShelf::LastPath() const {
   return folder_.empty() ? std::string() : AppFilePath(folder_, LastReplayName);
 }
 
-std::string ReplayShelf::RecordPath(std::int16_t level) const {
+std::string ReplayShelf::RecordPath(int level) const {
   return folder_.empty() ? std::string()
                          : AppFilePath(folder_, "level" + std::to_string(level) + ".replay");
 }
@@ -58,7 +58,7 @@ void ReplayShelf::Write(const std::string& path, const std::string& text, const 
 void ReplayShelf::Tidy() {
   if (folder_.empty() || !files_.MaySave() || !files_.IsOwnFolder(folder_)) return;
   std::vector<std::string> paths{LastPath()};
-  for (std::int16_t level = 0; level < LevelCount; ++level) paths.push_back(RecordPath(level));
+  for (int level = 0; level < LevelCount; ++level) paths.push_back(RecordPath(level));
   for (const std::string& path : paths) {
     files_.RemoveStrayTemps(path);
     const std::vector<std::string> copies = files_.StrayKeepCopies(path);

@@ -40,7 +40,7 @@ class ReplayShelf {
 
   std::string Folder() const;
   std::string LastPath() const;
-  std::string RecordPath(std::int16_t level) const;
+  std::string RecordPath(int level) const;
 
   // Reads a kept replay; refused with the reason when it is missing or not
   // a replay this game can play.

@@ -123,8 +123,7 @@ bool RunningMatch(const MatchState& m) {
 bool WinRecord(const std::string& text) {
   for (int against = 0; against < WinningGoals; ++against) {
     for (int left = 0; left <= MatchLengthSeconds; ++left) {
-      const std::string record =
-          FormatRecord(WinningGoals, static_cast<std::int16_t>(against), ClockText(left));
+      const std::string record = FormatRecord(WinningGoals, against, ClockText(left));
       if (!text.starts_with(record)) continue;
       if (text.size() == record.size()) return true;
       if (text[record.size()] == ' ' && text.size() - record.size() - 1 <= MaxNameBytes)

@@ -18,7 +18,7 @@ namespace {
 // The texts of the file (its time texts, its record, a reader's words) are
 // printed through Printable(): a name holding "\r\nPROVED: ..." is shown with
 // its line break escaped and can never print a verdict of its own.
-void PrintOutcome(std::FILE* out, const char* title, std::int16_t level, const Outcome& o) {
+void PrintOutcome(std::FILE* out, const char* title, int level, const Outcome& o) {
   std::fprintf(out, "%s:\n", title);
   std::fprintf(out, "  level %d\n", level);
   std::fprintf(out, "  score %d - %d\n", o.playerScore, o.opponentScore);
@@ -74,7 +74,7 @@ int VerifyReplay(const std::string& path, std::FILE* out, std::FILE* err, TickHa
   }
   const Replay& replay = read.replay;
   const PlaybackResult played = PlayHeadless(replay, hashes);
-  const std::int16_t level = replay.start.match.Level;
+  const int level = replay.start.match.Level;
   PrintOutcome(out, "played", level, played.outcome);
   if (played.status == PlaybackResult::Status::Broken) {
     std::fprintf(out, "NOT PROVED: the replay does not fit the rules at %s\n",

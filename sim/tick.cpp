@@ -71,7 +71,7 @@ class Tick {
     }
 
     hooks_.drawing.DrawPuck(puck_.X, puck_.Y);
-    for (std::int16_t i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i) {
       hooks_.drawing.DrawMallet(i, mallets[i].X, mallets[i].Y, drawnX_[i], drawnY_[i]);
     }
     mallets[PlayerMallet].SubX = mallets[PlayerMallet].X;
@@ -110,7 +110,7 @@ class Tick {
     AdvanceMallets(mallets, tM);
     AdvancePuck(puck_, tM);
     hooks_.drawing.DrawPuck(puck_.X, puck_.Y);
-    for (std::int16_t i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i) {
       hooks_.drawing.DrawMallet(i, mallets[i].SubX, mallets[i].SubY, drawnX_[i], drawnY_[i]);
     }
     const Mallet& hitter = mallets[tested_];

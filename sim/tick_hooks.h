@@ -24,7 +24,7 @@ class RinkDrawing {
   // The puck drawn onto a surface, nothing restored.
   virtual void DrawPuckOn(Surface surface, float x, float y) = 0;
   // Restores the rink where mallet `index` was drawn before and draws it anew.
-  virtual void DrawMallet(std::int16_t index, float newX, float newY, float prevX, float prevY) = 0;
+  virtual void DrawMallet(int index, float newX, float newY, float prevX, float prevY) = 0;
   // Full redraw through the back buffer: mallets at their sub-step places, the puck on top.
   virtual void RedrawRink(const RinkModel& model) = 0;
   // The reset scene becomes the retained image, then reaches the screen.
@@ -77,7 +77,7 @@ class NoDrawing final : public RinkDrawing {
  public:
   void DrawPuck(float, float) override {}
   void DrawPuckOn(Surface, float, float) override {}
-  void DrawMallet(std::int16_t, float, float, float, float) override {}
+  void DrawMallet(int, float, float, float, float) override {}
   void RedrawRink(const RinkModel&) override {}
   void ResetRinkImage(const RinkModel&) override {}
   void DrawFaceOff(const RinkModel&) override {}

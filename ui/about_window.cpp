@@ -55,7 +55,7 @@ QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 }  // namespace
 
-AboutWindow::AboutWindow(std::int16_t& frameCounter, QWidget* owner, int zoom)
+AboutWindow::AboutWindow(int& frameCounter, QWidget* owner, int zoom)
     : QDialog(owner), frameCounter_(frameCounter), zoom_(zoom) {
   setObjectName(QStringLiteral("aboutWindow"));
   setWindowTitle(QCoreApplication::translate("AboutWindow", "バージョン情報"));

@@ -15,7 +15,7 @@ class AboutWindow final : public QDialog {
  public:
   // `frameCounter` lives as long as the program: an animation cut short by
   // closing the window goes on from there next time.
-  AboutWindow(std::int16_t& frameCounter, QWidget* owner, int zoom = 1);
+  AboutWindow(int& frameCounter, QWidget* owner, int zoom = 1);
 
   QTimer& AnimationTimer() { return timer_; }
   const QImage& Emblem() const { return emblem_; }
@@ -29,7 +29,7 @@ class AboutWindow final : public QDialog {
   // The emblem as it stands, each of its pixels a square of the window's zoom.
   void ShowEmblem();
 
-  std::int16_t& frameCounter_;
+  int& frameCounter_;
   QImage emblem_;
   QImage strip_;
   QLabel* emblemLabel_;

@@ -239,7 +239,7 @@ MainWindowCommands GameShell::Commands() {
             QTimer::singleShot(0, window_.get(), [this] { WatchReplay(replays_.LastPath()); });
           },
       .watchRecord =
-          [this](std::int16_t level) {
+          [this](int level) {
             QTimer::singleShot(0, window_.get(),
                                [this, level] { WatchReplay(replays_.RecordPath(level)); });
           },
@@ -248,7 +248,7 @@ MainWindowCommands GameShell::Commands() {
             ReplaysOnOffer offer;
             if (Match().State().PlayState != PlayStatus::Idle) return offer;
             offer.last = ReplayFileExists(replays_.LastPath());
-            for (std::int16_t level = 0; level < LevelCount; ++level) {
+            for (int level = 0; level < LevelCount; ++level) {
               offer.records[static_cast<std::size_t>(level)] =
                   ReplayFileExists(replays_.RecordPath(level));
             }
@@ -278,7 +278,7 @@ QString NotKeptCaption() {
 }
 
 void GameShell::OpenNameEntry() {
-  const std::int16_t level = Match().State().Level;
+  const int level = Match().State().Level;
   NameEntryWindow entry(
       *window_,
       [this, level](const std::string& name) {

@@ -156,7 +156,7 @@ class GameShell final : private Shell {
   std::unique_ptr<SoundCues> sounds_;
   SoundSwitch soundSwitch_;  // the View menu's Sound
   DesktopHelpPage help_;
-  std::int16_t owlFrame_ = 0;  // the About window's animation goes on from here
+  int owlFrame_ = 0;  // the About window's animation goes on from here
   std::unique_ptr<MainWindow> window_;
   QtMessageBoxes messages_;
   // The labels the match writes, over the window's own.

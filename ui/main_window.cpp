@@ -319,7 +319,7 @@ void MainWindow::BuildMenus() {
   records->setObjectName(QStringLiteral("watchRecordMenu"));
   records->menuAction()->setObjectName(QStringLiteral("watchRecordMenu"));
   menus_.push_back(records);
-  for (std::int16_t i = 0; i < LevelCount; ++i) {
+  for (int i = 0; i < LevelCount; ++i) {
     const std::string name = "watchRecordAction" + std::to_string(i);
     watchRecord_.push_back(add(records, name.c_str(), QStringLiteral("Level %1").arg(i), [this, i] {
       if (commands_.watchRecord) commands_.watchRecord(i);
@@ -351,7 +351,7 @@ void MainWindow::BuildMenus() {
       QT_TRANSLATE_NOOP("MainWindow", "Level 3 (防御が得意)"),
       QT_TRANSLATE_NOOP("MainWindow", "Level 4 (機敏だがそそっかしい)"),
       QT_TRANSLATE_NOOP("MainWindow", "Level 5 (勝てるものなら･･･)")};
-  for (std::int16_t i = 0; i < LevelCount; ++i) {
+  for (int i = 0; i < LevelCount; ++i) {
     const std::string name = "levelAction" + std::to_string(i);
     add(levels, name.c_str(), QCoreApplication::translate("MainWindow", captions[i]),
         [this, i] { Send(LevelCommand{i}); });

@@ -42,7 +42,7 @@ struct MainWindowCommands {
   std::function<void(bool)> soundChosen;              // View > Sound (Ctrl+M)
   std::function<void()> minimised;                    // the window was minimised
   std::function<void()> watchLast;                    // Game > Watch the last match (F3)
-  std::function<void(std::int16_t)> watchRecord;      // Game > Watch a record > Level n
+  std::function<void(int)> watchRecord;               // Game > Watch a record > Level n
   std::function<ReplaysOnOffer()> replaysOnOffer;     // asked as the Game menu opens
 };
 

@@ -89,7 +89,7 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
   QElapsedTimer sinceBase_;  // real time since then
   QEventLoop* waiting_ = nullptr;
   std::vector<QPointer<QWidget>> shown_;
-  std::int16_t owlFrame_ = 0;
+  int owlFrame_ = 0;
 };
 
 }  // namespace skorvane::ui

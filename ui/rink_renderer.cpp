@@ -113,8 +113,7 @@ void RinkRenderer::RepairPuckUnder(const QRect& restored) {
   DrawObject(*rinkTarget_, x, y, sheet::PuckMask, sheet::PuckSprite.x, sheet::PuckSprite.y);
 }
 
-void RinkRenderer::DrawMallet(std::int16_t index, float newX, float newY, float prevX,
-                              float prevY) {
+void RinkRenderer::DrawMallet(int index, float newX, float newY, float prevX, float prevY) {
   if (prevX == 0 && prevY == 0) return;
   if (index != PlayerMallet && index != OpponentMallet) return;
   DrawnMalletSquare& drawn = drawnMallets_[static_cast<std::size_t>(index)];
@@ -131,7 +130,7 @@ void RinkRenderer::DrawMallet(std::int16_t index, float newX, float newY, float 
   if (rinkTarget_ == &visible_) drawn = {true, x, y};
 }
 
-void RinkRenderer::DrawMalletOn(std::int16_t index, float x, float y, Surface surface) {
+void RinkRenderer::DrawMalletOn(int index, float x, float y, Surface surface) {
   if (index != PlayerMallet && index != OpponentMallet) return;
   if (QImage* target = ImageOf(surface)) {
     DrawObject(*target, Corner(x, MalletRadius), Corner(y, MalletRadius), sheet::MalletMask,
@@ -142,7 +141,7 @@ void RinkRenderer::DrawMalletOn(std::int16_t index, float x, float y, Surface su
 void RinkRenderer::RedrawRink(const RinkModel& model) {
   const sheet::SheetRect& rink = sheet::RinkImage;
   Blit(back_, 0, 0, rink.w, rink.h, sheet_, rink.x, rink.y, RasterOp::Copy);
-  for (std::int16_t i : {std::int16_t{PlayerMallet}, std::int16_t{OpponentMallet}}) {
+  for (const int i : {PlayerMallet, OpponentMallet}) {
     const Mallet& m = model.mallets[static_cast<std::size_t>(i)];
     DrawMalletOn(i, m.SubX, m.SubY, Surface::BackBuffer);
   }
@@ -168,7 +167,7 @@ void RinkRenderer::ResetRinkImage(const RinkModel& model) {
 void RinkRenderer::DrawFaceOff(const RinkModel& model) {
   RepaintFromRetained(visible_.rect());
   FillSurface(back_, White);
-  for (std::int16_t i : {std::int16_t{OpponentMallet}, std::int16_t{PlayerMallet}}) {
+  for (const int i : {OpponentMallet, PlayerMallet}) {
     const Mallet& m = model.mallets[static_cast<std::size_t>(i)];
     DrawMallet(i, m.X, m.Y, m.X, m.Y);
   }

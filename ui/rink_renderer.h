@@ -42,8 +42,8 @@ class RinkRenderer final : public RinkDrawing {
 
   void DrawPuck(float x, float y) override;
   void DrawPuckOn(Surface surface, float x, float y) override;
-  void DrawMallet(std::int16_t index, float newX, float newY, float prevX, float prevY) override;
-  void DrawMalletOn(std::int16_t index, float x, float y, Surface surface);
+  void DrawMallet(int index, float newX, float newY, float prevX, float prevY) override;
+  void DrawMalletOn(int index, float x, float y, Surface surface);
   void RedrawRink(const RinkModel& model) override;
   void ResetRinkImage(const RinkModel& model) override;
   void DrawFaceOff(const RinkModel& model) override;
@@ -58,7 +58,7 @@ class RinkRenderer final : public RinkDrawing {
   const QImage& BackBuffer() const { return back_; }
   const QImage& SpriteSheet() const { return sheet_; }
   DrawnPuckPlace DrawnPuck() const { return drawnPuck_; }
-  DrawnMalletSquare DrawnMallet(std::int16_t index) const {
+  DrawnMalletSquare DrawnMallet(int index) const {
     return drawnMallets_[static_cast<std::size_t>(index)];
   }
 

@@ -12,7 +12,7 @@ void ScreenRink::DrawPuckOn(Surface surface, float x, float y) {
   Flush();
 }
 
-void ScreenRink::DrawMallet(std::int16_t index, float newX, float newY, float prevX, float prevY) {
+void ScreenRink::DrawMallet(int index, float newX, float newY, float prevX, float prevY) {
   renderer_.DrawMallet(index, newX, newY, prevX, prevY);
   Flush();
 }

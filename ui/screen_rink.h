@@ -18,7 +18,7 @@ class ScreenRink final : public RinkDrawing {
 
   void DrawPuck(float x, float y) override;
   void DrawPuckOn(Surface surface, float x, float y) override;
-  void DrawMallet(std::int16_t index, float newX, float newY, float prevX, float prevY) override;
+  void DrawMallet(int index, float newX, float newY, float prevX, float prevY) override;
   void RedrawRink(const RinkModel& model) override;
   void ResetRinkImage(const RinkModel& model) override;
   void DrawFaceOff(const RinkModel& model) override;

@@ -15,7 +15,7 @@ class SplashWindow final : public QWidget {
   // At `zoom` the picture's pixels are squares of that size.
   explicit SplashWindow(std::function<void()> closed, int zoom = 1);
 
-  std::int16_t Ticks() const { return ticks_; }
+  int Ticks() const { return ticks_; }
   QTimer& CloseTimer() { return timer_; }
 
  protected:
@@ -28,7 +28,7 @@ class SplashWindow final : public QWidget {
 
   QImage picture_;
   QTimer timer_;
-  std::int16_t ticks_ = 0;
+  int ticks_ = 0;
   bool closed_ = false;
   std::function<void()> onClosed_;
   int zoom_;

@@ -29,7 +29,7 @@ QPoint AboutPosition(QSize screen, QSize window) {
   return {left, top};
 }
 
-OwlTick NextOwlFrame(std::int16_t& counter) {
+OwlTick NextOwlFrame(int& counter) {
   const int n = counter;
   OwlTick tick{0, false};
   if (n >= 0 && n <= 4) {
@@ -44,7 +44,7 @@ OwlTick NextOwlFrame(std::int16_t& counter) {
     tick.stop = true;
     counter = 0;
   }
-  counter = static_cast<std::int16_t>(counter + 1);
+  ++counter;
   return tick;
 }
 

@@ -29,6 +29,6 @@ struct OwlTick {
   int frame;
   bool stop;
 };
-OwlTick NextOwlFrame(std::int16_t& counter);
+OwlTick NextOwlFrame(int& counter);
 
 }  // namespace skorvane::ui

@@ -112,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   skorvane::WriteRecords(records, rewritten);
   Check(rewritten.Text() == written, "writing records twice changed the text");
 
-  for (std::int16_t level = 0; level < skorvane::LevelCount; ++level) {
-    (void)skorvane::RecordIsBetter(records, level, 7, static_cast<std::int16_t>(pick % 7), value);
+  for (int level = 0; level < skorvane::LevelCount; ++level) {
+    (void)skorvane::RecordIsBetter(records, level, 7, static_cast<int>(pick % 7), value);
   }
   (void)skorvane::RecordValue(input);
   return 0;

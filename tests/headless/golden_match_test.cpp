@@ -125,9 +125,11 @@ class StateHash final : public TickObserver {
     Fnv1a64 h = hash_;
     // The end's byte: 0 a win, 1 a defeat, 2 the time up, 3 stalled.
     h.Byte(outcome.stalled ? std::uint8_t{3} : static_cast<std::uint8_t>(outcome.end));
-    h.I16(outcome.goalsFor);
-    h.I16(outcome.goalsAgainst);
-    h.I16(outcome.clockSeconds);
+    // The outcome's numbers go in as 16 bits, as they always have: 0..7 goals,
+    // 0..180 clock seconds.
+    h.I16(static_cast<std::int16_t>(outcome.goalsFor));
+    h.I16(static_cast<std::int16_t>(outcome.goalsAgainst));
+    h.I16(static_cast<std::int16_t>(outcome.clockSeconds));
     h.I64(outcome.ticks);
     h.I64(outcome.virtualMs);
     return h.Value();
@@ -145,12 +147,12 @@ constexpr std::uint64_t GameSeed = 41;
 constexpr std::uint64_t PlayerSeed = 42;
 
 struct GoldenRow {
-  std::int16_t level;
+  int level;
   std::uint64_t hash;
   std::optional<MatchEnd> end;  // none: stalled
-  std::int16_t goalsFor;
-  std::int16_t goalsAgainst;
-  std::int16_t clockSeconds;
+  int goalsFor;
+  int goalsAgainst;
+  int clockSeconds;
   std::int64_t ticks;
 };
 
@@ -187,7 +189,7 @@ struct Played {
   std::int64_t hashedTicks;
 };
 
-Played PlayGolden(std::int16_t level, std::function<void(HeadlessGame&)> beforeTick = nullptr) {
+Played PlayGolden(int level, std::function<void(HeadlessGame&)> beforeTick = nullptr) {
   HeadlessGame game(GameSeed, PlayerStyle{}, PlayerSeed);
   game.SetLevel(level);
   StateHash hash;

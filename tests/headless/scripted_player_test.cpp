@@ -21,7 +21,7 @@ class TargetTrail final : public TickObserver {
 
 struct PlayerCase {
   const char* name;
-  std::int16_t level;
+  int level;
   PlayerStyle style;
 };
 

@@ -106,7 +106,7 @@ TEST_F(ClockInPlayTest, ASeventhGoalInACountdownWithTheNameEntryLeftOpenEndsTheM
     rig_.scheduler.Advance(400000);  // the player walks away for over six minutes
     clockOnInNameEntry = rig_.clockTimer.IsEnabled();
     digitInNameEntry = rig_.labels.countdownDigit.text;  // the serve would clear it
-    const std::int16_t level = rig_.match.State().Level;
+    const int level = rig_.match.State().Level;
     rig_.records.SetText(level, rig_.records.Text(level) + " Ann");
     rig_.records.Save();
   };

@@ -23,7 +23,7 @@ class GoalTest : public ::testing::Test {
     rig_.AimAtGoal(side);
     rig_.scheduler.Advance(SimulationIntervalMs);
   }
-  void ChooseLevel(std::int16_t level) {
+  void ChooseLevel(int level) {
     rig_.match.Apply(LevelCommand{level});
     rig_.boxes.shown.clear();
     rig_.log.clear();

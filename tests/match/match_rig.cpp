@@ -15,7 +15,7 @@ MatchRig::MatchRig(MatchWatcher* watcher)
   shell.recordsDwell.scheduler = &scheduler;
   // OK in the name entry: the name joins the new record, then a save.
   shell.onNameEntry = [this] {
-    const std::int16_t level = match.State().Level;
+    const int level = match.State().Level;
     records.SetText(level, records.Text(level) + " " + typedName);
     records.Save();
   };

@@ -204,7 +204,7 @@ TEST_F(CommandTest, TheMatchGoesOnWhileTheLevelMessageIsOpenThenIsAbandoned) {
 TEST_F(CommandTest, TheRecordsWindowLeavesAMatchRunningBehindIt) {
   EnterPhase(rig_, "Play");
   rig_.shell.recordsDwell.holdMs = 3000;
-  const std::int16_t before = rig_.State().ElapsedSeconds;
+  const int before = rig_.State().ElapsedSeconds;
   rig_.match.Apply(RecordsCommand{});
   EXPECT_EQ(rig_.State().ElapsedSeconds, before + 3);
   EXPECT_EQ(rig_.Phase(), "Play");
@@ -227,7 +227,7 @@ TEST_F(CommandTest, TheTimeLabelClickPutsThePuckOnTheOpponentAtRestAndNothingEls
 }
 
 TEST_F(CommandTest, ALevelOutsideTheMenuIsIgnored) {
-  for (const std::int16_t level : {std::int16_t{-1}, std::int16_t{6}}) {
+  for (const int level : {-1, 6}) {
     rig_.match.Apply(LevelCommand{level});
     EXPECT_EQ(rig_.State().Level, 0);
   }

@@ -16,7 +16,7 @@ namespace skorvane {
 namespace {
 
 struct LevelCase {
-  std::int16_t level;
+  int level;
   int step;          // pixels per tick of a walk
   int aimSpread;     // width of the aim error
   double attack;     // chance of striking when ready

@@ -23,9 +23,7 @@ class TunedOpponentTest : public ::testing::Test {
   void WalkingTo(std::int32_t x, std::int32_t y, bool fast = false, bool readyOnArrival = false) {
     intent_ = OpponentIntent{x, y, true, fast, false, readyOnArrival};
   }
-  void Move(int level = 0) {
-    MoveOpponent(static_cast<std::int16_t>(level), model_, intent_, random_);
-  }
+  void Move(int level = 0) { MoveOpponent(level, model_, intent_, random_); }
   void MoveWith(const OpponentProfile& profile) {
     MoveTunedOpponent(profile, model_, intent_, random_);
   }

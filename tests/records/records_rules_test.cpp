@@ -75,8 +75,8 @@ TEST(RecordCharacters, CountsWholeCharacters) {
 struct BetterCase {
   const char* what;
   const char* stored;
-  std::int16_t goalsFor;
-  std::int16_t goalsAgainst;
+  int goalsFor;
+  int goalsAgainst;
   const char* time;
   bool better;
 };

@@ -148,6 +148,28 @@ TEST(RecordAndPlay, EveryKindOfInputIsKeptWrittenReadBackAndPlaysTheSame) {
   EXPECT_EQ(rig.kept[1].claim.end, MatchEnd::CutByLevel);
 }
 
+// The file holds a level as a 16-bit number. A Level command beyond that
+// range is kept at the nearest bound, outside 0..5 as well: it does nothing
+// live or played back, and the file still reads.
+TEST(RecordAndPlay, ALevelBeyondTheFilesNumbersIsKeptAtItsBoundAndStillDoesNothing) {
+  RecordedRig rig(5);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig.Scheduler().Advance(3000);
+  rig.Recorder().Apply(LevelCommand{40000});
+  rig.Recorder().Apply(LevelCommand{-70000});
+  EXPECT_EQ(rig.TheGame().Match().State().PlayState, PlayStatus::Running);
+  EXPECT_EQ(rig.TheGame().Match().State().Level, 0);
+  rig.RunToIdle();
+  ASSERT_EQ(rig.kept.size(), 1u);
+  EXPECT_NE(rig.kept[0].claim.end, MatchEnd::CutByLevel);
+  std::vector<int> levels;
+  for (const Event& e : rig.kept[0].events) {
+    if (const auto* command = std::get_if<LevelCommand>(&e.input)) levels.push_back(command->level);
+  }
+  EXPECT_EQ(levels, (std::vector<int>{32767, -32768}));
+  ExpectSamePlay(rig, 0);
+}
+
 TEST(RecordAndPlay, AMatchTooLongToKeepIsDroppedWithOneLineAndTheNextIsRecorded) {
   RecordedRig rig(7, "Rig", 300);
   ::testing::internal::CaptureStderr();

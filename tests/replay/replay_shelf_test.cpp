@@ -37,10 +37,9 @@ class ReplayShelfTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  static Replay Match(std::int16_t level, std::int16_t goalsFor,
-                      std::optional<std::string> record) {
+  static Replay Match(int level, int goalsFor, std::optional<std::string> record) {
     Replay r;
-    r.start.match.Level = level;
+    r.start.match.Level = static_cast<std::int16_t>(level);  // 0..5
     r.claim = {.end = goalsFor == 7 ? MatchEnd::Win : MatchEnd::Defeat,
                .playerScore = goalsFor,
                .opponentScore = 7,

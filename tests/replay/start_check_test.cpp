@@ -98,7 +98,7 @@ TEST(StartCheck, WholeMatchesAtEveryLevelInARowBeginWhereTheGameCan) {
   Seen seen;
   for (const std::uint64_t seed : {1u, 2u}) {
     RecordedRig rig(seed, "Whole");
-    for (std::int16_t level = 0; level < LevelCount; ++level) {
+    for (int level = 0; level < LevelCount; ++level) {
       rig.Recorder().Apply(LevelCommand{level});
       for (int match = 0; match < 2; ++match) {
         rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
@@ -119,7 +119,7 @@ TEST(StartCheck, WholeMatchesAtEveryLevelInARowBeginWhereTheGameCan) {
 // another: the state before each press is one a replay may begin from.
 TEST(StartCheck, TheGoldenMatchesBeginWhereTheGameCan) {
   headless::HeadlessGame game(20240601, headless::PlayerStyle{}, 99);
-  for (std::int16_t level = 0; level < LevelCount; ++level) {
+  for (int level = 0; level < LevelCount; ++level) {
     game.SetLevel(level);
     for (int match = 0; match < 2; ++match) {
       Replay replay;
@@ -161,7 +161,7 @@ void PlayAtRandom(RecordedRig& rig, std::uint64_t seed, int actions) {
         rec.Apply(StartCommand{});
         break;
       case 5:
-        rec.Apply(LevelCommand{static_cast<std::int16_t>(below(LevelCount))});
+        rec.Apply(LevelCommand{below(LevelCount)});
         break;
       case 6:
         rec.Apply(TimeLeftClick{});

@@ -49,7 +49,7 @@ TEST(TickProperty, PuckStaysInTheRinkAndValuesStayFinite) {
     PlaceForMatchStart(model, RinkWidth, RinkHeight);
     model.puck = {px(rng), py(rng), speed(rng), speed(rng)};
     model.target = {x(rng), y(rng)};
-    const std::int16_t lvl = static_cast<std::int16_t>(level(rng));
+    const int lvl = level(rng);
     for (int t = 0; t < 800; ++t, ++ticks) {
       // A pointer that mostly glides and sometimes jumps across the half.
       if (jump(rng) == 0) {

@@ -34,12 +34,11 @@ class FakeRecordBook final : public RecordBook {
   bool better = false;
   std::vector<std::array<std::string, 6>> saved;  // the six texts at each save
 
-  std::string Text(std::int16_t level) const override;
-  void SetText(std::int16_t level, std::string text) override;
-  bool IsBetter(std::int16_t level, std::int16_t goalsFor, std::int16_t goalsAgainst,
+  std::string Text(int level) const override;
+  void SetText(int level, std::string text) override;
+  bool IsBetter(int level, int goalsFor, int goalsAgainst,
                 std::string_view timeText) const override;
-  std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
-                     std::string_view timeText) const override;
+  std::string Format(int goalsFor, int goalsAgainst, std::string_view timeText) const override;
   void Save() override;
 
  private:
@@ -55,7 +54,7 @@ class FakeDrawing final : public RinkDrawing {
 
   void DrawPuck(float, float) override { ++puckDraws; }
   void DrawPuckOn(Surface, float, float) override {}
-  void DrawMallet(std::int16_t, float, float, float, float) override {}
+  void DrawMallet(int, float, float, float, float) override {}
   void RedrawRink(const RinkModel&) override { log_.push_back("redraw"); }
   void ResetRinkImage(const RinkModel&) override { log_.push_back("reset image"); }
   void DrawFaceOff(const RinkModel&) override { log_.push_back("face-off"); }

@@ -19,8 +19,7 @@ void RecordingHooks::DrawPuckOn(Surface surface, float x, float y) {
                 Fmt(y));
 }
 
-void RecordingHooks::DrawMallet(std::int16_t index, float newX, float newY, float prevX,
-                                float prevY) {
+void RecordingHooks::DrawMallet(int index, float newX, float newY, float prevX, float prevY) {
   log.push_back("mallet " + std::to_string(index) + " " + Fmt(newX) + " " + Fmt(newY) + " from " +
                 Fmt(prevX) + " " + Fmt(prevY));
 }

@@ -31,12 +31,10 @@ using headless::VirtualTimer;
 // A record book that never has a record, so a win opens no windows.
 class NoRecords final : public RecordBook {
  public:
-  std::string Text(std::int16_t) const override { return "NO RECORD"; }
-  void SetText(std::int16_t, std::string) override {}
-  bool IsBetter(std::int16_t, std::int16_t, std::int16_t, std::string_view) const override {
-    return false;
-  }
-  std::string Format(std::int16_t, std::int16_t, std::string_view) const override { return ""; }
+  std::string Text(int) const override { return "NO RECORD"; }
+  void SetText(int, std::string) override {}
+  bool IsBetter(int, int, int, std::string_view) const override { return false; }
+  std::string Format(int, int, std::string_view) const override { return ""; }
   void Save() override {}
 };
 
@@ -67,7 +65,7 @@ class PictureRig {
     RinkRenderer clean(Sheet());
     clean.RedrawRink(model);
     const QRect puck(Corner(model.puck.X, 10), Corner(model.puck.Y, 10), 20, 20);
-    for (std::int16_t i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i) {
       const Mallet& m = model.mallets[static_cast<std::size_t>(i)];
       if (m.X == 0 && m.Y == 0) continue;
       if (puck.intersects(QRect(Corner(m.X, 15), Corner(m.Y, 15), 30, 30)))
@@ -108,7 +106,7 @@ class PictureRig {
 
 struct ResumeCase {
   const char* name;
-  std::int16_t level;
+  int level;
   std::uint64_t seed;
 };
 

@@ -201,7 +201,7 @@ TEST_F(RinkRendererTest, DrawMalletRestoresTheSquareWhereTheMalletWasLastDrawn) 
     SCOPED_TRACE(c.name);
     RinkRenderer r(Sheet());
     RinkModel model = MatchStart();
-    const std::int16_t index = c.drawnY < 200 && c.drawnX != 0 ? 1 : 0;
+    const int index = c.drawnY < 200 && c.drawnX != 0 ? 1 : 0;
     model.mallets[index].SubX = c.drawnX;
     model.mallets[index].SubY = c.drawnY;
     model.puck.X = 200;

@@ -23,7 +23,7 @@ HeadlessGame::HeadlessGame(std::uint64_t gameSeed, PlayerStyle style, std::uint6
   player_.TakePlace(game_.Match());
 }
 
-void HeadlessGame::SetLevel(std::int16_t level) { game_.Match().Apply(LevelCommand{level}); }
+void HeadlessGame::SetLevel(int level) { game_.Match().Apply(LevelCommand{level}); }
 
 void HeadlessGame::OnTimMain() {
   player_.Act(game_.Model(), game_.Match());

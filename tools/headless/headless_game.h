@@ -23,11 +23,11 @@ struct MatchOutcome {
   // The match did not end within the virtual time limit; end means nothing.
   bool stalled = true;
   MatchEnd end = MatchEnd::CutByStart;
-  std::int16_t goalsFor = 0;      // the player's score when it ended
-  std::int16_t goalsAgainst = 0;  // the opponent's
-  std::int16_t clockSeconds = 0;  // clock seconds played, at most 180
-  std::int64_t ticks = 0;         // simulation ticks, countdowns included
-  std::int64_t virtualMs = 0;     // from the press that started it to its end
+  int goalsFor = 0;            // the player's score when it ended
+  int goalsAgainst = 0;        // the opponent's
+  int clockSeconds = 0;        // clock seconds played, at most 180
+  std::int64_t ticks = 0;      // simulation ticks, countdowns included
+  std::int64_t virtualMs = 0;  // from the press that started it to its end
 };
 
 class HeadlessGame;
@@ -61,7 +61,7 @@ class HeadlessGame final : private MatchWatcher {
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
   // The Level command; its message is dismissed at once.
-  void SetLevel(std::int16_t level);
+  void SetLevel(int level);
   // From Idle: a left press, then virtual time until the match is back in Idle.
   MatchOutcome PlayMatch(TickObserver* observer = nullptr);
 

@@ -14,7 +14,7 @@ std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t salt) {
 
 Ladder RunLadder(int matches, std::uint64_t seed, const PlayerStyle& style) {
   Ladder ladder{};
-  for (std::int16_t level = 0; level < LevelCount; ++level) {
+  for (int level = 0; level < LevelCount; ++level) {
     LadderRow& row = ladder[static_cast<std::size_t>(level)];
     row.level = level;
     HeadlessGame game(MixSeed(seed, 2 * static_cast<std::uint64_t>(level)), style,

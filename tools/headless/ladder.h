@@ -13,7 +13,7 @@
 namespace skorvane::headless {
 
 struct LadderRow {
-  std::int16_t level = 0;
+  int level = 0;
   int matches = 0;
   int wins = 0;
   int defeats = 0;

@@ -54,16 +54,13 @@ class WatchedRecords final : public RecordBook {
   WatchedRecords(StoredRecordBook& book, std::function<void()> beforeSave)
       : book_(book), beforeSave_(std::move(beforeSave)) {}
 
-  std::string Text(std::int16_t level) const override { return book_.Text(level); }
-  void SetText(std::int16_t level, std::string text) override {
-    book_.SetText(level, std::move(text));
-  }
-  bool IsBetter(std::int16_t level, std::int16_t goalsFor, std::int16_t goalsAgainst,
+  std::string Text(int level) const override { return book_.Text(level); }
+  void SetText(int level, std::string text) override { book_.SetText(level, std::move(text)); }
+  bool IsBetter(int level, int goalsFor, int goalsAgainst,
                 std::string_view timeText) const override {
     return book_.IsBetter(level, goalsFor, goalsAgainst, timeText);
   }
-  std::string Format(std::int16_t goalsFor, std::int16_t goalsAgainst,
-                     std::string_view timeText) const override {
+  std::string Format(int goalsFor, int goalsAgainst, std::string_view timeText) const override {
     return book_.Format(goalsFor, goalsAgainst, timeText);
   }
   void Save() override {
@@ -113,8 +110,7 @@ class Runner final : private MatchWatcher {
     kit_.shell.onRecords = [this] {
       Note("window records");
       for (int level = 0; level < LevelCount; ++level) {
-        Print("list " + Quoted("Lv" + std::to_string(level) + " : " +
-                               book_.Text(static_cast<std::int16_t>(level))));
+        Print("list " + Quoted("Lv" + std::to_string(level) + " : " + book_.Text(level)));
       }
       Modal window(Modal::Kind::Records);
       WaitForAnswer(window);
@@ -314,7 +310,7 @@ class Runner final : private MatchWatcher {
     }
     now.rinkInput = kit_.shell.rinkInput;
     for (int level = 0; level < LevelCount; ++level)
-      now.records[static_cast<std::size_t>(level)] = book_.Text(static_cast<std::int16_t>(level));
+      now.records[static_cast<std::size_t>(level)] = book_.Text(level);
     PrintDifferences(out_, Now(), printed_, now);
     printed_ = std::move(now);
   }

@@ -167,7 +167,7 @@ ScriptLine Script::Parse(const std::string& raw) {
     } else if (command == "level") {
       Expect(t, 1, "level L");
       line.command = Command::Input;
-      const auto level = static_cast<std::int16_t>(Whole(t[1], 0, skorvane::HighestLevel, "level"));
+      const auto level = static_cast<int>(Whole(t[1], 0, skorvane::HighestLevel, "level"));
       line.input = skorvane::LevelCommand{level};
       line.heard = "level " + std::to_string(level);
     } else if (command == "start" || command == "help" || command == "about" ||

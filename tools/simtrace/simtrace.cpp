@@ -74,7 +74,7 @@ class Runner {
     Mallets& mallets = model_.mallets;
     if (command == "level") {
       Expect(t, 1, "level L");
-      level_ = static_cast<std::int16_t>(Whole(t[1], 0, HighestLevel, "level"));
+      level_ = static_cast<int>(Whole(t[1], 0, HighestLevel, "level"));
     } else if (command == "puck") {
       Expect(t, 4, "puck X Y VX VY");
       const float x = Field(t[1]);
@@ -149,7 +149,7 @@ class Runner {
   std::ostream& err_;
   RinkModel model_;
   OpponentIntent intent_;
-  std::int16_t level_ = 0;
+  int level_ = 0;
   std::uint64_t tickNumber_ = 0;
   trace::TickEvents log_;
   GoalEvent goals_;

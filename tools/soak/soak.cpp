@@ -39,8 +39,8 @@ std::string Num(double v) {
 struct TickStart {
   RinkModel model;
   OpponentIntent intent;
-  std::int16_t level = 0;
-  std::int16_t playerScore = 0, opponentScore = 0;
+  int level = 0;
+  int playerScore = 0, opponentScore = 0;
   bool valid = false;
 };
 
@@ -331,8 +331,8 @@ class Checker final : public headless::TickObserver {
 // The records after a match: the stored record of the level changes only for a
 // win that beats it (or where there was none), and then to that result with
 // the typed name; the file holds what memory holds.
-void CheckRecords(HeadlessGame& game, const Records& before, std::int16_t level,
-                  const MatchOutcome& outcome, bool& newRecord) {
+void CheckRecords(HeadlessGame& game, const Records& before, int level, const MatchOutcome& outcome,
+                  bool& newRecord) {
   Records expected = before;
   newRecord = false;
   if (!outcome.stalled && outcome.end == MatchEnd::Win) {
@@ -394,8 +394,7 @@ SoakReport RunSoak(const SoakConfig& config) {
     Checker checker(MixSeed(runSeed, 3), config.chaos, config.beforeEachTick);
     ++report.runs;
     for (int match = 0; match < config.matchesPerRun; ++match) {
-      const auto level =
-          static_cast<std::int16_t>((run + static_cast<std::uint64_t>(match)) % LevelCount);
+      const auto level = static_cast<int>((run + static_cast<std::uint64_t>(match)) % LevelCount);
       try {
         game.SetLevel(level);
         const Records before = game.Book().All();

@@ -215,7 +215,7 @@ TEST_F(WindowCaptionsTest, TheHelpCommandOpensThePageOfTheLanguage) {
 
 TEST(AboutCaptionTest, TheAboutWindowIsTitledInTheLanguage) {
   QWidget owner;
-  std::int16_t counter = 0;
+  int counter = 0;
   AboutWindow about(counter, &owner);
   EXPECT_EQ(about.windowTitle(), Expected(u"バージョン情報", u"About Skorvane!"));
 }

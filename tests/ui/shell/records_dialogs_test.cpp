@@ -321,7 +321,7 @@ TEST(RecordsNotKept, ARunThatKeepsNoRecordsReadsThemWritesNothingAndSaysSo) {
 
 struct SeventhGoalCase {
   const char* label;
-  std::int16_t level;
+  int level;
   const char* name;
   const char* stored;    // the record as saved, the name appended
   const char* reloaded;  // as a restarted game reads it back

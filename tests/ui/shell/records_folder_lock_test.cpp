@@ -57,7 +57,7 @@ struct RunningCopy {
     book.Load();
     return outcome;
   }
-  SaveResult SaveRecord(std::int16_t level, const std::string& text) {
+  SaveResult SaveRecord(int level, const std::string& text) {
     book.SetText(level, text);
     book.Save();
     return book.LastSave();

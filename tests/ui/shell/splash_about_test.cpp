@@ -120,7 +120,7 @@ class AboutTest : public ::testing::Test {
 };
 
 TEST_F(AboutTest, HasItsCaptionSizeColoursAndVersion) {
-  std::int16_t counter = 0;
+  int counter = 0;
   AboutWindow about(counter, &owner_);
   EXPECT_EQ(about.objectName(), QStringLiteral("aboutWindow"));
   EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
@@ -183,7 +183,7 @@ QSize WholeInkOf(const QLabel& label, QWidget& parent) {
 // Each text line of the About window is drawn whole, inside its own box and
 // the window, and clear of the other lines, the emblem and the OK button.
 TEST_F(AboutTest, EachTextLineIsWholeInsideItsBoxAndClearOfTheOthers) {
-  std::int16_t counter = 0;
+  int counter = 0;
   AboutWindow about(counter, &owner_);
   about.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
@@ -233,7 +233,7 @@ TEST_F(AboutTest, TheShutFrameShowsLidsWithoutEyeWhites) {
 }
 
 TEST_F(AboutTest, FirstRunBlinksTwiceThenStopsOnFrameZeroAndTheNextOpeningGoesOnFromFrameOne) {
-  std::int16_t counter = 0;
+  int counter = 0;
   {
     AboutWindow about(counter, &owner_);
     EXPECT_EQ(RunAnimation(about),
@@ -251,7 +251,7 @@ TEST_F(AboutTest, FirstRunBlinksTwiceThenStopsOnFrameZeroAndTheNextOpeningGoesOn
 }
 
 TEST_F(AboutTest, AClickOnTheEmblemWhileItRunsChangesNothing) {
-  std::int16_t counter = 0;
+  int counter = 0;
   AboutWindow about(counter, &owner_);
   about.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
@@ -273,7 +273,7 @@ TEST_F(AboutTest, AClickOnTheEmblemWhileItRunsChangesNothing) {
 }
 
 TEST_F(AboutTest, ClosedMidwayTheNextOpeningContinuesFromTheCounter) {
-  std::int16_t counter = 0;
+  int counter = 0;
   {
     AboutWindow about(counter, &owner_);
     about.OnEmblemClicked();

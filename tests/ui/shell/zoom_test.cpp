@@ -525,7 +525,7 @@ TEST_P(ZoomedDialogsTest, TheRecordsAndNameEntryWindowsGrowWithTheirFonts) {
 
 TEST_P(ZoomedDialogsTest, TheAboutWindowShowsItsEmblemInNByNSquares) {
   const int n = Zoom();
-  std::int16_t frames = 0;
+  int frames = 0;
   AboutWindow about(frames, &window_.Window(), n);
   EXPECT_EQ(about.size(), QSize(248 * n, 40 * n));
   EXPECT_EQ(about.OkButton().geometry(), QRect(194 * n, 0, 53 * n, 39 * n));
