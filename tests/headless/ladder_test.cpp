@@ -62,7 +62,8 @@ class LadderCommand : public ::testing::TestWithParam<Invocation> {};
 
 TEST_P(LadderCommand, ExitsWithItsStatusAndSaysWhy) {
   const Invocation& c = GetParam();
-  const std::string command = std::string(SKORVANE_TOOL_RUNNER) + "\"" + LADDER_EXE + "\" " + c.args + " 2>&1";
+  const std::string command =
+      std::string(SKORVANE_TOOL_RUNNER) + "\"" + LADDER_EXE + "\" " + c.args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;

@@ -279,9 +279,9 @@ TEST(MatchtraceCommand, ExitStatusAndMessagesComeFromTheRealProgram) {
                          Run{"wait 1\nanswer\n", 2, "matchtrace: line 2: "},
                          Run{"autoanswer 0\nlevel 2\n", 0, ""}}) {
     std::ofstream(dir / "script") << run.script;
-    const std::string command = std::string(SKORVANE_TOOL_RUNNER) + "\"" + MATCHTRACE_EXE + "\" < \"" +
-                                (dir / "script").string() + "\" > \"" + (dir / "out").string() +
-                                "\" 2> \"" + (dir / "err").string() + "\"";
+    const std::string command = std::string(SKORVANE_TOOL_RUNNER) + "\"" + MATCHTRACE_EXE +
+                                "\" < \"" + (dir / "script").string() + "\" > \"" +
+                                (dir / "out").string() + "\" 2> \"" + (dir / "err").string() + "\"";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), run.status) << run.script;
