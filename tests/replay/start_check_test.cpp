@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "headless/headless_game.h"
-#include "replay/recorded_rig.h"
 #include "replay/replay_player.h"
 #include "replay/replay_text.h"
 #include "replay/start_check.h"
 #include "replay/verify.h"
+#include "tests/replay/recorded_rig.h"
+#include "tools/headless/headless_game.h"
 
 namespace skorvane::replay {
 namespace {
