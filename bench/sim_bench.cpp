@@ -11,7 +11,7 @@
 #include "sim/clock_random.h"
 #include "sim/rink_model.h"
 #include "sim/tick.h"
-#include "simtrace.h"
+#include "tools/simtrace/simtrace.h"
 
 namespace {
 

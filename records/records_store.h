@@ -117,8 +117,9 @@ SaveResult EditRecordsFile(std::string_view folder, FileAccess& files,
 // as it was. The file is replaced safely (see safe_save.h): on any failure the
 // old file is left whole and the result says which step failed; a file this
 // user may not write is left alone, a linked file is written at the link's
-// target. The game ignores the result: a failed save is not reported and
-// changes nothing.
+// target. The game goes on whatever the result: a failed save changes
+// nothing in memory, and the record book says it on standard error
+// (ReportUnsaved), not to the player.
 SaveResult SaveRecords(const Records& records, std::string_view programFolder, FileAccess& files);
 
 }  // namespace skorvane

@@ -15,7 +15,7 @@
 namespace skorvane::ui {
 
 // Pointer events of a rink surface, buttons as the match names them
-// (LeftButton, RightButton, MiddleButton).
+// (Button::Left, Button::Right, Button::Middle).
 struct PointerHandlers {
   std::function<void(Surface over, Button button)> pressed;
   std::function<void(Surface over, float x, float y)> moved;

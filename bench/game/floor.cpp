@@ -15,7 +15,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "floor_rink.h"
+#include "bench/game/floor_rink.h"
 
 namespace {
 

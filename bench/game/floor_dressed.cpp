@@ -34,7 +34,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "floor_rink.h"
+#include "bench/game/floor_rink.h"
 
 namespace {
 

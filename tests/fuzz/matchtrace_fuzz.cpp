@@ -15,11 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "matchtrace.h"
-#include "script_words.h"
-#include "trace_fuzz.h"
+#include "tests/fuzz/trace_fuzz.h"
+#include "tools/matchtrace/matchtrace.h"
+#include "tools/trace/script_words.h"
 
 namespace {
+
+using namespace skorvane;
 
 constexpr double MaxScriptMs = 30000;
 

@@ -13,11 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "script_words.h"
-#include "simtrace.h"
-#include "trace_fuzz.h"
+#include "tests/fuzz/trace_fuzz.h"
+#include "tools/simtrace/simtrace.h"
+#include "tools/trace/script_words.h"
 
 namespace {
+
+using namespace skorvane;
 
 using trace_fuzz::Check;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace trace_fuzz {
+namespace skorvane::trace_fuzz {
 
 inline void Check(bool ok, const char* fuzzer, const char* what) {
   if (!ok) {
@@ -47,4 +47,4 @@ inline void CheckEnding(int status, const std::string& errors, const char* tool,
   }
 }
 
-}  // namespace trace_fuzz
+}  // namespace skorvane::trace_fuzz

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "headless/headless_game.h"
+#include "tools/headless/headless_game.h"
 
 namespace skorvane::headless {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "headless/ladder.h"
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
+#include "tools/headless/ladder.h"
 
 namespace skorvane::headless {
 namespace {

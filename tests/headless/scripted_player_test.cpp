@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "headless/headless_game.h"
+#include "tools/headless/headless_game.h"
 
 namespace skorvane::headless {
 namespace {

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "headless/headless_game.h"
-#include "simtrace.h"
-#include "soak.h"
+#include "tools/headless/headless_game.h"
+#include "tools/simtrace/simtrace.h"
+#include "tools/soak/soak.h"
 
 namespace skorvane::soak {
 namespace {

@@ -8,7 +8,7 @@
 #include "match/headless/flag_timer.h"
 #include "match/headless/headless_kit.h"
 #include "sim/clock_random.h"
-#include "support/fakes.h"
+#include "tests/support/fakes.h"
 
 namespace skorvane::testing {
 namespace {

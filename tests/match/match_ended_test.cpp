@@ -11,7 +11,7 @@
 
 #include "match/match_watcher.h"
 #include "match/messages.h"
-#include "match_rig.h"
+#include "tests/match/match_rig.h"
 
 namespace skorvane::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "match_rig.h"
 #include "skorvane_version.h"
+#include "tests/match/match_rig.h"
 
 namespace skorvane::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "match_rig.h"
+#include "tests/match/match_rig.h"
 
 namespace skorvane::testing {
 

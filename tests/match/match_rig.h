@@ -11,8 +11,8 @@
 #include "match/headless/headless_kit.h"
 #include "match/player_input.h"
 #include "sim/clock_random.h"
-#include "support/fakes.h"
-#include "support/virtual_time.h"
+#include "tests/support/fakes.h"
+#include "tests/support/virtual_time.h"
 
 namespace skorvane {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "match/player_input.h"
-#include "match_rig.h"
+#include "tests/match/match_rig.h"
 
 namespace skorvane::testing {
 namespace {

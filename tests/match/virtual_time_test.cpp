@@ -1,6 +1,6 @@
 // The fake scheduler keeps the timer rules the match depends on.
 
-#include "support/virtual_time.h"
+#include "tests/support/virtual_time.h"
 
 #include <gtest/gtest.h>
 

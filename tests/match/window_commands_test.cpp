@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "match_rig.h"
+#include "tests/match/match_rig.h"
 
 namespace skorvane::testing {
 namespace {

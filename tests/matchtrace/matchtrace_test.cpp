@@ -14,20 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "matchtrace.h"
-#include "support/case_name.h"
-#include "support/trace_run.h"
+#include "tests/support/case_name.h"
+#include "tests/support/trace_run.h"
+#include "tools/matchtrace/matchtrace.h"
 
+namespace skorvane::matchtrace {
 namespace {
 
 namespace fs = std::filesystem;
 
-using skorvane::testing::ReadFile;
-using Result = skorvane::testing::TraceResult;
+using testing::ReadFile;
+using Result = testing::TraceResult;
 
-Result RunScript(const std::string& script) {
-  return skorvane::testing::RunTrace(matchtrace::Run, script);
-}
+Result RunScript(const std::string& script) { return testing::RunTrace(Run, script); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -89,7 +88,7 @@ TEST_P(MatchtraceTraces, ScriptGivesItsKnownTrace) {
   const fs::path dir = MATCHTRACE_CASES_DIR;
   const std::string name = GetParam().name;
   const Result r = RunScript(ReadFile(dir / (name + ".mt")));
-  EXPECT_EQ(r.status, matchtrace::ExitOk) << r.err;
+  EXPECT_EQ(r.status, ExitOk) << r.err;
   EXPECT_EQ(r.err, "");
   if (fs::exists(dir / (name + ".events"))) {
     EXPECT_EQ(EventsOf(r.out), ReadFile(dir / (name + ".events")));
@@ -99,7 +98,7 @@ TEST_P(MatchtraceTraces, ScriptGivesItsKnownTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matchtrace, MatchtraceTraces, ::testing::ValuesIn(TraceCases),
-                         skorvane::NameFromWhat<::testing::TestParamInfo<TraceCase>>);
+                         NameFromWhat<::testing::TestParamInfo<TraceCase>>);
 
 TEST(MatchtraceTraces, EveryScriptInTheFolderIsInTheTable) {
   std::set<std::string> listed;
@@ -255,12 +254,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "matchtrace: out of draws at 25 ms\n", 0},
         BadScript{"out of draws at the third tick", "draws 0.5 0.5\npress 1\nwait 1000\n", 3,
                   "matchtrace: out of draws at 75 ms\n", 2}),
-    skorvane::NameFromWhat<::testing::TestParamInfo<BadScript>>);
+    NameFromWhat<::testing::TestParamInfo<BadScript>>);
 
 // What ran before a bad line has printed, up to the previous line's time.
 TEST(MatchtraceErrors, TimeStopsAtThePreviousLine) {
   const Result r = RunScript(L2 + "press 1\nwait 1990\nbogus\n");
-  EXPECT_EQ(r.status, matchtrace::ExitBadLine);
+  EXPECT_EQ(r.status, ExitBadLine);
   EXPECT_EQ(LastTime(r.out), 1985);  // the tick's grid from 10: 1985, then 2010
   EXPECT_NE(r.out.find("1010 label countdown-digit text \"3\"\n"), std::string::npos);
   EXPECT_EQ(r.out.find("2010 "), std::string::npos);
@@ -292,3 +291,4 @@ TEST(MatchtraceCommand, ExitStatusAndMessagesComeFromTheRealProgram) {
 }
 
 }  // namespace
+}  // namespace skorvane::matchtrace

@@ -5,8 +5,8 @@
 
 #include "opponent/opponent.h"
 #include "sim/numbers.h"
-#include "support/case_name.h"
-#include "support/recording_hooks.h"
+#include "tests/support/case_name.h"
+#include "tests/support/recording_hooks.h"
 
 namespace skorvane {
 namespace {

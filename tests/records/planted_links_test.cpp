@@ -20,7 +20,7 @@
 
 #include "records/file_access.h"
 #include "records/records_store.h"
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace skorvane {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,8 +30,8 @@
 #include "records/ini_file.h"
 #include "records/records_store.h"
 #include "records/stored_record_book.h"
-#include "support/as_another_user.h"
-#include "support/records_file_fixture.h"
+#include "tests/support/as_another_user.h"
+#include "tests/support/records_file_fixture.h"
 
 namespace skorvane {
 namespace {

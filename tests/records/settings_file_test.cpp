@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "records/records_store.h"
-#include "support/as_another_user.h"
-#include "support/records_file_fixture.h"
+#include "tests/support/as_another_user.h"
+#include "tests/support/records_file_fixture.h"
 
 namespace skorvane {
 namespace {

@@ -14,7 +14,7 @@
 #include "match/headless/headless_ports.h"
 #include "replay/replay_player.h"
 #include "replay/replay_text.h"
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace skorvane::replay {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "replay/recorded_rig.h"
 #include "replay/replay_player.h"
 #include "replay/replay_text.h"
+#include "tests/replay/recorded_rig.h"
 
 namespace skorvane::replay {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "match/headless/headless_ports.h"
-#include "replay/recorded_rig.h"
 #include "replay/replay_player.h"
 #include "replay/replay_text.h"
+#include "tests/replay/recorded_rig.h"
 
 namespace skorvane::replay {
 namespace {

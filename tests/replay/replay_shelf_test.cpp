@@ -15,7 +15,7 @@
 #include <functional>
 #include <sstream>
 
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 #include "records/file_access.h"
 #include "replay/replay_shelf.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "headless/headless_game.h"
-#include "replay/recorded_rig.h"
 #include "replay/replay_player.h"
 #include "replay/replay_text.h"
 #include "replay/start_check.h"
 #include "replay/verify.h"
+#include "tests/replay/recorded_rig.h"
+#include "tools/headless/headless_game.h"
 
 namespace skorvane::replay {
 namespace {
@@ -640,7 +640,8 @@ TEST(StartCheck, OnlyStartBeginsFromAMatchUnderWay) {
   EXPECT_TRUE(CheckStart(replay));
 }
 
-// The issue's own forgeries through the verifier: status 1 and the line.
+// A start no match begins from (level 5 at 6-0 with the puck under way) claiming
+// a 7-0 record win: the verifier refuses it with status 1 and names the line.
 TEST(StartCheck, TheVerifierRefusesAForgedStartWithItsLine) {
   Replay forged = RecordedFromIdle();
   forged.start.match.Level = 5;

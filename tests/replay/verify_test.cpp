@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "records/printable_text.h"
-#include "replay/recorded_rig.h"
 #include "replay/replay_text.h"
 #include "replay/verify.h"
+#include "tests/replay/recorded_rig.h"
 
 namespace skorvane::replay {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "sim/numbers.h"
 #include "sim/rink_model.h"
-#include "support/recording_hooks.h"
+#include "tests/support/recording_hooks.h"
 
 namespace skorvane {
 namespace {

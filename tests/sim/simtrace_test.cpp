@@ -10,19 +10,18 @@
 #include <sstream>
 #include <string>
 
-#include "simtrace.h"
-#include "support/case_name.h"
-#include "support/trace_run.h"
+#include "tests/support/case_name.h"
+#include "tests/support/trace_run.h"
+#include "tools/simtrace/simtrace.h"
 
+namespace skorvane::simtrace {
 namespace {
 
-using skorvane::testing::CountLines;
-using skorvane::testing::ReadFile;
-using Result = skorvane::testing::TraceResult;
+using testing::CountLines;
+using testing::ReadFile;
+using Result = testing::TraceResult;
 
-Result RunScript(const std::string& script) {
-  return skorvane::testing::RunTrace(simtrace::Run, script);
-}
+Result RunScript(const std::string& script) { return testing::RunTrace(Run, script); }
 
 TEST(SimtraceTraces, EachCaseScriptPrintsItsKnownTrace) {
   int cases = 0;
@@ -32,7 +31,7 @@ TEST(SimtraceTraces, EachCaseScriptPrintsItsKnownTrace) {
     std::filesystem::path expected = entry.path();
     expected.replace_extension(".expected");
     const Result r = RunScript(ReadFile(entry.path()));
-    EXPECT_EQ(r.status, simtrace::ExitOk) << entry.path() << ": " << r.err;
+    EXPECT_EQ(r.status, ExitOk) << entry.path() << ": " << r.err;
     EXPECT_EQ(r.out, ReadFile(expected)) << entry.path();
   }
   EXPECT_GE(cases, 5);
@@ -118,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "simtrace: out of draws at tick 1\n", 0},
         BadScript{"out of draws at the second tick", "reset\ndraws 0.5\ntick 3\n", 3,
                   "simtrace: out of draws at tick 2\n", 1}),
-    skorvane::NameFromWhat<::testing::TestParamInfo<BadScript>>);
+    NameFromWhat<::testing::TestParamInfo<BadScript>>);
 
 TEST(SimtraceLimits, IntegerArgumentsAcceptTheirWholeRange) {
   const Result r = RunScript(
@@ -128,7 +127,7 @@ TEST(SimtraceLimits, IntegerArgumentsAcceptTheirWholeRange) {
 
 TEST(SimtraceLimits, ANulByteInsideATokenIsNotTheEndOfTheNumber) {
   const Result r = RunScript(std::string("tick 1\0x\n", 9));
-  EXPECT_EQ(r.status, simtrace::ExitBadLine);
+  EXPECT_EQ(r.status, ExitBadLine);
   EXPECT_TRUE(r.out.empty());
 }
 
@@ -149,7 +148,7 @@ TEST(SimtraceLimits, WildValuesRunAtEveryLevel) {
       for (int i = 0; i < 8; ++i) script += "draws 0.5 0.1 0.9 0.3 0.7\n";
       script += "tick 3\n";
       const Result r = RunScript(script);
-      EXPECT_EQ(r.status, simtrace::ExitOk) << script << r.err;
+      EXPECT_EQ(r.status, ExitOk) << script << r.err;
       EXPECT_EQ(CountLines(r.out), 3) << script;
     }
   }
@@ -172,3 +171,4 @@ TEST(SimtraceCommand, ExitStatusAndMessagesComeFromTheRealProgram) {
 }
 
 }  // namespace
+}  // namespace skorvane::simtrace

@@ -7,7 +7,7 @@
 #include "opponent/opponent.h"
 #include "sim/numbers.h"
 #include "sim/tick.h"
-#include "support/recording_hooks.h"
+#include "tests/support/recording_hooks.h"
 
 namespace skorvane {
 namespace {

@@ -1,37 +1,17 @@
 # Every C++ file of the project is laid out as .clang-format says.
 #   cmake -DROOT=<source folder> -DCLANG_FORMAT=<clang-format> [-DFIX=ON] -P check_format.cmake
-# The files are found, not listed: every .h and .cpp under the source folder
-# but in .git and in build trees (any folder holding a CMakeCache.txt, such as
-# build/ or a package build's obj-* folder). Lists each file clang-format
-# would change and fails if there is any; with FIX, lays them out in place
-# (./dev format).
+# The files are found, not listed (project_files.cmake): every .h and .cpp
+# under the source folder but in .git and in build trees. Lists each file
+# clang-format would change and fails if there is any; with FIX, lays them out
+# in place (./dev format).
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT OR NOT CLANG_FORMAT)
   message(FATAL_ERROR "clang-format was not found: install Debian's clang-format (./dev does)")
 endif()
 
-file(GLOB_RECURSE caches LIST_DIRECTORIES false "${ROOT}/*/CMakeCache.txt")
-set(build_trees "${ROOT}/.git/")
-foreach(cache IN LISTS caches)
-  get_filename_component(tree "${cache}" DIRECTORY)
-  list(APPEND build_trees "${tree}/")
-endforeach()
-file(GLOB_RECURSE found LIST_DIRECTORIES false "${ROOT}/*.h" "${ROOT}/*.cpp")
-set(files "")
-foreach(file IN LISTS found)
-  set(built OFF)
-  foreach(tree IN LISTS build_trees)
-    string(FIND "${file}" "${tree}" at)
-    if(at EQUAL 0)
-      set(built ON)
-      break()
-    endif()
-  endforeach()
-  if(NOT built)
-    list(APPEND files "${file}")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/project_files.cmake)
+skorvane_project_files("${ROOT}" files)
 list(LENGTH files count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no C++ files found under ${ROOT}")

@@ -14,7 +14,7 @@
 #include "match/headless/headless_ports.h"
 #include "records/record_book.h"
 #include "sim/tick_hooks.h"
-#include "support/virtual_time.h"
+#include "tests/support/virtual_time.h"
 
 namespace skorvane::testing {
 

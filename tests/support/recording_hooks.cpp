@@ -1,4 +1,4 @@
-#include "support/recording_hooks.h"
+#include "tests/support/recording_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+namespace artgen = skorvane::artgen;
+
 bool WritePng(const QImage& image, const QString& path) {
   // No text chunks and no time stamp: only the pixels go into the file.
   QImageWriter writer(path, "png");

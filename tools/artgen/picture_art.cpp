@@ -14,7 +14,7 @@
 #include "tools/artgen/sheet_art.h"
 #include "ui/product_texts.h"
 
-namespace artgen {
+namespace skorvane::artgen {
 
 namespace {
 
@@ -276,8 +276,8 @@ QImage PaintSplash() {
     p.fillRect(QRect(0, 0, 1, 140), frame);
     p.fillRect(QRect(234, 0, 1, 140), frame);
 
-    PaintCentredText(p, QString::fromLatin1(skorvane::texts::ProductLine).toUpper(),
-                     Font(9, true, false), QColor(255, 224, 192), QRectF(0, 7, 235, 12), 1.2);
+    PaintCentredText(p, QString::fromLatin1(texts::ProductLine).toUpper(), Font(9, true, false),
+                     QColor(255, 224, 192), QRectF(0, 7, 235, 12), 1.2);
     PaintTitle(p, QStringLiteral("Skorvane!"), Font(44, true, true), QRectF(0, 18, 235, 50));
 
     // The puck's streak between the mallets.
@@ -301,7 +301,7 @@ QImage PaintSplash() {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    PaintCentredText(p, QString::fromLatin1(skorvane::texts::Attribution), Font(10, false, true),
+    PaintCentredText(p, QString::fromLatin1(texts::Attribution), Font(10, false, true),
                      QColor(255, 192, 128), QRectF(0, 122, 235, 13));
   }
   return image;
@@ -528,4 +528,4 @@ QByteArray PaintIconSvg() {
   return svg.toUtf8();
 }
 
-}  // namespace artgen
+}  // namespace skorvane::artgen

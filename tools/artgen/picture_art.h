@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 
-namespace artgen {
+namespace skorvane::artgen {
 
 // Registers the fonts the pictures are lettered in; false when one is missing.
 bool LoadFonts();
@@ -19,4 +19,4 @@ QByteArray PaintIconSvg();
 // The sizes of the bitmap icons, in pixels.
 inline constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-}  // namespace artgen
+}  // namespace skorvane::artgen

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace artgen {
+namespace skorvane::artgen {
 
 struct Rgb {
   double r = 0, g = 0, b = 0;
@@ -56,4 +56,4 @@ inline Light LightFrom(double nx, double ny, double nz, double shininess) {
   return {std::max(0.0, d), std::pow(s, shininess)};
 }
 
-}  // namespace artgen
+}  // namespace skorvane::artgen

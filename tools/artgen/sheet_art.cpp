@@ -6,11 +6,9 @@
 #include "tools/artgen/shading.h"
 #include "ui/sheet_layout.h"
 
-namespace artgen {
+namespace skorvane::artgen {
 
 namespace {
-
-namespace sheet = skorvane::sheet;
 
 constexpr Rgb Surface{254, 252, 252};
 constexpr Rgb HoleColour{58, 62, 78};
@@ -239,4 +237,4 @@ QImage PaintSpriteSheet() {
   return image;
 }
 
-}  // namespace artgen
+}  // namespace skorvane::artgen

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-namespace artgen {
+namespace skorvane::artgen {
 
 QImage PaintSpriteSheet();
 
@@ -15,4 +15,4 @@ enum class MalletRing { Red, Blue };
 QRgb MalletColourAt(MalletRing ring, double x, double y, double scale);
 QRgb PuckColourAt(double x, double y, double scale);
 
-}  // namespace artgen
+}  // namespace skorvane::artgen

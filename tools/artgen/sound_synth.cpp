@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-namespace artgen {
+namespace skorvane::artgen {
 
 namespace {
 
@@ -167,4 +167,4 @@ QByteArray SynthGoalDrop() {
   return v.Wav(0.7);
 }
 
-}  // namespace artgen
+}  // namespace skorvane::artgen

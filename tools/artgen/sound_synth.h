@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-namespace artgen {
+namespace skorvane::artgen {
 
 inline constexpr int SampleRate = 22050;
 
@@ -13,4 +13,4 @@ QByteArray SynthHit();
 QByteArray SynthSmash();
 QByteArray SynthGoalDrop();
 
-}  // namespace artgen
+}  // namespace skorvane::artgen

@@ -1,4 +1,4 @@
-#include "headless/headless_game.h"
+#include "tools/headless/headless_game.h"
 
 #include "match/match_input.h"
 #include "match/player_input.h"

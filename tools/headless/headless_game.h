@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "headless/scripted_player.h"
 #include "match/game.h"
 #include "match/headless/headless_kit.h"
 #include "match/match_watcher.h"
 #include "records/stored_record_book.h"
+#include "tools/headless/scripted_player.h"
 
 namespace skorvane::headless {
 

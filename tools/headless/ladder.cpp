@@ -1,4 +1,4 @@
-#include "headless/ladder.h"
+#include "tools/headless/ladder.h"
 
 #include <cmath>
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "headless/headless_game.h"
 #include "match/match_state.h"
+#include "tools/headless/headless_game.h"
 
 namespace skorvane::headless {
 

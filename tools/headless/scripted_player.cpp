@@ -1,4 +1,4 @@
-#include "headless/scripted_player.h"
+#include "tools/headless/scripted_player.h"
 
 #include <algorithm>
 #include <cmath>

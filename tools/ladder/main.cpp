@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "headless/ladder.h"
+#include "tools/headless/ladder.h"
 
 namespace {
 

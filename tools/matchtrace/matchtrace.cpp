@@ -1,4 +1,4 @@
-#include "matchtrace.h"
+#include "tools/matchtrace/matchtrace.h"
 
 #include <cstdio>
 #include <functional>
@@ -13,17 +13,15 @@
 #include "match/game.h"
 #include "match/headless/headless_kit.h"
 #include "match/match_watcher.h"
-#include "observed_state.h"
 #include "records/records_store.h"
 #include "records/stored_record_book.h"
-#include "script.h"
-#include "script_words.h"
-#include "tick_line.h"
+#include "tools/matchtrace/observed_state.h"
+#include "tools/matchtrace/script.h"
+#include "tools/trace/script_words.h"
+#include "tools/trace/tick_line.h"
 
-namespace matchtrace {
+namespace skorvane::matchtrace {
 namespace {
-
-using namespace skorvane;
 
 // The script has run out: the trace stops at once, whatever is open.
 struct EndOfScript {};
@@ -340,4 +338,4 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err) {
   return Runner(in, out, err).Run();
 }
 
-}  // namespace matchtrace
+}  // namespace skorvane::matchtrace

@@ -8,7 +8,7 @@
 
 #include <iosfwd>
 
-namespace matchtrace {
+namespace skorvane::matchtrace {
 
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitBadLine = 2;
@@ -18,4 +18,4 @@ inline constexpr int ExitOutOfDraws = 3;
 // trace goes to `out`, the one error message to `err`. Returns the exit status.
 int Run(std::istream& in, std::ostream& out, std::ostream& err);
 
-}  // namespace matchtrace
+}  // namespace skorvane::matchtrace

@@ -1,13 +1,10 @@
-#include "observed_state.h"
+#include "tools/matchtrace/observed_state.h"
 
 #include <cstdio>
 #include <ostream>
 
-namespace matchtrace {
+namespace skorvane::matchtrace {
 namespace {
-
-using skorvane::PlayStatus;
-using skorvane::Rgb;
 
 // Which properties of a label the match sets, and so the trace follows.
 struct TracedLabel {
@@ -94,11 +91,11 @@ void PrintDifferences(std::ostream& out, std::int64_t ms,
   }
   if (all || now.rinkInput != before->rinkInput)
     out << ms << " rinkinput " << (now.rinkInput ? "on" : "off") << '\n';
-  for (int level = 0; level < skorvane::LevelCount; ++level) {
+  for (int level = 0; level < LevelCount; ++level) {
     const std::string& record = now.records[static_cast<std::size_t>(level)];
     if (all || record != before->records[static_cast<std::size_t>(level)])
       out << ms << " record " << level << ' ' << Quoted(record) << '\n';
   }
 }
 
-}  // namespace matchtrace
+}  // namespace skorvane::matchtrace

@@ -14,7 +14,7 @@
 #include "match/label.h"
 #include "match/match_state.h"
 
-namespace matchtrace {
+namespace skorvane::matchtrace {
 
 inline constexpr int TracedLabelCount = 8;
 inline constexpr int TracedTimerCount = 3;
@@ -23,7 +23,7 @@ struct ObservedState {
   struct LabelSeen {
     std::string text;
     bool visible = false;
-    skorvane::Rgb colour;
+    Rgb colour;
   };
   struct TimerSeen {
     bool on = false;
@@ -34,10 +34,10 @@ struct ObservedState {
   // idle-prompt, pause-notice, resume-hint, countdown-digit, time-left,
   // player-score, opponent-score, level
   std::array<LabelSeen, TracedLabelCount> labels;
-  skorvane::PlayStatus play = skorvane::PlayStatus::Idle;
+  PlayStatus play = PlayStatus::Idle;
   std::array<TimerSeen, TracedTimerCount> timers;  // tick, countdown, clock
   bool rinkInput = false;
-  std::array<std::string, skorvane::LevelCount> records;
+  std::array<std::string, LevelCount> records;
 };
 
 // The text between double quotes, a carriage return as \r and a line feed as \n.
@@ -48,4 +48,4 @@ std::string Quoted(std::string_view text);
 void PrintDifferences(std::ostream& out, std::int64_t ms,
                       const std::optional<ObservedState>& before, const ObservedState& now);
 
-}  // namespace matchtrace
+}  // namespace skorvane::matchtrace

@@ -1,13 +1,13 @@
-#include "script.h"
+#include "tools/matchtrace/script.h"
 
 #include <cmath>
 #include <string_view>
 
-#include "script_words.h"
 #include "sim/levels.h"
-#include "tick_line.h"
+#include "tools/trace/script_words.h"
+#include "tools/trace/tick_line.h"
 
-namespace matchtrace {
+namespace skorvane::matchtrace {
 namespace {
 
 using trace::BadLine;
@@ -117,7 +117,7 @@ ScriptLine Script::Parse(const std::string& raw) {
     if (commandSeen_) throw BadLine{"record lines come before every other command"};
     if (t.size() < 3) throw BadLine{"wrong number of tokens, expected: record L TEXT"};
     line.command = Command::Record;
-    line.value = static_cast<int>(Whole(t[1], 0, skorvane::HighestLevel, "level"));
+    line.value = static_cast<int>(Whole(t[1], 0, HighestLevel, "level"));
     line.text = RestAfter(raw, 1);
     CheckRecordText(line.text.value_or(""));
   } else {
@@ -143,42 +143,41 @@ ScriptLine Script::Parse(const std::string& raw) {
     } else if (command == "move") {
       Expect(t, 3, "move rink|panel|buffer X Y");
       line.command = Command::Input;
-      skorvane::Surface over = skorvane::Surface::VisibleRink;
+      Surface over = Surface::VisibleRink;
       if (t[1] == "rink") {
-        over = skorvane::Surface::VisibleRink;
+        over = Surface::VisibleRink;
       } else if (t[1] == "buffer") {
-        over = skorvane::Surface::BackBuffer;
+        over = Surface::BackBuffer;
       } else if (t[1] == "panel") {
-        over = skorvane::Surface::SidePanel;
+        over = Surface::SidePanel;
       } else {
         throw BadLine{"unknown surface '" + std::string(t[1]) + "'"};
       }
       const float x = Coordinate(t[2]);
       const float y = Coordinate(t[3]);
-      line.input = skorvane::PointerMove{.over = over, .x = x, .y = y};
+      line.input = PointerMove{.over = over, .x = x, .y = y};
     } else if (command == "press") {
       Expect(t, 1, "press B");
       line.command = Command::Input;
       const auto button = static_cast<int>(Whole(t[1], 1, 4, "button"));
       if (button == 3) throw BadLine{"button out of range: '" + std::string(t[1]) + "'"};
-      line.input = skorvane::ButtonPress{.over = skorvane::Surface::VisibleRink,
-                                         .button = static_cast<skorvane::Button>(button)};
+      line.input = ButtonPress{.over = Surface::VisibleRink, .button = static_cast<Button>(button)};
       line.heard = "press " + std::to_string(button);
     } else if (command == "level") {
       Expect(t, 1, "level L");
       line.command = Command::Input;
-      const auto level = static_cast<int>(Whole(t[1], 0, skorvane::HighestLevel, "level"));
-      line.input = skorvane::LevelCommand{level};
+      const auto level = static_cast<int>(Whole(t[1], 0, HighestLevel, "level"));
+      line.input = LevelCommand{level};
       line.heard = "level " + std::to_string(level);
     } else if (command == "start" || command == "help" || command == "about" ||
                command == "records" || command == "timeclick") {
       Expect(t, 0, "the command alone");
       line.command = Command::Input;
-      line.input = command == "start"     ? skorvane::MatchInput(skorvane::StartCommand{})
-                   : command == "help"    ? skorvane::MatchInput(skorvane::HelpCommand{})
-                   : command == "about"   ? skorvane::MatchInput(skorvane::AboutCommand{})
-                   : command == "records" ? skorvane::MatchInput(skorvane::RecordsCommand{})
-                                          : skorvane::MatchInput(skorvane::TimeLeftClick{});
+      line.input = command == "start"     ? MatchInput(StartCommand{})
+                   : command == "help"    ? MatchInput(HelpCommand{})
+                   : command == "about"   ? MatchInput(AboutCommand{})
+                   : command == "records" ? MatchInput(RecordsCommand{})
+                                          : MatchInput(TimeLeftClick{});
       line.heard = std::string(command);
     } else if (command == "answer") {
       line.command = Command::Answer;
@@ -202,4 +201,4 @@ ScriptLine Script::Parse(const std::string& raw) {
   return line;
 }
 
-}  // namespace matchtrace
+}  // namespace skorvane::matchtrace

@@ -13,7 +13,7 @@
 
 #include "match/match_input.h"
 
-namespace matchtrace {
+namespace skorvane::matchtrace {
 
 enum class Command : std::uint8_t {
   Record,         // record L TEXT
@@ -30,13 +30,13 @@ struct ScriptLine {
   std::uint64_t number = 0;  // in the script, from 1
   std::int64_t stamp = 0;    // the script time the line is carried out at
   Command command = Command::Wait;
-  int value = 0;                              // record: the level
-  std::optional<skorvane::MatchInput> input;  // what an input line gives the match
-  std::optional<std::string> heard;           // how the trace shows it ("press 2"), if it does
-  std::vector<double> draws;                  // draws
-  std::int64_t ms = 0;                        // autoanswer
-  std::optional<std::string> text;  // record: the text; answer, autoanswer: the name, if any
-  std::string written;              // the line's tokens joined by single spaces
+  int value = 0;                     // record: the level
+  std::optional<MatchInput> input;   // what an input line gives the match
+  std::optional<std::string> heard;  // how the trace shows it ("press 2"), if it does
+  std::vector<double> draws;         // draws
+  std::int64_t ms = 0;               // autoanswer
+  std::optional<std::string> text;   // record: the text; answer, autoanswer: the name, if any
+  std::string written;               // the line's tokens joined by single spaces
 };
 
 class Script {
@@ -66,4 +66,4 @@ class Script {
   std::optional<ScriptLine> next_;
 };
 
-}  // namespace matchtrace
+}  // namespace skorvane::matchtrace

@@ -1,10 +1,10 @@
 #include <iostream>
 
-#include "simtrace.h"
+#include "tools/simtrace/simtrace.h"
 
 int main() {
   std::ios::sync_with_stdio(false);
-  const int status = simtrace::Run(std::cin, std::cout, std::cerr);
+  const int status = skorvane::simtrace::Run(std::cin, std::cout, std::cerr);
   std::cout.flush();
   return status;
 }

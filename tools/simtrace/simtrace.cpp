@@ -1,4 +1,4 @@
-#include "simtrace.h"
+#include "tools/simtrace/simtrace.h"
 
 #include <cstdint>
 #include <istream>
@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "opponent/opponent.h"
-#include "script_words.h"
 #include "sim/rink_model.h"
 #include "sim/tick.h"
 #include "sim/tick_hooks.h"
-#include "tick_line.h"
+#include "tools/trace/script_words.h"
+#include "tools/trace/tick_line.h"
 
-namespace simtrace {
+namespace skorvane::simtrace {
 namespace {
-
-using namespace skorvane;
 
 using trace::BadLine;
 using trace::Expect;
@@ -161,4 +159,4 @@ class Runner {
 
 int Run(std::istream& in, std::ostream& out, std::ostream& err) { return Runner(out, err).Run(in); }
 
-}  // namespace simtrace
+}  // namespace skorvane::simtrace

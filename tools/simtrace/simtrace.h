@@ -4,7 +4,7 @@
 
 #include <iosfwd>
 
-namespace simtrace {
+namespace skorvane::simtrace {
 
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitBadLine = 2;
@@ -14,4 +14,4 @@ inline constexpr int ExitOutOfDraws = 3;
 // `out`, the one error message to `err`. Returns the exit status.
 int Run(std::istream& in, std::ostream& out, std::ostream& err);
 
-}  // namespace simtrace
+}  // namespace skorvane::simtrace

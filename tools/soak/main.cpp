@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "soak.h"
+#include "tools/soak/soak.h"
 
 namespace {
 

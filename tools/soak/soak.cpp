@@ -1,4 +1,4 @@
-#include "soak.h"
+#include "tools/soak/soak.h"
 
 #include <chrono>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "headless/headless_game.h"
-#include "headless/ladder.h"
 #include "match/match_input.h"
 #include "match/player_input.h"
 #include "match/state_fields.h"
 #include "records/records_store.h"
+#include "tools/headless/headless_game.h"
+#include "tools/headless/ladder.h"
 
 namespace skorvane::soak {
 

@@ -1,9 +1,9 @@
-#include "script_words.h"
+#include "tools/trace/script_words.h"
 
 #include <cmath>
 #include <cstdlib>
 
-namespace trace {
+namespace skorvane::trace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -44,4 +44,4 @@ void Expect(const std::vector<std::string_view>& tokens, std::size_t values, con
     throw BadLine{std::string("wrong number of tokens, expected: ") + usage};
 }
 
-}  // namespace trace
+}  // namespace skorvane::trace

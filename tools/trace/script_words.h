@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trace {
+namespace skorvane::trace {
 
 struct BadLine {
   std::string reason;
@@ -29,4 +29,4 @@ double Whole(std::string_view token, double lo, double hi, const char* what);
 // The line has exactly `values` tokens after its command.
 void Expect(const std::vector<std::string_view>& tokens, std::size_t values, const char* usage);
 
-}  // namespace trace
+}  // namespace skorvane::trace

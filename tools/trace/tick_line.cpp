@@ -1,4 +1,4 @@
-#include "tick_line.h"
+#include "tools/trace/tick_line.h"
 
 #include <cstdio>
 #include <string>
@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "match/state_fields.h"
-#include "script_words.h"
+#include "tools/trace/script_words.h"
 
-namespace trace {
-
-using namespace skorvane;
+namespace skorvane::trace {
 
 void TickEvents::Add(std::string_view name) {
   if (!text_.empty()) text_ += ',';
@@ -96,4 +94,4 @@ std::string TickFields(std::uint64_t tick, const RinkModel& model, const Opponen
   return line;
 }
 
-}  // namespace trace
+}  // namespace skorvane::trace

@@ -15,18 +15,18 @@
 #include "sim/rink_model.h"
 #include "sim/tick_hooks.h"
 
-namespace trace {
+namespace skorvane::trace {
 
 // A tick's events, comma-separated: wall, hit, smash, goaldrop, goal0, goal1, draw.
-class TickEvents final : public skorvane::SoundCues {
+class TickEvents final : public SoundCues {
  public:
   void Clear() { text_.clear(); }
   void Add(std::string_view name);
-  void AddGoal(skorvane::Goal side) { Add(side == skorvane::Goal::ForPlayer ? "goal0" : "goal1"); }
+  void AddGoal(Goal side) { Add(side == Goal::ForPlayer ? "goal0" : "goal1"); }
   // "-" for a tick without events.
   std::string_view Text() const { return text_.empty() ? std::string_view("-") : text_; }
 
-  void Play(skorvane::SoundCue cue) override;
+  void Play(SoundCue cue) override;
 
  private:
   std::string text_;
@@ -35,7 +35,7 @@ class TickEvents final : public skorvane::SoundCues {
 struct OutOfDraws {};
 
 // The script's queue of draws, each noted in the tick's events.
-class ScriptedDraws final : public skorvane::RandomSource {
+class ScriptedDraws final : public RandomSource {
  public:
   explicit ScriptedDraws(TickEvents& events) : events_(events) {}
   void Append(double r) { queue_.push_back(r); }
@@ -51,7 +51,7 @@ std::vector<double> DrawValues(const std::vector<std::string_view>& tokens);
 
 // "T n P x y vx vy M0 ... M1 ... I tx ty moving fast ready arrival E events",
 // floats as %.9g, without a line end.
-std::string TickFields(std::uint64_t tick, const skorvane::RinkModel& model,
-                       const skorvane::OpponentIntent& intent, std::string_view events);
+std::string TickFields(std::uint64_t tick, const RinkModel& model, const OpponentIntent& intent,
+                       std::string_view events);
 
-}  // namespace trace
+}  // namespace skorvane::trace

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/shell_test_support.h"
+#include "tests/ui/shell/shell_test_support.h"
 #include "ui/about_window.h"
 #include "ui/help_page.h"
 #include "ui/interface_language.h"

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "shell_test_support.h"
+#include "tests/ui/shell/shell_test_support.h"
 #include "ui/help_page.h"
 
 namespace skorvane::ui {

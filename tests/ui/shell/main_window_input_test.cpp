@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "shell_test_support.h"
+#include "tests/ui/shell/shell_test_support.h"
 
 namespace skorvane::ui {
 namespace {

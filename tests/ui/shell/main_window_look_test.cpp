@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell_test_support.h"
 #include "skorvane_version.h"
+#include "tests/ui/shell/shell_test_support.h"
 
 namespace skorvane::ui {
 namespace {

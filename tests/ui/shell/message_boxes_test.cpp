@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <string>
 
-#include "shell_test_support.h"
+#include "tests/ui/shell/shell_test_support.h"
 #include "ui/qt_message_boxes.h"
 
 namespace skorvane::ui {

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-#include "shell_test_support.h"
+#include "tests/ui/shell/shell_test_support.h"
 
 namespace skorvane::ui {
 namespace {

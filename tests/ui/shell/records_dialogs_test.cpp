@@ -16,8 +16,8 @@
 #include <ostream>
 #include <vector>
 
-#include "shell_test_support.h"
 #include "skorvane_version.h"
+#include "tests/ui/shell/shell_test_support.h"
 #include "ui/name_entry_window.h"
 #include "ui/records_window.h"
 

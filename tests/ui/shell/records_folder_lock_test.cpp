@@ -25,10 +25,10 @@
 #include "records/settings_file.h"
 #include "records/stored_record_book.h"
 #include "replay/replay_shelf.h"
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
+#include "tests/ui/shell/shell_test_support.h"
 #include "ui/game_folders.h"
 #include "ui/records_guard.h"
-#include "ui/shell/shell_test_support.h"
 #include "ui/single_instance.h"
 
 namespace skorvane::ui {

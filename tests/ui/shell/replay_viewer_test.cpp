@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include "replay/recorded_rig.h"
 #include "replay/replay_text.h"
 #include "replay/verify.h"
+#include "tests/replay/recorded_rig.h"
+#include "tests/ui/shell/shell_test_support.h"
 #include "ui/name_entry_window.h"
-#include "ui/shell/shell_test_support.h"
 
 namespace skorvane::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell_test_support.h"
+#include "tests/ui/shell/shell_test_support.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 #include "ui/single_instance.h"
 
 namespace skorvane::ui {

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <vector>
 
-#include "shell_test_support.h"
 #include "skorvane_version.h"
+#include "tests/ui/shell/shell_test_support.h"
 #include "ui/about_window.h"
 #include "ui/splash_window.h"
 #include "ui/sprite_sheet.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <string>
 
-#include "shell_test_support.h"
+#include "tests/ui/shell/shell_test_support.h"
 #include "ui/sound_player.h"
 
 namespace skorvane::ui {

@@ -8,7 +8,7 @@
 
 #include <QMessageBox>
 
-#include "shell_test_support.h"
+#include "tests/ui/shell/shell_test_support.h"
 #include "ui/about_window.h"
 #include "ui/records_window.h"
 

@@ -22,7 +22,7 @@
 #include <QWindow>
 
 #include "records/records_store.h"
-#include "shell_test_support.h"
+#include "tests/ui/shell/shell_test_support.h"
 #include "ui/about_window.h"
 #include "ui/name_entry_window.h"
 #include "ui/records_window.h"
