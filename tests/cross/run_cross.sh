@@ -27,9 +27,10 @@ done
 folder=$root/$arch
 started=$(date +%s)
 if [ ! -f "$folder/build.ninja" ]; then
+  mkdir -p "$folder"
   cmake -S "$source" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchains/cross.cmake" -DSKORVANE_CROSS_ARCH="$arch" \
-    >"$folder.configure.log" 2>&1 || { cat "$folder.configure.log" >&2; exit 1; }
+    >"$folder/configure.log" 2>&1 || { cat "$folder/configure.log" >&2; exit 1; }
 fi
 cmake --build "$folder" --parallel "$jobs" --target cross_tests
 built=$(date +%s)
