@@ -48,7 +48,7 @@ void MatchController::WriteScore(Label& label, int score) {
 }
 
 void MatchController::SetTimeLeft(std::string text) {
-  ports_.labels.timeLeft.SetText(text);
+  ports_.labels[MatchLabel::TimeLeft].SetText(text);
   timeLeftText_ = std::move(text);
 }
 
@@ -66,21 +66,21 @@ void MatchController::ResetMatch() {
   UpdateClock();
 
   state_.OpponentScore = 0;
-  WriteScore(ports_.labels.opponentScore, 0);
+  WriteScore(ports_.labels[MatchLabel::OpponentScore], 0);
   state_.PlayerScore = 0;
-  WriteScore(ports_.labels.playerScore, 0);
+  WriteScore(ports_.labels[MatchLabel::PlayerScore], 0);
 
   state_.PlayState = PlayStatus::Idle;
-  ports_.labels.idlePrompt.SetVisible(true);
-  ports_.labels.pauseNotice.SetVisible(false);
-  ports_.labels.resumeHint.SetVisible(false);
+  ports_.labels[MatchLabel::IdlePrompt].SetVisible(true);
+  ports_.labels[MatchLabel::PauseNotice].SetVisible(false);
+  ports_.labels[MatchLabel::ResumeHint].SetVisible(false);
 }
 
 void MatchController::StartMatch() {
   state_.PlayState = PlayStatus::Running;
-  ports_.labels.idlePrompt.SetVisible(false);
-  ports_.labels.pauseNotice.SetVisible(false);
-  ports_.labels.countdownDigit.SetVisible(true);
+  ports_.labels[MatchLabel::IdlePrompt].SetVisible(false);
+  ports_.labels[MatchLabel::PauseNotice].SetVisible(false);
+  ports_.labels[MatchLabel::CountdownDigit].SetVisible(true);
   ports_.simulationTimer.SetEnabled(true);
   ports_.countdownTimer.SetEnabled(true);
   ports_.shell.SetRinkInput(true);
@@ -91,24 +91,24 @@ void MatchController::PauseMatch() {
   ports_.simulationTimer.SetEnabled(false);
   ports_.clockTimer.SetEnabled(false);
   state_.PlayState = PlayStatus::Paused;
-  ports_.labels.idlePrompt.SetVisible(false);
-  ports_.labels.pauseNotice.SetVisible(true);
-  ports_.labels.resumeHint.SetVisible(true);
+  ports_.labels[MatchLabel::IdlePrompt].SetVisible(false);
+  ports_.labels[MatchLabel::PauseNotice].SetVisible(true);
+  ports_.labels[MatchLabel::ResumeHint].SetVisible(true);
 }
 
 void MatchController::Resume() {
   ports_.simulationTimer.SetEnabled(true);
   ports_.clockTimer.SetEnabled(true);
   ports_.drawing.RedrawRink(model_);
-  ports_.labels.idlePrompt.SetVisible(false);
-  ports_.labels.pauseNotice.SetVisible(false);
-  ports_.labels.resumeHint.SetVisible(false);
+  ports_.labels[MatchLabel::IdlePrompt].SetVisible(false);
+  ports_.labels[MatchLabel::PauseNotice].SetVisible(false);
+  ports_.labels[MatchLabel::ResumeHint].SetVisible(false);
   state_.PlayState = PlayStatus::Running;
 }
 
 void MatchController::Handle(CountdownTick) {
   if (state_.CountdownStep <= 3) {
-    ports_.labels.countdownDigit.SetText(std::to_string(3 - state_.CountdownStep));
+    ports_.labels[MatchLabel::CountdownDigit].SetText(std::to_string(3 - state_.CountdownStep));
     ++state_.CountdownStep;
     return;
   }
@@ -120,8 +120,8 @@ void MatchController::Handle(CountdownTick) {
 }
 
 void MatchController::ServePuck() {
-  ports_.labels.countdownDigit.SetVisible(false);
-  ports_.labels.countdownDigit.SetText("");
+  ports_.labels[MatchLabel::CountdownDigit].SetVisible(false);
+  ports_.labels[MatchLabel::CountdownDigit].SetText("");
   state_.CountdownStep = 0;
   ports_.simulationTimer.SetEnabled(true);
   if (state_.LastScorer == Goal::ForOpponent) {
@@ -175,8 +175,8 @@ void MatchController::EndByTimeUp() {
 void MatchController::Handle(ButtonPress press) {
   if (ports_.countdownTimer.IsEnabled()) return;  // no presses during a countdown
   if (state_.PlayState == PlayStatus::Idle) {
-    ports_.labels.idlePrompt.SetVisible(false);
-    ports_.labels.pauseNotice.SetVisible(false);
+    ports_.labels[MatchLabel::IdlePrompt].SetVisible(false);
+    ports_.labels[MatchLabel::PauseNotice].SetVisible(false);
     StartMatch();
     return;
   }
@@ -235,11 +235,11 @@ void MatchController::AnnounceGoal(Goal side) {
   if (side == Goal::ForPlayer) {
     ports_.messages.Show(PlayerScoredMessage);
     ++state_.PlayerScore;
-    WriteScore(ports_.labels.playerScore, state_.PlayerScore);
+    WriteScore(ports_.labels[MatchLabel::PlayerScore], state_.PlayerScore);
   } else {
     ports_.messages.Show(OpponentScoredMessage);
     ++state_.OpponentScore;
-    WriteScore(ports_.labels.opponentScore, state_.OpponentScore);
+    WriteScore(ports_.labels[MatchLabel::OpponentScore], state_.OpponentScore);
   }
 
   if (state_.PlayerScore >= WinningGoals) {
@@ -256,7 +256,7 @@ void MatchController::AnnounceGoal(Goal side) {
   ResetFaceOff(model_, ports_.drawing);
   ports_.drawing.RedrawRink(model_);
   ports_.countdownTimer.SetEnabled(true);
-  ports_.labels.countdownDigit.SetVisible(true);
+  ports_.labels[MatchLabel::CountdownDigit].SetVisible(true);
 }
 
 void MatchController::EndWithWin() {
@@ -293,7 +293,7 @@ void MatchController::Handle(const PointerMove& move) { TrackPointer(model_.targ
 
 void MatchController::SetUpAtLevelZero() {
   ports_.shell.SetCaption(WindowTitle);
-  ports_.labels.levelName.SetText("Level 0");
+  ports_.labels[MatchLabel::LevelName].SetText("Level 0");
   state_.Level = 0;
   ResetMatch();
 }
@@ -307,12 +307,12 @@ void MatchController::Handle(StartCommand) {
 void MatchController::RestoreState(const MatchState& state, std::string timeLeftText) {
   state_ = state;
   SetTimeLeft(std::move(timeLeftText));
-  WriteScore(ports_.labels.playerScore, state_.PlayerScore);
-  WriteScore(ports_.labels.opponentScore, state_.OpponentScore);
-  ports_.labels.levelName.SetText("Level " + std::to_string(state_.Level));
-  ports_.labels.idlePrompt.SetVisible(state_.PlayState == PlayStatus::Idle);
-  ports_.labels.pauseNotice.SetVisible(state_.PlayState == PlayStatus::Paused);
-  ports_.labels.resumeHint.SetVisible(state_.PlayState == PlayStatus::Paused);
+  WriteScore(ports_.labels[MatchLabel::PlayerScore], state_.PlayerScore);
+  WriteScore(ports_.labels[MatchLabel::OpponentScore], state_.OpponentScore);
+  ports_.labels[MatchLabel::LevelName].SetText("Level " + std::to_string(state_.Level));
+  ports_.labels[MatchLabel::IdlePrompt].SetVisible(state_.PlayState == PlayStatus::Idle);
+  ports_.labels[MatchLabel::PauseNotice].SetVisible(state_.PlayState == PlayStatus::Paused);
+  ports_.labels[MatchLabel::ResumeHint].SetVisible(state_.PlayState == PlayStatus::Paused);
 }
 
 void MatchController::Handle(RecordsCommand) { ports_.shell.OpenRecords(); }
@@ -326,9 +326,9 @@ void MatchController::Handle(LevelCommand command) {
   TellEnd(MatchEnd::CutByLevel);
   ports_.messages.Show(LevelChangeMessage);
   state_.Level = static_cast<std::int16_t>(index);  // 0..5, checked above
-  ports_.labels.levelName.SetText("Level " + std::to_string(index));
+  ports_.labels[MatchLabel::LevelName].SetText("Level " + std::to_string(index));
   ResetMatch();
-  ports_.labels.idlePrompt.Repaint();
+  ports_.labels[MatchLabel::IdlePrompt].Repaint();
 }
 
 void MatchController::Handle(HelpCommand) {

@@ -65,14 +65,11 @@ GameShell::GameShell(ShellOptions options)
             [this](const QString& text) { messages_.Show(text.toStdString()); }),
       window_(std::make_unique<MainWindow>(renderer_.VisibleRink(), Commands())),
       messages_(*window_, [this] { return window_->Zoom(); }),
-      idlePrompt_(window_->IdlePrompt(), RinkBeneathRepaint()),
-      pauseNotice_(window_->PauseNotice(), RinkBeneathRepaint()),
-      resumeHint_(window_->ResumeHint()),
-      countdownDigit_(window_->CountdownDigit(), RinkBeneathRepaint()),
-      timeLeft_(window_->TimeLeft()),
-      playerScore_(window_->PlayerScore()),
-      opponentScore_(window_->OpponentScore()),
-      levelName_(window_->LevelName()),
+      // An overlay label repaints the rink beneath it.
+      labels_(PerMatchLabel<QtLabel>::Made([this](MatchLabel label) {
+        return QtLabel(window_->Label(label),
+                       window_->OverRink(label) ? RinkBeneathRepaint() : nullptr);
+      })),
       simulationTimer_(std::make_unique<QtTimer>(SimulationIntervalMs, Qt::PreciseTimer,
                                                  [this] { Inputs().Apply(SimulationTick{}); })),
       countdownTimer_(std::make_unique<QtTimer>(CountdownIntervalMs, Qt::CoarseTimer,
@@ -113,14 +110,7 @@ GameShell::GameShell(ShellOptions options)
           .finished = [this](const replay::Replay& replay) { replays_.Keep(replay); },
           .hashes = hashes_.get()});
   // The labels the match writes, for the live match and for a replay's.
-  const MatchLabels labels{.idlePrompt = idlePrompt_,
-                           .pauseNotice = pauseNotice_,
-                           .resumeHint = resumeHint_,
-                           .countdownDigit = countdownDigit_,
-                           .timeLeft = timeLeft_,
-                           .playerScore = playerScore_,
-                           .opponentScore = opponentScore_,
-                           .levelName = levelName_};
+  const MatchLabels labels = MatchLabels::Of(labels_);
   game_ = std::make_unique<Game>(MatchPorts{.simulationTimer = *simulationTimer_,
                                             .countdownTimer = *countdownTimer_,
                                             .clockTimer = *clockTimer_,
@@ -133,16 +123,13 @@ GameShell::GameShell(ShellOptions options)
                                             .records = book_,
                                             .watcher = &recorder_->Watcher()});
   recorder_->Attach(*game_);
-  viewer_ = std::make_unique<ReplayViewer>(ReplayViewer::Parts{
-      .window = *window_,
-      .renderer = renderer_,
-      .screen = screen_,
-      .sounds = soundSwitch_,
-      .labels = labels,
-      .labelWidgets = {&window_->IdlePrompt(), &window_->PauseNotice(), &window_->ResumeHint(),
-                       &window_->CountdownDigit(), &window_->TimeLeft(), &window_->PlayerScore(),
-                       &window_->OpponentScore(), &window_->LevelName()},
-      .zoom = [this] { return window_->Zoom(); }});
+  viewer_ = std::make_unique<ReplayViewer>(
+      ReplayViewer::Parts{.window = *window_,
+                          .renderer = renderer_,
+                          .screen = screen_,
+                          .sounds = soundSwitch_,
+                          .labels = labels,
+                          .zoom = [this] { return window_->Zoom(); }});
   book_.Load();
   replays_.Tidy();
 }

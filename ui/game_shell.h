@@ -160,8 +160,7 @@ class GameShell final : private Shell {
   std::unique_ptr<MainWindow> window_;
   QtMessageBoxes messages_;
   // The labels the match writes, over the window's own.
-  QtLabel idlePrompt_, pauseNotice_, resumeHint_, countdownDigit_, timeLeft_, playerScore_,
-      opponentScore_, levelName_;
+  PerMatchLabel<QtLabel> labels_;
   std::unique_ptr<QtTimer> simulationTimer_, countdownTimer_, clockTimer_;
   replay::ReplayShelf replays_;
   QElapsedTimer sinceStart_;  // the recorder's clock

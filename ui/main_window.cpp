@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <string_view>
 
 #include "sim/tick_hooks.h"
 #include "ui/qt_label.h"
@@ -81,7 +82,6 @@ class ClickableLabel final : public QLabel {
 };
 
 struct LabelLook {
-  const char* name;
   QRect at;
   double points;
   bool bold;
@@ -91,8 +91,8 @@ struct LabelLook {
   const char* initial;
 };
 
-QLabel& Styled(QLabel& label, const LabelLook& look) {
-  label.setObjectName(QString::fromLatin1(look.name));
+QLabel& Styled(QLabel& label, std::string_view name, const LabelLook& look) {
+  label.setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
   label.setGeometry(look.at);
   label.setFont(ArialFont(look.points, look.bold));
   label.setAlignment(look.align);
@@ -107,13 +107,64 @@ QLabel& Styled(QLabel& label, const LabelLook& look) {
   return label;
 }
 
-QLabel& MakeLabel(QWidget* parent, const LabelLook& look) {
+QLabel& MakeLabel(QWidget* parent, std::string_view name, const LabelLook& look) {
   auto* label = new QLabel(parent);
   // Labels pass the pointer on: moves and presses over them belong to the
   // surface beneath.
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return Styled(*label, look);
+  return Styled(*label, name, look);
 }
+
+// The labels the match writes, each under its label's name, in the order the
+// window makes them on their surface (where two overlap, the later is drawn
+// over the earlier).
+struct MatchLabelLook {
+  MatchLabel label;
+  bool overRink;  // else on the side panel
+  bool shown;     // when the window opens
+  LabelLook look;
+};
+
+const MatchLabelLook MatchLabelLooks[] = {
+    // Overlay messages on the rink.
+    {.label = MatchLabel::PauseNotice,
+     .overRink = true,
+     .shown = false,
+     .look = {QRect(4, 112, 237, 41), 24, true, Magenta, false, Qt::AlignCenter,
+              QT_TRANSLATE_NOOP("MainWindow", "PAUSE. !!")}},
+    {.label = MatchLabel::IdlePrompt,
+     .overRink = true,
+     .shown = true,
+     .look = {QRect(0, 120, 241, 37), 18, true, Magenta, false, Qt::AlignCenter,
+              QT_TRANSLATE_NOOP("MainWindow", "Left Crick && Start!")}},
+    {.label = MatchLabel::CountdownDigit,
+     .overRink = true,
+     .shown = false,
+     .look = {QRect(52, 150, 117, 89), 60, false, Magenta, false, Qt::AlignCenter, ""}},
+    // The side panel. The time left is the one label that takes clicks.
+    {.label = MatchLabel::OpponentScore,
+     .overRink = false,
+     .shown = true,
+     .look = {QRect(284, 12, 37, 41), 24, true, Green, true, Qt::AlignCenter, "0"}},
+    {.label = MatchLabel::TimeLeft,
+     .overRink = false,
+     .shown = true,
+     .look = {QRect(280, 208, 45, 21), 13.5, true, Green, true, Qt::AlignRight | Qt::AlignVCenter,
+              "0:00"}},
+    {.label = MatchLabel::PlayerScore,
+     .overRink = false,
+     .shown = true,
+     .look = {QRect(284, 376, 37, 41), 24, true, Green, true, Qt::AlignCenter, "0"}},
+    {.label = MatchLabel::LevelName,
+     .overRink = false,
+     .shown = true,
+     .look = {QRect(112, 0, 97, 17), 9.75, true, Green, false, Qt::AlignCenter, "Level 0"}},
+    {.label = MatchLabel::ResumeHint,
+     .overRink = false,
+     .shown = false,
+     .look = {QRect(2, 2, 125, 13), 8.25, true, Pink, false, Qt::AlignLeft | Qt::AlignVCenter,
+              QT_TRANSLATE_NOOP("MainWindow", "Left Button : Resume")}},
+};
 
 }  // namespace
 
@@ -239,55 +290,57 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   rink_->setObjectName(QStringLiteral("visibleRink"));
   rink_->setGeometry(QRect(RinkOrigin, QSize(240, 400)));
   placed_.push_back({rink_, rink_->geometry(), 0, false});
-  const auto label = [this](QWidget* parent, const LabelLook& look) -> QLabel& {
-    return Keep(MakeLabel(parent, look), look.at, look.points, look.bold);
+  const auto label = [this](QWidget* parent, std::string_view name,
+                            const LabelLook& look) -> QLabel& {
+    return Keep(MakeLabel(parent, name, look), look.at, look.points, look.bold);
   };
 
   // Overlay messages on the rink.
   const Qt::Alignment centre = Qt::AlignCenter;
-  pauseNotice_ = &label(rink_, {"pauseNotice", QRect(4, 112, 237, 41), 24, true, Magenta, false,
-                                centre, QT_TRANSLATE_NOOP("MainWindow", "PAUSE. !!")});
-  idlePrompt_ = &label(rink_, {"idlePrompt", QRect(0, 120, 241, 37), 18, true, Magenta, false,
-                               centre, QT_TRANSLATE_NOOP("MainWindow", "Left Crick && Start!")});
-  countdownDigit_ = &label(
-      rink_, {"countdownDigit", QRect(52, 150, 117, 89), 60, false, Magenta, false, centre, ""});
-  pauseNotice_->hide();
-  countdownDigit_->hide();
+  MakeMatchLabels(true);
   // While a replay plays: the notice at the top of the rink and how to stop it.
-  replayNotice_ = &label(rink_, {"replayNotice", QRect(0, 4, 241, 29), 18, true, Magenta, false,
-                                 centre, QT_TRANSLATE_NOOP("MainWindow", "REPLAY")});
-  replayHint_ = &label(rink_, {"replayHint", QRect(2, 33, 237, 28), 8.25, true, Pink, false, centre,
-                               QT_TRANSLATE_NOOP("MainWindow",
-                                                 "クリック・F2・Esc：終了　Space・P：一時停止\n"
-                                                 "→：倍速　←：等速")});
+  replayNotice_ = &label(rink_, "replayNotice",
+                         {QRect(0, 4, 241, 29), 18, true, Magenta, false, centre,
+                          QT_TRANSLATE_NOOP("MainWindow", "REPLAY")});
+  replayHint_ = &label(rink_, "replayHint",
+                       {QRect(2, 33, 237, 28), 8.25, true, Pink, false, centre,
+                        QT_TRANSLATE_NOOP("MainWindow",
+                                          "クリック・F2・Esc：終了　Space・P：一時停止\n"
+                                          "→：倍速　←：等速")});
   replayNotice_->hide();
   replayHint_->hide();
 
-  // The side panel.
+  // The side panel; the time left is drawn over its caption's foot.
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-  const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-  opponentScore_ =
-      &label(panel_, {"opponentScore", QRect(284, 12, 37, 41), 24, true, Green, true, centre, "0"});
-  QLabel& restCaption =
-      label(panel_, {"timeLeftCaption", QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre,
-                     QT_TRANSLATE_NOOP("MainWindow", "Rest Time")});
+  QLabel& restCaption = label(panel_, "timeLeftCaption",
+                              {QRect(284, 182, 41, 29), 8.25, true, Pink, false, centre,
+                               QT_TRANSLATE_NOOP("MainWindow", "Rest Time")});
   restCaption.setWordWrap(true);
-  auto* time = new ClickableLabel(
-      panel_, [this] { Send(TimeLeftClick{}); },
-      [this](QPointF at) { panel_->PointerMovedAt(at); });
-  const LabelLook timeLook{"timeLeft", QRect(280, 208, 45, 21), 13.5, true, Green, true, right,
-                           "0:00"};
-  timeLeft_ = &Keep(Styled(*time, timeLook), timeLook.at, timeLook.points, timeLook.bold);
-  timeLeft_->setIndent(TimeLeftIndent);
-  playerScore_ =
-      &label(panel_, {"playerScore", QRect(284, 376, 37, 41), 24, true, Green, true, centre, "0"});
-  levelName_ = &label(
-      panel_, {"levelName", QRect(112, 0, 97, 17), 9.75, true, Green, false, centre, "Level 0"});
-  resumeHint_ = &label(panel_, {"resumeHint", QRect(2, 2, 125, 13), 8.25, true, Pink, false, left,
-                                QT_TRANSLATE_NOOP("MainWindow", "Left Button : Resume")});
-  resumeHint_->hide();
-  label(panel_, {"pauseHint", QRect(206, 0, 117, 13), 8.25, true, Pink, false, right,
-                 QT_TRANSLATE_NOOP("MainWindow", "Right Button : Pause.")});
+  MakeMatchLabels(false);
+  label(panel_, "pauseHint",
+        {QRect(206, 0, 117, 13), 8.25, true, Pink, false, right,
+         QT_TRANSLATE_NOOP("MainWindow", "Right Button : Pause.")});
+}
+
+void MainWindow::MakeMatchLabels(bool overRink) {
+  for (const MatchLabelLook& made : MatchLabelLooks) {
+    if (made.overRink != overRink) continue;
+    const LabelLook& look = made.look;
+    QWidget* parent = overRink ? static_cast<QWidget*>(rink_) : panel_;
+    const std::string_view name = NameOf(made.label);
+    QLabel* label = nullptr;
+    if (made.label == MatchLabel::TimeLeft) {
+      auto* time = new ClickableLabel(
+          parent, [this] { Send(TimeLeftClick{}); },
+          [this](QPointF at) { panel_->PointerMovedAt(at); });
+      label = &Styled(*time, name, look);
+      label->setIndent(TimeLeftIndent);
+    } else {
+      label = &MakeLabel(parent, name, look);
+    }
+    labels_[made.label] = &Keep(*label, look.at, look.points, look.bold);
+    if (!made.shown) label->hide();
+  }
 }
 
 void MainWindow::BuildMenus() {
@@ -563,7 +616,7 @@ void MainWindow::ShowAt(int zoom) {
     if (part.points > 0) part.widget->setFont(ArialFont(part.points * zoom, part.bold));
   }
   // The time left keeps a little black to its right, at every size.
-  timeLeft_->setIndent(TimeLeftIndent * zoom);
+  Label(MatchLabel::TimeLeft).setIndent(TimeLeftIndent * zoom);
   panel_->SetZoom(zoom);
   rink_->SetZoom(zoom);
   rink_->update();

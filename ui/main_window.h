@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "match/label.h"
 #include "match/match_input.h"
 #include "sim/levels.h"
 #include "ui/rink_surfaces_view.h"
@@ -53,15 +54,12 @@ class MainWindow final : public QMainWindow {
 
   RinkView& Rink() { return *rink_; }
   SidePanel& Panel() { return *panel_; }
-  // The labels the match writes, held from the moment the window makes them.
-  QLabel& IdlePrompt() { return *idlePrompt_; }
-  QLabel& PauseNotice() { return *pauseNotice_; }
-  QLabel& ResumeHint() { return *resumeHint_; }
-  QLabel& CountdownDigit() { return *countdownDigit_; }
-  QLabel& TimeLeft() { return *timeLeft_; }
-  QLabel& PlayerScore() { return *playerScore_; }
-  QLabel& OpponentScore() { return *opponentScore_; }
-  QLabel& LevelName() { return *levelName_; }
+  // The labels the match writes, held from the moment the window makes them;
+  // each widget's object name is its label's NameOf.
+  QLabel& Label(MatchLabel label) { return *labels_[label]; }
+  // Whether the label lies over the rink (an overlay message) rather than on
+  // the side panel.
+  bool OverRink(MatchLabel label) const { return labels_[label]->parentWidget() == rink_; }
   // The notice over the rink while a replay plays, and how to stop it.
   QLabel& ReplayNotice() { return *replayNotice_; }
   QLabel& ReplayHint() { return *replayHint_; }
@@ -116,6 +114,7 @@ class MainWindow final : public QMainWindow {
   void BuildMenus();
   void BuildViewMenu();
   QLabel& Keep(QLabel& label, const QRect& at, double points, bool bold);
+  void MakeMatchLabels(bool overRink);
   void ChooseZoom(int zoom);
   void TakeNormalSize();
   QSize NormalSizeHint();
@@ -133,14 +132,7 @@ class MainWindow final : public QMainWindow {
   QWidget* client_ = nullptr;
   SidePanel* panel_ = nullptr;
   RinkView* rink_ = nullptr;
-  QLabel* idlePrompt_ = nullptr;
-  QLabel* pauseNotice_ = nullptr;
-  QLabel* resumeHint_ = nullptr;
-  QLabel* countdownDigit_ = nullptr;
-  QLabel* timeLeft_ = nullptr;
-  QLabel* playerScore_ = nullptr;
-  QLabel* opponentScore_ = nullptr;
-  QLabel* levelName_ = nullptr;
+  PerMatchLabel<QLabel*> labels_{};
   QLabel* replayNotice_ = nullptr;
   QLabel* replayHint_ = nullptr;
   QAction* watchLast_ = nullptr;

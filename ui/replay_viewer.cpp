@@ -37,9 +37,10 @@ ReplayViewer::~ReplayViewer() {
 replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay) {
   // What the window shows now comes back when the replay ends.
   const RinkRenderer::Picture picture = parts_.renderer.Take();
-  std::vector<LabelState> labels;
-  for (QLabel* label : parts_.labelWidgets) {
-    labels.push_back({label->text(), !label->isHidden(), label->palette()});
+  PerMatchLabel<LabelState> labels{};
+  for (const MatchLabel which : AllMatchLabels) {
+    const QLabel& label = parts_.window.Label(which);
+    labels[which] = {label.text(), !label.isHidden(), label.palette()};
   }
 
   watching_ = true;
@@ -69,11 +70,11 @@ replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay) {
   watching_ = false;
   parts_.window.ReplayNotice().hide();
   parts_.window.ReplayHint().hide();
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    QLabel& label = *parts_.labelWidgets[i];
-    label.setText(labels[i].text);
-    label.setPalette(labels[i].palette);
-    label.setVisible(labels[i].shown);
+  for (const MatchLabel which : AllMatchLabels) {
+    QLabel& label = parts_.window.Label(which);
+    label.setText(labels[which].text);
+    label.setPalette(labels[which].palette);
+    label.setVisible(labels[which].shown);
   }
   parts_.screen.Put(picture);
   parts_.window.Rink().update();

@@ -24,7 +24,6 @@
 #include "ui/screen_rink.h"
 
 class QEventLoop;
-class QLabel;
 
 namespace skorvane::ui {
 
@@ -35,8 +34,7 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
     RinkRenderer& renderer;
     ScreenRink& screen;
     SoundCues& sounds;
-    MatchLabels labels;                 // the match's labels over the window's
-    std::vector<QLabel*> labelWidgets;  // the same labels' widgets, to put back
+    MatchLabels labels;  // the match's labels over the window's, whose widgets are put back
     std::function<int()> zoom;
   };
   explicit ReplayViewer(Parts parts);

@@ -44,26 +44,18 @@ class HeadlessLabel final : public Label {
   void Repaint() override { ++repaints; }
 };
 
-// The match's labels, named as MatchLabels names them.
-struct HeadlessLabels {
+// The match's labels, one for each MatchLabel.
+class HeadlessLabels {
+ public:
   explicit HeadlessLabels(bool keepTexts = false) {
-    for (HeadlessLabel* label : {&idlePrompt, &pauseNotice, &resumeHint, &countdownDigit, &timeLeft,
-                                 &playerScore, &opponentScore, &levelName}) {
-      label->keepTexts = keepTexts;
-    }
+    for (HeadlessLabel& label : labels_.each) label.keepTexts = keepTexts;
   }
-  HeadlessLabel idlePrompt, pauseNotice, resumeHint, countdownDigit, timeLeft, playerScore,
-      opponentScore, levelName;
-  MatchLabels Refs() {
-    return MatchLabels{.idlePrompt = idlePrompt,
-                       .pauseNotice = pauseNotice,
-                       .resumeHint = resumeHint,
-                       .countdownDigit = countdownDigit,
-                       .timeLeft = timeLeft,
-                       .playerScore = playerScore,
-                       .opponentScore = opponentScore,
-                       .levelName = levelName};
-  }
+  HeadlessLabel& operator[](MatchLabel label) { return labels_[label]; }
+  const HeadlessLabel& operator[](MatchLabel label) const { return labels_[label]; }
+  MatchLabels Refs() { return MatchLabels::Of(*this); }
+
+ private:
+  PerMatchLabel<HeadlessLabel> labels_;
 };
 
 // A box or window that stays "open" for holdMs of virtual time.

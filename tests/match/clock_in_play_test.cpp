@@ -44,8 +44,8 @@ class CountdownGoalTest : public ClockInPlayTest,
 TEST_P(CountdownGoalTest, TheClockStartsOnlyAtAServeAfterTheGoalsMessageHasClosed) {
   const CountdownGoalCase& c = GetParam();
   rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
-  rig_.labels.countdownDigit.texts.clear();
-  rig_.labels.timeLeft.texts.clear();
+  rig_.labels[MatchLabel::CountdownDigit].texts.clear();
+  rig_.labels[MatchLabel::TimeLeft].texts.clear();
   rig_.scheduler.Advance(c.goalTickAt - SimulationIntervalMs);
   rig_.boxes.dwell.holdMs = c.holdMs;
 
@@ -66,14 +66,14 @@ TEST_P(CountdownGoalTest, TheClockStartsOnlyAtAServeAfterTheGoalsMessageHasClose
   EXPECT_EQ(rig_.model.puck.VX, ServeDownVX);
   EXPECT_EQ(rig_.model.puck.VY, ServeDownVY);
   // One countdown, from "3" to "0", never restarted.
-  EXPECT_EQ(rig_.labels.countdownDigit.texts, (Strings{"3", "2", "1", "0", ""}));
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].texts, (Strings{"3", "2", "1", "0", ""}));
 
   rig_.ParkPuck();
   rig_.scheduler.Advance(ClockIntervalMs - 1);
-  EXPECT_EQ(rig_.labels.timeLeft.texts, Strings{});
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].texts, Strings{});
   EXPECT_EQ(rig_.State().ElapsedSeconds, 0);
   rig_.scheduler.Advance(1);
-  EXPECT_EQ(rig_.labels.timeLeft.texts, Strings{"2:59"});
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].texts, Strings{"2:59"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,17 +95,17 @@ TEST_F(ClockInPlayTest, ASeventhGoalInACountdownWithTheNameEntryLeftOpenEndsTheM
   for (int goal = 0; goal < 6; ++goal) rig_.match.OnGoal(Goal::ForPlayer);
   ASSERT_EQ(rig_.Phase(), "Countdown");
   rig_.scheduler.Advance(2 * CountdownIntervalMs + 500);  // "2" shown
-  ASSERT_EQ(rig_.labels.countdownDigit.text, "2");
+  ASSERT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "2");
   rig_.log.clear();
   rig_.boxes.shown.clear();
-  rig_.labels.timeLeft.texts.clear();
+  rig_.labels[MatchLabel::TimeLeft].texts.clear();
   const int clockCallsBefore = rig_.clockTimer.Calls();
   bool clockOnInNameEntry = true;
   std::string digitInNameEntry;
   rig_.shell.onNameEntry = [&] {
     rig_.scheduler.Advance(400000);  // the player walks away for over six minutes
     clockOnInNameEntry = rig_.clockTimer.IsEnabled();
-    digitInNameEntry = rig_.labels.countdownDigit.text;  // the serve would clear it
+    digitInNameEntry = rig_.labels[MatchLabel::CountdownDigit].text;  // the serve would clear it
     const int level = rig_.match.State().Level;
     rig_.records.SetText(level, rig_.records.Text(level) + " Ann");
     rig_.records.Save();
@@ -119,11 +119,11 @@ TEST_F(ClockInPlayTest, ASeventhGoalInACountdownWithTheNameEntryLeftOpenEndsTheM
   EXPECT_EQ(rig_.clockTimer.Calls(), clockCallsBefore);
   EXPECT_EQ(rig_.records.texts[0], "7-0  2:57 Ann");
   EXPECT_EQ(rig_.LogOf({"reset image"}), Strings{"reset image"});  // one match reset
-  EXPECT_EQ(rig_.labels.timeLeft.texts, Strings{"3:00"});
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].texts, Strings{"3:00"});
   EXPECT_EQ(rig_.Phase(), "Idle");
   rig_.scheduler.Advance(200000);
   EXPECT_EQ(rig_.Phase(), "Idle");
-  EXPECT_EQ(rig_.labels.timeLeft.text, "3:00");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "3:00");
 }
 
 // Whatever happens after the puck is put on the opponent's mallet by a click on

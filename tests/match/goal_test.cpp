@@ -35,16 +35,18 @@ TEST_F(GoalTest, ThePlayersFirstGoalShowsTheMessageOverTheOldScoreThenCountsIt) 
   rig_.ParkPuck();
   rig_.scheduler.Advance(2000);
   std::string scoreWhileOpen;
-  rig_.boxes.onOpen = [&](std::string_view) { scoreWhileOpen = rig_.labels.playerScore.text; };
+  rig_.boxes.onOpen = [&](std::string_view) {
+    scoreWhileOpen = rig_.labels[MatchLabel::PlayerScore].text;
+  };
   rig_.log.clear();
 
   ScoreByTick(Goal::ForPlayer);
 
   EXPECT_EQ(rig_.boxes.shown, Strings{"You Get it!"});
   EXPECT_EQ(scoreWhileOpen, "0");
-  EXPECT_EQ(rig_.labels.playerScore.text, "1");
-  EXPECT_EQ(rig_.labels.playerScore.colour, ScoreGreen);
-  EXPECT_EQ(rig_.labels.opponentScore.text, "0");
+  EXPECT_EQ(rig_.labels[MatchLabel::PlayerScore].text, "1");
+  EXPECT_EQ(rig_.labels[MatchLabel::PlayerScore].colour, ScoreGreen);
+  EXPECT_EQ(rig_.labels[MatchLabel::OpponentScore].text, "0");
   // The tick redraws the rink with the puck in the goal before it calls the goal handler.
   EXPECT_EQ(rig_.LogOf({"box", "face-off", "redraw"}),
             (Strings{"redraw", "box You Get it!", "face-off", "redraw"}));
@@ -54,13 +56,13 @@ TEST_F(GoalTest, ThePlayersFirstGoalShowsTheMessageOverTheOldScoreThenCountsIt) 
   EXPECT_EQ(rig_.model.puck.Y, 200);
 
   // The clock stays stopped until the next serve.
-  EXPECT_EQ(rig_.labels.timeLeft.text, "2:58");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "2:58");
   rig_.scheduler.Advance(5000);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "2:58");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "2:58");
   EXPECT_EQ(rig_.model.puck.VY, ServeUpVY);
   rig_.ParkPuck();
   rig_.scheduler.Advance(1000);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "2:57");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "2:57");
 }
 
 TEST_F(GoalTest, WhileAGoalMessageIsOpenThePlayStandsStill) {
@@ -68,23 +70,23 @@ TEST_F(GoalTest, WhileAGoalMessageIsOpenThePlayStandsStill) {
   rig_.boxes.dwell.holdMs = 3000;
   ScoreByTick(Goal::ForOpponent);
   EXPECT_EQ(rig_.boxes.shown, Strings{"You lost!"});
-  EXPECT_EQ(rig_.labels.opponentScore.text, "1");
+  EXPECT_EQ(rig_.labels[MatchLabel::OpponentScore].text, "1");
   EXPECT_EQ(rig_.simulationTimer.Dropped(),
             120);  // the simulation's calls while its handler waited
   EXPECT_EQ(rig_.clockTimer.Calls(), 0);
   EXPECT_EQ(rig_.countdownTimer.Calls(), 5);  // the new countdown starts only after OK
   rig_.scheduler.Advance(1000);
-  EXPECT_EQ(rig_.labels.countdownDigit.text, "3");
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "3");
 }
 
 class SixthGoalTest : public GoalTest, public ::testing::WithParamInterface<Goal> {};
 
 TEST_P(SixthGoalTest, TheSixthGoalTurnsOnlyTheScorersLabelMagenta) {
   const Goal side = GetParam();
-  HeadlessLabel& scorer =
-      side == Goal::ForPlayer ? rig_.labels.playerScore : rig_.labels.opponentScore;
-  HeadlessLabel& other =
-      side == Goal::ForPlayer ? rig_.labels.opponentScore : rig_.labels.playerScore;
+  HeadlessLabel& scorer = side == Goal::ForPlayer ? rig_.labels[MatchLabel::PlayerScore]
+                                                  : rig_.labels[MatchLabel::OpponentScore];
+  HeadlessLabel& other = side == Goal::ForPlayer ? rig_.labels[MatchLabel::OpponentScore]
+                                                 : rig_.labels[MatchLabel::PlayerScore];
   rig_.StartAndServe();
   rig_.match.OnGoal(side == Goal::ForPlayer ? Goal::ForOpponent : Goal::ForPlayer);
   for (int goal = 1; goal <= 5; ++goal) rig_.match.OnGoal(side);
@@ -132,8 +134,9 @@ TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
   bool magentaAtResult = false;
   rig_.boxes.onOpen = [&](std::string_view text) {
     if (!text.starts_with("You defeated")) return;
-    scoreAtResult = rig_.labels.playerScore.text + "-" + rig_.labels.opponentScore.text;
-    magentaAtResult = rig_.labels.playerScore.colour == ScoreMagenta;
+    scoreAtResult = rig_.labels[MatchLabel::PlayerScore].text + "-" +
+                    rig_.labels[MatchLabel::OpponentScore].text;
+    magentaAtResult = rig_.labels[MatchLabel::PlayerScore].colour == ScoreMagenta;
   };
   std::string listedInRecordsWindow;
   rig_.shell.onRecords = [&] { listedInRecordsWindow = rig_.records.texts[3]; };
@@ -152,9 +155,9 @@ TEST_P(WinTest, TheSeventhGoalEndsTheMatchAndHandsANewRecordToTheNameEntry) {
     EXPECT_EQ(rig_.records.texts[3], c.stored);
   }
   EXPECT_EQ(rig_.Phase(), "Idle");
-  EXPECT_EQ(rig_.labels.playerScore.text, "0");
-  EXPECT_EQ(rig_.labels.playerScore.colour, ScoreGreen);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "3:00");
+  EXPECT_EQ(rig_.labels[MatchLabel::PlayerScore].text, "0");
+  EXPECT_EQ(rig_.labels[MatchLabel::PlayerScore].colour, ScoreGreen);
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "3:00");
 }
 
 const Strings NewRecordWithoutAsking = {"box You Get it!",
@@ -209,7 +212,7 @@ TEST_P(WinTimeLeftTest, TheRecordTakesTheTimeLeftAsTheClockShowedIt) {
   rig_.StartAndServe();
   rig_.ParkPuck();
   rig_.scheduler.Advance(c.clockSeconds * ClockIntervalMs);
-  ASSERT_EQ(rig_.labels.timeLeft.text, c.shown);
+  ASSERT_EQ(rig_.labels[MatchLabel::TimeLeft].text, c.shown);
   for (int goal = 0; goal < 6; ++goal) rig_.match.OnGoal(Goal::ForPlayer);
   rig_.log.clear();
 
@@ -243,23 +246,23 @@ TEST_F(GoalTest, TheOpponentsSeventhGoalIsADefeatAndLeavesTheRecordAlone) {
   EXPECT_EQ(rig_.boxes.shown, (Strings{"You lost!", "You were defeated by Level 3."}));
   EXPECT_EQ(rig_.LogOf({"is better", "set", "name entry", "save", "records window"}), Strings{});
   EXPECT_EQ(rig_.Phase(), "Idle");
-  EXPECT_EQ(rig_.labels.opponentScore.text, "0");
-  EXPECT_EQ(rig_.labels.opponentScore.colour, ScoreGreen);
+  EXPECT_EQ(rig_.labels[MatchLabel::OpponentScore].text, "0");
+  EXPECT_EQ(rig_.labels[MatchLabel::OpponentScore].colour, ScoreGreen);
 }
 
 TEST_F(GoalTest, AGoalDuringTheCountdownLetsTheCountGoOnFromItsStep) {
   rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig_.scheduler.Advance(2000);
-  ASSERT_EQ(rig_.labels.countdownDigit.text, "2");
+  ASSERT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "2");
 
   ScoreByTick(Goal::ForOpponent);
 
   EXPECT_EQ(rig_.boxes.shown, Strings{"You lost!"});
-  EXPECT_EQ(rig_.labels.opponentScore.text, "1");
+  EXPECT_EQ(rig_.labels[MatchLabel::OpponentScore].text, "1");
   EXPECT_EQ(rig_.Phase(), "Countdown");
   EXPECT_EQ(rig_.State().CountdownStep, 2);
   rig_.scheduler.Advance(975);
-  EXPECT_EQ(rig_.labels.countdownDigit.text, "1");
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "1");
   rig_.scheduler.Advance(2000);
   EXPECT_EQ(rig_.Phase(), "Play");
   EXPECT_EQ(rig_.model.puck.VX, ServeDownVX);
@@ -271,7 +274,7 @@ TEST_F(GoalTest, TheCountdownRunsOnWhileTheMessageOfAGoalInItIsOpen) {
   rig_.scheduler.Advance(1000);
   rig_.boxes.dwell.holdMs = 2000;
   ScoreByTick(Goal::ForOpponent);
-  EXPECT_EQ(rig_.labels.countdownDigit.text, "1");
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "1");
   EXPECT_EQ(rig_.Phase(), "Countdown");
 }
 

@@ -32,8 +32,8 @@ TEST(HeadlessKit, AGivenPortTakesItsOwnPlaceAndTheKitFillsTheRest) {
   EXPECT_EQ(&ports.simulationTimer, &kit.simulationTimer);
   EXPECT_EQ(&ports.countdownTimer, &countdown);
   EXPECT_EQ(&ports.clockTimer, &kit.clockTimer);
-  EXPECT_EQ(&ports.labels.idlePrompt, &kit.labels.idlePrompt);
-  EXPECT_EQ(&ports.labels.levelName, &kit.labels.levelName);
+  EXPECT_EQ(&ports.labels[MatchLabel::IdlePrompt], &kit.labels[MatchLabel::IdlePrompt]);
+  EXPECT_EQ(&ports.labels[MatchLabel::LevelName], &kit.labels[MatchLabel::LevelName]);
   EXPECT_EQ(&ports.shell, &shell);
   EXPECT_EQ(&ports.messages, &kit.boxes);
   EXPECT_EQ(&ports.drawing, &kit.drawing);

@@ -148,8 +148,9 @@ TEST_P(MatchEndedTest, IsToldOnceJustBeforeTheBoxThatShowsIt) {
     if (log.told.empty() || log.told.back().box) return;
     Told& last = log.told.back();
     last.box = std::string(text);
-    last.scores = rig.labels.playerScore.text + "-" + rig.labels.opponentScore.text;
-    last.timeLeft = rig.labels.timeLeft.text;
+    last.scores =
+        rig.labels[MatchLabel::PlayerScore].text + "-" + rig.labels[MatchLabel::OpponentScore].text;
+    last.timeLeft = rig.labels[MatchLabel::TimeLeft].text;
   };
   c.play(rig);
   // A level chosen while idle tells its end too: the waiting rink's.

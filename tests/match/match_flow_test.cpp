@@ -21,15 +21,15 @@ class MatchFlowTest : public ::testing::Test {
 
 TEST_F(MatchFlowTest, StartUpLeavesAnIdleMatchWithThreeMinutesAndGreenZeros) {
   EXPECT_EQ(rig_.shell.caption, WindowTitle);
-  EXPECT_EQ(rig_.labels.levelName.text, "Level 0");
+  EXPECT_EQ(rig_.labels[MatchLabel::LevelName].text, "Level 0");
   EXPECT_EQ(rig_.Phase(), "Idle");
   EXPECT_EQ(rig_.NoticeMismatch("Idle"), "");
-  EXPECT_FALSE(rig_.labels.countdownDigit.visible);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "3:00");
-  EXPECT_EQ(rig_.labels.playerScore.text, "0");
-  EXPECT_EQ(rig_.labels.opponentScore.text, "0");
-  EXPECT_EQ(rig_.labels.playerScore.colour, ScoreGreen);
-  EXPECT_EQ(rig_.labels.opponentScore.colour, ScoreGreen);
+  EXPECT_FALSE(rig_.labels[MatchLabel::CountdownDigit].visible);
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "3:00");
+  EXPECT_EQ(rig_.labels[MatchLabel::PlayerScore].text, "0");
+  EXPECT_EQ(rig_.labels[MatchLabel::OpponentScore].text, "0");
+  EXPECT_EQ(rig_.labels[MatchLabel::PlayerScore].colour, ScoreGreen);
+  EXPECT_EQ(rig_.labels[MatchLabel::OpponentScore].colour, ScoreGreen);
   EXPECT_FALSE(rig_.shell.rinkInput);
   EXPECT_EQ(rig_.State().MatchSeconds, 180);
   EXPECT_EQ(rig_.model.puck.X, 120);
@@ -44,25 +44,25 @@ TEST_F(MatchFlowTest, CountdownShowsABlankSecondThenThreeToZeroAndServesUpLeftAt
 
   const Strings digits = {"", "3", "2", "1", "0"};
   for (const std::string& digit : digits) {
-    EXPECT_EQ(rig_.labels.countdownDigit.text, digit);
-    EXPECT_TRUE(rig_.labels.countdownDigit.visible);
+    EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, digit);
+    EXPECT_TRUE(rig_.labels[MatchLabel::CountdownDigit].visible);
     EXPECT_EQ(rig_.model.puck.VX, 0);
     rig_.scheduler.Advance(999);
-    EXPECT_EQ(rig_.labels.countdownDigit.text, digit);
+    EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, digit);
     rig_.scheduler.Advance(1);
   }
   EXPECT_EQ(rig_.Phase(), "Play");
   EXPECT_EQ(rig_.NoticeMismatch("Play"), "");
-  EXPECT_EQ(rig_.labels.countdownDigit.text, "");
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "");
   EXPECT_EQ(rig_.State().CountdownStep, 0);
   EXPECT_EQ(rig_.model.puck.VX, ServeUpVX);
   EXPECT_EQ(rig_.model.puck.VY, ServeUpVY);
   EXPECT_EQ(rig_.model.puck.VY, -266.666656f);
 
   rig_.scheduler.Advance(999);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "3:00");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "3:00");
   rig_.scheduler.Advance(1);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "2:59");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "2:59");
 }
 
 TEST_F(MatchFlowTest, TheSimulationRunsDuringTheCountdownAndDrawsThePuckUntilTheClockRuns) {
@@ -112,7 +112,7 @@ TEST_F(MatchFlowTest, PauseDiscardsTheSecondUnderWayAndTheClockResumesAFullSecon
   rig_.StartAndServe();
   rig_.ParkPuck();
   rig_.scheduler.Advance(1500);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "2:59");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "2:59");
 
   rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
   EXPECT_EQ(rig_.Phase(), "Paused");
@@ -124,9 +124,9 @@ TEST_F(MatchFlowTest, PauseDiscardsTheSecondUnderWayAndTheClockResumesAFullSecon
   EXPECT_EQ(rig_.Phase(), "Play");
   EXPECT_EQ(rig_.NoticeMismatch("Play"), "");
   rig_.scheduler.Advance(999);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "2:59");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "2:59");
   rig_.scheduler.Advance(1);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "2:58");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "2:58");
 }
 
 TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStaysShown) {
@@ -141,13 +141,14 @@ TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStays
   rig_.boxes.shown.clear();
 
   rig_.scheduler.Advance(180'000);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "0:00");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "0:00");
   EXPECT_TRUE(rig_.boxes.shown.empty());
   bool simulationOffWhileOpen = false;
   std::string scoresWhileOpen;
   rig_.boxes.onOpen = [&](std::string_view) {
     simulationOffWhileOpen = !rig_.simulationTimer.IsEnabled();
-    scoresWhileOpen = rig_.labels.playerScore.text + "-" + rig_.labels.opponentScore.text;
+    scoresWhileOpen = rig_.labels[MatchLabel::PlayerScore].text + "-" +
+                      rig_.labels[MatchLabel::OpponentScore].text;
   };
   rig_.scheduler.Advance(999);
   EXPECT_TRUE(rig_.boxes.shown.empty());
@@ -161,32 +162,33 @@ TEST_F(MatchFlowTest, ClockShowsZeroForASecondThenTimeUpWithTheScoreAndZeroStays
   EXPECT_EQ(rig_.Phase(), "Idle");
   EXPECT_EQ(rig_.NoticeMismatch("Idle"), "");
   EXPECT_FALSE(rig_.shell.rinkInput);
-  EXPECT_EQ(rig_.labels.playerScore.text, "0");
-  EXPECT_EQ(rig_.labels.opponentScore.text, "0");
-  EXPECT_EQ(rig_.labels.timeLeft.text, "0:00");
+  EXPECT_EQ(rig_.labels[MatchLabel::PlayerScore].text, "0");
+  EXPECT_EQ(rig_.labels[MatchLabel::OpponentScore].text, "0");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "0:00");
   EXPECT_EQ(rig_.State().ElapsedSeconds, 0);
 
   rig_.StartAndServe();
-  EXPECT_EQ(rig_.labels.timeLeft.text, "0:00");  // until the next match's first clock tick
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text,
+            "0:00");  // until the next match's first clock tick
   rig_.ParkPuck();
   rig_.scheduler.Advance(1000);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "2:59");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "2:59");
 }
 
 TEST_F(MatchFlowTest, AResetDuringTheCountdownLeavesTheCountToGoOnFromItsStep) {
   rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig_.scheduler.Advance(2000);
-  ASSERT_EQ(rig_.labels.countdownDigit.text, "2");
+  ASSERT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "2");
 
   rig_.match.ResetMatch();
   EXPECT_EQ(rig_.Phase(), "Idle");
-  EXPECT_EQ(rig_.labels.countdownDigit.text, "2");
-  EXPECT_TRUE(rig_.labels.countdownDigit.visible);
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "2");
+  EXPECT_TRUE(rig_.labels[MatchLabel::CountdownDigit].visible);
   rig_.match.StartMatch();
   rig_.scheduler.Advance(1000);
-  EXPECT_EQ(rig_.labels.countdownDigit.text, "1");
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "1");
   rig_.scheduler.Advance(1000);
-  EXPECT_EQ(rig_.labels.countdownDigit.text, "0");
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "0");
   rig_.scheduler.Advance(1000);
   EXPECT_EQ(rig_.Phase(), "Play");
 }
@@ -255,7 +257,7 @@ TEST_F(MatchFlowTest, AWholeMatchPlaysOutInVirtualTime) {
   if (last.starts_with("Time Up")) {
     EXPECT_EQ(last,
               "Time Up\r\n" + std::to_string(playerGoals) + " - " + std::to_string(opponentGoals));
-    EXPECT_EQ(rig_.labels.timeLeft.text, "0:00");
+    EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "0:00");
     EXPECT_EQ(rig_.clockTimer.Calls(), 181);
   } else {
     EXPECT_TRUE(playerGoals == 7 || opponentGoals == 7) << last;

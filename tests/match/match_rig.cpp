@@ -41,33 +41,32 @@ std::string MatchRig::Phase() const {
 
 std::string MatchRig::NoticeMismatch(const std::string& phase) const {
   struct Expect {
-    const HeadlessLabel* label;
-    const char* name;
+    MatchLabel label;
     bool shown;
   };
   std::vector<Expect> expected;
   if (phase == "Idle") {
-    expected = {{&labels.idlePrompt, "idlePrompt", true},
-                {&labels.pauseNotice, "pauseNotice", false},
-                {&labels.resumeHint, "resumeHint", false}};
+    expected = {{MatchLabel::IdlePrompt, true},
+                {MatchLabel::PauseNotice, false},
+                {MatchLabel::ResumeHint, false}};
   } else if (phase == "Countdown") {
-    expected = {{&labels.idlePrompt, "idlePrompt", false},
-                {&labels.pauseNotice, "pauseNotice", false},
-                {&labels.countdownDigit, "countdownDigit", true}};
+    expected = {{MatchLabel::IdlePrompt, false},
+                {MatchLabel::PauseNotice, false},
+                {MatchLabel::CountdownDigit, true}};
   } else if (phase == "Play") {
-    expected = {{&labels.idlePrompt, "idlePrompt", false},
-                {&labels.pauseNotice, "pauseNotice", false},
-                {&labels.resumeHint, "resumeHint", false},
-                {&labels.countdownDigit, "countdownDigit", false}};
+    expected = {{MatchLabel::IdlePrompt, false},
+                {MatchLabel::PauseNotice, false},
+                {MatchLabel::ResumeHint, false},
+                {MatchLabel::CountdownDigit, false}};
   } else if (phase == "Paused") {
-    expected = {{&labels.idlePrompt, "idlePrompt", false},
-                {&labels.pauseNotice, "pauseNotice", true},
-                {&labels.resumeHint, "resumeHint", true}};
+    expected = {{MatchLabel::IdlePrompt, false},
+                {MatchLabel::PauseNotice, true},
+                {MatchLabel::ResumeHint, true}};
   }
   std::string mismatch;
   for (const Expect& e : expected) {
-    if (e.label->visible != e.shown)
-      mismatch += std::string(e.name) + (e.shown ? " hidden; " : " shown; ");
+    if (labels[e.label].visible != e.shown)
+      mismatch += std::string(NameOf(e.label)) + (e.shown ? " hidden; " : " shown; ");
   }
   return mismatch;
 }

@@ -139,7 +139,7 @@ class CommandTest : public ::testing::Test {
 TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNoticeShown) {
   EnterPhase(rig_, "Countdown");
   bool pauseShownWhenOpened = false;
-  rig_.shell.onAbout = [&] { pauseShownWhenOpened = rig_.labels.pauseNotice.visible; };
+  rig_.shell.onAbout = [&] { pauseShownWhenOpened = rig_.labels[MatchLabel::PauseNotice].visible; };
   rig_.shell.aboutDwell.holdMs = 5000;
 
   rig_.match.Apply(AboutCommand{});
@@ -147,10 +147,10 @@ TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNotice
   EXPECT_TRUE(pauseShownWhenOpened);
   EXPECT_EQ(rig_.Phase(),
             "PlayState 2 +simulationTimer +clockTimer");  // served and playing, still Paused
-  EXPECT_TRUE(rig_.labels.pauseNotice.visible);
-  EXPECT_TRUE(rig_.labels.resumeHint.visible);
-  EXPECT_FALSE(rig_.labels.countdownDigit.visible);
-  EXPECT_EQ(rig_.labels.timeLeft.text, "2:58");
+  EXPECT_TRUE(rig_.labels[MatchLabel::PauseNotice].visible);
+  EXPECT_TRUE(rig_.labels[MatchLabel::ResumeHint].visible);
+  EXPECT_FALSE(rig_.labels[MatchLabel::CountdownDigit].visible);
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "2:58");
   EXPECT_EQ(rig_.model.puck.VY == 0, false);
 
   rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink,
@@ -163,28 +163,28 @@ TEST_F(CommandTest, AboutDuringTheCountdownLetsPlayRunBehindItWithThePauseNotice
 
 TEST_F(CommandTest, StartDuringACountdownShowingTwoGoesOnWithOne) {
   EnterPhase(rig_, "Countdown");
-  ASSERT_EQ(rig_.labels.countdownDigit.text, "2");
+  ASSERT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "2");
   rig_.model.puck.X = 30;
   rig_.match.Apply(StartCommand{});
   EXPECT_EQ(rig_.model.puck.X, 120);  // the reset placed it back
   EXPECT_EQ(rig_.LogOf({"reset image", "redraw"}), (Strings{"reset image", "redraw"}));
   rig_.scheduler.Advance(1000);
-  EXPECT_EQ(rig_.labels.countdownDigit.text, "1");
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "1");
 }
 
 TEST_F(CommandTest, ALevelChangeDuringTheCountdownLeavesTheDigitBesideTheIdlePrompt) {
   EnterPhase(rig_, "Countdown");
   rig_.match.Apply(LevelCommand{4});
   EXPECT_EQ(rig_.State().Level, 4);
-  EXPECT_EQ(rig_.labels.levelName.text, "Level 4");
-  EXPECT_EQ(rig_.labels.idlePrompt.repaints, 1);
-  EXPECT_TRUE(rig_.labels.idlePrompt.visible);
-  EXPECT_TRUE(rig_.labels.countdownDigit.visible);
-  EXPECT_EQ(rig_.labels.countdownDigit.text, "2");
+  EXPECT_EQ(rig_.labels[MatchLabel::LevelName].text, "Level 4");
+  EXPECT_EQ(rig_.labels[MatchLabel::IdlePrompt].repaints, 1);
+  EXPECT_TRUE(rig_.labels[MatchLabel::IdlePrompt].visible);
+  EXPECT_TRUE(rig_.labels[MatchLabel::CountdownDigit].visible);
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "2");
 
   rig_.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   rig_.scheduler.Advance(1000);
-  EXPECT_EQ(rig_.labels.countdownDigit.text, "1");
+  EXPECT_EQ(rig_.labels[MatchLabel::CountdownDigit].text, "1");
 }
 
 TEST_F(CommandTest, TheMatchGoesOnWhileTheLevelMessageIsOpenThenIsAbandoned) {
@@ -197,8 +197,8 @@ TEST_F(CommandTest, TheMatchGoesOnWhileTheLevelMessageIsOpenThenIsAbandoned) {
   rig_.match.Apply(LevelCommand{5});
   EXPECT_EQ(rig_.clockTimer.Calls(), clockCalls + 2);  // it ran on behind the message
   EXPECT_EQ(rig_.Phase(), "Idle");
-  EXPECT_EQ(rig_.labels.playerScore.text, "0");
-  EXPECT_EQ(rig_.labels.timeLeft.text, "3:00");
+  EXPECT_EQ(rig_.labels[MatchLabel::PlayerScore].text, "0");
+  EXPECT_EQ(rig_.labels[MatchLabel::TimeLeft].text, "3:00");
 }
 
 TEST_F(CommandTest, TheRecordsWindowLeavesAMatchRunningBehindIt) {

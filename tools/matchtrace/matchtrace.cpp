@@ -291,13 +291,9 @@ class Runner final : private MatchWatcher {
   // An observation point: the state lines of what changed since the last one.
   void Observe() {
     ObservedState now;
-    const headless::HeadlessLabel* labels[TracedLabelCount] = {
-        &kit_.labels.idlePrompt,     &kit_.labels.pauseNotice, &kit_.labels.resumeHint,
-        &kit_.labels.countdownDigit, &kit_.labels.timeLeft,    &kit_.labels.playerScore,
-        &kit_.labels.opponentScore,  &kit_.labels.levelName};
-    for (int i = 0; i < TracedLabelCount; ++i) {
-      now.labels[static_cast<std::size_t>(i)] = {labels[i]->text, labels[i]->visible,
-                                                 labels[i]->colour};
+    for (const MatchLabel which : AllMatchLabels) {
+      const headless::HeadlessLabel& label = kit_.labels[which];
+      now.labels[which] = {label.text, label.visible, label.colour};
     }
     now.play = Match().State().PlayState;
     const headless::VirtualTimer* timers[TracedTimerCount] = {

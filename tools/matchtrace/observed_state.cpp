@@ -6,22 +6,30 @@
 namespace skorvane::matchtrace {
 namespace {
 
-// Which properties of a label the match sets, and so the trace follows.
+// Which properties of a label the match sets, and so the trace follows. The
+// labels print in MatchLabel's order, by their names.
 struct TracedLabel {
-  const char* name;
+  MatchLabel label;
   bool text, visibility, colour;
 };
 
-constexpr std::array<TracedLabel, TracedLabelCount> Labels{{
-    {"idle-prompt", false, true, false},
-    {"pause-notice", false, true, false},
-    {"resume-hint", false, true, false},
-    {"countdown-digit", true, true, false},
-    {"time-left", true, false, false},
-    {"player-score", true, false, true},
-    {"opponent-score", true, false, true},
-    {"level", true, false, false},
+constexpr std::array<TracedLabel, MatchLabelCount> Labels{{
+    {MatchLabel::IdlePrompt, false, true, false},
+    {MatchLabel::PauseNotice, false, true, false},
+    {MatchLabel::ResumeHint, false, true, false},
+    {MatchLabel::CountdownDigit, true, true, false},
+    {MatchLabel::TimeLeft, true, false, false},
+    {MatchLabel::PlayerScore, true, false, true},
+    {MatchLabel::OpponentScore, true, false, true},
+    {MatchLabel::LevelName, true, false, false},
 }};
+static_assert(
+    [] {
+      for (const MatchLabel label : AllMatchLabels)
+        if (Labels[IndexOf(label)].label != label) return false;
+      return true;
+    }(),
+    "one row for each label, in MatchLabel's order");
 
 constexpr std::array<const char*, TracedTimerCount> TimerNames{"tick", "countdown", "clock"};
 
@@ -63,17 +71,16 @@ std::string Quoted(std::string_view text) {
 void PrintDifferences(std::ostream& out, std::int64_t ms,
                       const std::optional<ObservedState>& before, const ObservedState& now) {
   const bool all = !before.has_value();
-  for (int i = 0; i < TracedLabelCount; ++i) {
-    const TracedLabel& traced = Labels[static_cast<std::size_t>(i)];
-    const ObservedState::LabelSeen& seen = now.labels[static_cast<std::size_t>(i)];
-    const ObservedState::LabelSeen* was =
-        all ? nullptr : &before->labels[static_cast<std::size_t>(i)];
+  for (const TracedLabel& traced : Labels) {
+    const std::string_view name = NameOf(traced.label);
+    const ObservedState::LabelSeen& seen = now.labels[traced.label];
+    const ObservedState::LabelSeen* was = all ? nullptr : &before->labels[traced.label];
     if (traced.text && (all || seen.text != was->text))
-      out << ms << " label " << traced.name << " text " << Quoted(seen.text) << '\n';
+      out << ms << " label " << name << " text " << Quoted(seen.text) << '\n';
     if (traced.visibility && (all || seen.visible != was->visible))
-      out << ms << " label " << traced.name << (seen.visible ? " shown" : " hidden") << '\n';
+      out << ms << " label " << name << (seen.visible ? " shown" : " hidden") << '\n';
     if (traced.colour && (all || !(seen.colour == was->colour)))
-      out << ms << " label " << traced.name << " colour " << Hex(seen.colour) << '\n';
+      out << ms << " label " << name << " colour " << Hex(seen.colour) << '\n';
   }
   if (all || now.play != before->play) out << ms << " state " << PlayStateName(now.play) << '\n';
   for (int i = 0; i < TracedTimerCount; ++i) {

@@ -16,7 +16,6 @@
 
 namespace skorvane::matchtrace {
 
-inline constexpr int TracedLabelCount = 8;
 inline constexpr int TracedTimerCount = 3;
 
 struct ObservedState {
@@ -31,9 +30,7 @@ struct ObservedState {
     int starts = 0;           // how many times it was turned on, so that a restart shows
   };
 
-  // idle-prompt, pause-notice, resume-hint, countdown-digit, time-left,
-  // player-score, opponent-score, level
-  std::array<LabelSeen, TracedLabelCount> labels;
+  PerMatchLabel<LabelSeen> labels;
   PlayStatus play = PlayStatus::Idle;
   std::array<TimerSeen, TracedTimerCount> timers;  // tick, countdown, clock
   bool rinkInput = false;

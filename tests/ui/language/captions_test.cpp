@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QUrl>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/ui/shell/shell_test_support.h"
@@ -196,7 +197,7 @@ TEST_F(WindowCaptionsTest, TheLevelCommandAsksInTheLanguage) {
   EXPECT_EQ(script.Seen(),
             std::vector<QString>{Expected(u"対戦相手のレベルを変えます。",
                                           u"Changing the level ends the match in progress.")});
-  EXPECT_EQ(LabelNamed(window_, "levelName").text(), QStringLiteral("Level 3"));
+  EXPECT_EQ(LabelNamed(window_, MatchLabel::LevelName).text(), QStringLiteral("Level 3"));
 }
 
 TEST_F(WindowCaptionsTest, TheHelpCommandOpensThePageOfTheLanguage) {
@@ -249,15 +250,15 @@ TEST(MessageTextTest, TheMatchsMessagesReadInTheLanguage) {
 // zoom.
 TEST_F(WindowCaptionsTest, TheWindowsTextsReadInTheLanguageAndFitTheirBoxes) {
   struct Case {
-    const char* label;
+    std::string_view label;
     const char16_t* japanese;
     const char16_t* english;
   };
   const Case cases[] = {
-      {"idlePrompt", u"Left Crick & Start!", u"Click to Start!"},
-      {"pauseNotice", u"PAUSE. !!", u"PAUSED"},
+      {NameOf(MatchLabel::IdlePrompt), u"Left Crick & Start!", u"Click to Start!"},
+      {NameOf(MatchLabel::PauseNotice), u"PAUSE. !!", u"PAUSED"},
       {"timeLeftCaption", u"Rest Time", u"Time Left"},
-      {"resumeHint", u"Left Button : Resume", u"Left button: resume"},
+      {NameOf(MatchLabel::ResumeHint), u"Left Button : Resume", u"Left button: resume"},
       {"pauseHint", u"Right Button : Pause.", u"Right button: pause"},
   };
   for (int zoom = 1; zoom <= 3; ++zoom) {

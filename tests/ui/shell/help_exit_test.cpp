@@ -40,7 +40,7 @@ TEST_F(HelpExitTest, HelpDuringPlayPausesAndOpensThePageAsAFileUrl) {
   EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Paused);
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
   EXPECT_FALSE(window_.ClockTimer().IsEnabled());
-  EXPECT_TRUE(LabelNamed(window_, "pauseNotice").isVisible());
+  EXPECT_TRUE(LabelNamed(window_, MatchLabel::PauseNotice).isVisible());
   ASSERT_EQ(shell_.Opened().size(), 1u);
   EXPECT_TRUE(shell_.Opened()[0].isLocalFile());
   EXPECT_EQ(shell_.Opened()[0], ExpectedPage());
@@ -57,14 +57,14 @@ TEST_F(HelpExitTest, HelpDuringACountdownDoesNothing) {
   EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
   EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
-  EXPECT_FALSE(LabelNamed(window_, "pauseNotice").isVisible());
+  EXPECT_FALSE(LabelNamed(window_, MatchLabel::PauseNotice).isVisible());
 }
 
 TEST_F(HelpExitTest, HelpWhileIdleOnlyOpensThePage) {
   Help();
   EXPECT_EQ(shell_.Opened().size(), 1u);
   EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Idle);
-  EXPECT_TRUE(LabelNamed(window_, "idlePrompt").isVisible());
+  EXPECT_TRUE(LabelNamed(window_, MatchLabel::IdlePrompt).isVisible());
 }
 
 // Started from a folder holding a help page of its own, the game still opens

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QWindow>
+#include <string_view>
 
 #include "tests/ui/shell/shell_test_support.h"
 
@@ -27,7 +28,7 @@ class MainWindowInputTest : public ::testing::Test {
   QWindow* Handle() { return window_.Window().windowHandle(); }
   QPoint OnPanel(QPoint at) { return window_.Panel().mapTo(&window_.Window(), at); }
   QPoint OnRink(QPoint at) { return window_.Rink().mapTo(&window_.Window(), at); }
-  QPoint OnLabel(const char* name) {
+  QPoint OnLabel(std::string_view name) {
     QLabel& label = LabelNamed(window_, name);
     return label.mapTo(&window_.Window(), label.rect().center());
   }
@@ -86,7 +87,7 @@ TEST_F(MainWindowInputTest,
 }
 
 struct PressCase {
-  const char* where;
+  std::string_view where;  // "rink", "panel" or a label's name
   Qt::MouseButton button;
 };
 
@@ -95,16 +96,16 @@ TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMat
       {"rink", Qt::LeftButton},
       {"rink", Qt::RightButton},
       {"rink", Qt::MiddleButton},
-      {"idlePrompt", Qt::LeftButton},
-      {"countdownDigit", Qt::RightButton},
+      {NameOf(MatchLabel::IdlePrompt), Qt::LeftButton},
+      {NameOf(MatchLabel::CountdownDigit), Qt::RightButton},
       {"panel", Qt::LeftButton},
-      {"playerScore", Qt::LeftButton},
+      {NameOf(MatchLabel::PlayerScore), Qt::LeftButton},
   };
   for (const PressCase& c : cases) {
     SCOPED_TRACE(std::string(c.where) + " button " + std::to_string(c.button));
     window_.Match().ResetMatch();
     ASSERT_FALSE(window_.Rink().TakesInput());
-    const std::string where = c.where;
+    const std::string_view where = c.where;
     const QPoint at = where == "rink"    ? OnRink({120, 300})
                       : where == "panel" ? OnPanel({10, 10})
                                          : OnLabel(c.where);
@@ -112,8 +113,8 @@ TEST_F(MainWindowInputTest, AnyPressOverTheIdleRinkItsLabelsOrThePanelStartsAMat
     EXPECT_EQ(State().PlayState, PlayStatus::Running);
     EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
     EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
-    EXPECT_FALSE(LabelNamed(window_, "idlePrompt").isVisible());
-    EXPECT_TRUE(LabelNamed(window_, "countdownDigit").isVisible());
+    EXPECT_FALSE(LabelNamed(window_, MatchLabel::IdlePrompt).isVisible());
+    EXPECT_TRUE(LabelNamed(window_, MatchLabel::CountdownDigit).isVisible());
     EXPECT_TRUE(window_.Rink().TakesInput());
   }
 }
@@ -123,7 +124,7 @@ TEST_F(MainWindowInputTest, AReleaseAloneChangesNothing) {
   QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnPanel({10, 10}));
   EXPECT_EQ(State().PlayState, PlayStatus::Idle);
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
-  EXPECT_TRUE(LabelNamed(window_, "idlePrompt").isVisible());
+  EXPECT_TRUE(LabelNamed(window_, MatchLabel::IdlePrompt).isVisible());
 
   PlayAfterCountdown();
   QTest::mouseRelease(Handle(), Qt::RightButton, {}, OnRink({120, 300}));
@@ -134,10 +135,10 @@ TEST_F(MainWindowInputTest, AReleaseAloneChangesNothing) {
 TEST_F(MainWindowInputTest, PressesDuringTheCountdownAreIgnored) {
   window_.Match().Apply(StartCommand{});
   Press(OnRink({120, 300}), Qt::RightButton);
-  Press(OnLabel("countdownDigit"), Qt::LeftButton);
+  Press(OnLabel(NameOf(MatchLabel::CountdownDigit)), Qt::LeftButton);
   EXPECT_EQ(State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
-  EXPECT_FALSE(LabelNamed(window_, "pauseNotice").isVisible());
+  EXPECT_FALSE(LabelNamed(window_, MatchLabel::PauseNotice).isVisible());
 }
 
 TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePauseNoticeResumes) {
@@ -149,24 +150,25 @@ TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePause
   EXPECT_EQ(State().PlayState, PlayStatus::Paused);
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
   EXPECT_FALSE(window_.ClockTimer().IsEnabled());
-  EXPECT_TRUE(LabelNamed(window_, "pauseNotice").isVisible());
-  EXPECT_TRUE(LabelNamed(window_, "resumeHint").isVisible());
+  EXPECT_TRUE(LabelNamed(window_, MatchLabel::PauseNotice).isVisible());
+  EXPECT_TRUE(LabelNamed(window_, MatchLabel::ResumeHint).isVisible());
   EXPECT_TRUE(LabelNamed(window_, "pauseHint").isVisible());
 
-  Press(OnLabel("pauseNotice"), Qt::RightButton);  // paused: the right button does nothing
+  Press(OnLabel(NameOf(MatchLabel::PauseNotice)),
+        Qt::RightButton);  // paused: the right button does nothing
   EXPECT_EQ(State().PlayState, PlayStatus::Paused);
 
-  Press(OnLabel("pauseNotice"), Qt::LeftButton);
+  Press(OnLabel(NameOf(MatchLabel::PauseNotice)), Qt::LeftButton);
   EXPECT_EQ(State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
   EXPECT_TRUE(window_.ClockTimer().IsEnabled());
-  EXPECT_FALSE(LabelNamed(window_, "pauseNotice").isVisible());
-  EXPECT_FALSE(LabelNamed(window_, "resumeHint").isVisible());
+  EXPECT_FALSE(LabelNamed(window_, MatchLabel::PauseNotice).isVisible());
+  EXPECT_FALSE(LabelNamed(window_, MatchLabel::ResumeHint).isVisible());
 }
 
 TEST_F(MainWindowInputTest,
        ClickOnTheRemainingTimeLabelPutsThePuckOnTheOpponentsMalletAndStartsNothing) {
-  QLabel& time = LabelNamed(window_, "timeLeft");
+  QLabel& time = LabelNamed(window_, MatchLabel::TimeLeft);
   QTest::mouseClick(Handle(), Qt::LeftButton, {},
                     time.mapTo(&window_.Window(), time.rect().center()));
   const Mallet& opponent = Model().mallets[OpponentMallet];
@@ -183,8 +185,8 @@ class OverlayRepaintTest : public MainWindowInputTest {
  protected:
   // Draws the puck at the middle of `name`'s rectangle: the rink under the
   // label no longer shows the retained image.
-  QRect DrawUnder(const char* name) {
-    const QRect area = LabelNamed(window_, name).geometry().intersected(QRect(0, 0, 240, 400));
+  QRect DrawUnder(MatchLabel label) {
+    const QRect area = LabelNamed(window_, label).geometry().intersected(QRect(0, 0, 240, 400));
     window_.Renderer().DrawPuck(static_cast<float>(area.center().x()),
                                 static_cast<float>(area.center().y()));
     window_.Renderer().Changed().Clear();
@@ -196,27 +198,27 @@ class OverlayRepaintTest : public MainWindowInputTest {
 };
 
 TEST_F(OverlayRepaintTest, HidingOrShowingAnOverlayRepaintsTheRinkUnderItFromTheRetainedImage) {
-  const QRect idle = DrawUnder("idlePrompt");
+  const QRect idle = DrawUnder(MatchLabel::IdlePrompt);
   ASSERT_FALSE(ShowsRetained(idle));
   window_.Match().PauseMatch();  // hides the idle message, shows the pause notice
   EXPECT_TRUE(ShowsRetained(idle));
 
-  const QRect pause = DrawUnder("pauseNotice");
+  const QRect pause = DrawUnder(MatchLabel::PauseNotice);
   ASSERT_FALSE(ShowsRetained(pause));
   window_.Match().ResetMatch();  // hides the pause notice
   EXPECT_TRUE(ShowsRetained(pause));
 }
 
 TEST_F(OverlayRepaintTest, RetextingTheCountdownRepaintsTheRinkUnderIt) {
-  const QRect count = DrawUnder("countdownDigit");
+  const QRect count = DrawUnder(MatchLabel::CountdownDigit);
   ASSERT_FALSE(ShowsRetained(count));
   window_.Match().Apply(CountdownTick{});  // "3"
-  EXPECT_EQ(LabelNamed(window_, "countdownDigit").text(), QStringLiteral("3"));
+  EXPECT_EQ(LabelNamed(window_, MatchLabel::CountdownDigit).text(), QStringLiteral("3"));
   EXPECT_TRUE(ShowsRetained(count));
 }
 
 TEST_F(OverlayRepaintTest, TheRinkWidgetPaintsTheVisibleRink) {
-  DrawUnder("countdownDigit");
+  DrawUnder(MatchLabel::CountdownDigit);
   const QImage shown = window_.Rink().grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), QSize(240, 400));
   // Away from the labels' text the widget shows the rink image itself.

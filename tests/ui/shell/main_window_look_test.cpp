@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <cstdlib>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "skorvane_version.h"
@@ -130,7 +132,7 @@ TEST_F(MainWindowLookTest, NotMaximisedItCannotBeResized) {
 }
 
 struct LabelCase {
-  const char* name;
+  std::string_view name;
   bool onRink;  // else on the side panel
   QRect at;
   double points;
@@ -143,7 +145,7 @@ struct LabelCase {
 };
 
 const LabelCase Labels[] = {
-    {"pauseNotice",
+    {NameOf(MatchLabel::PauseNotice),
      true,
      {4, 112, 237, 41},
      24,
@@ -153,7 +155,7 @@ const LabelCase Labels[] = {
      Qt::AlignHCenter,
      "PAUSE. !!",
      false},
-    {"idlePrompt",
+    {NameOf(MatchLabel::IdlePrompt),
      true,
      {0, 120, 241, 37},
      18,
@@ -163,7 +165,7 @@ const LabelCase Labels[] = {
      Qt::AlignHCenter,
      "Left Crick & Start!",
      true},
-    {"countdownDigit",
+    {NameOf(MatchLabel::CountdownDigit),
      true,
      {52, 150, 117, 89},
      60,
@@ -173,7 +175,16 @@ const LabelCase Labels[] = {
      Qt::AlignHCenter,
      "",
      false},
-    {"opponentScore", false, {284, 12, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
+    {NameOf(MatchLabel::OpponentScore),
+     false,
+     {284, 12, 37, 41},
+     24,
+     true,
+     Green,
+     true,
+     Qt::AlignHCenter,
+     "0",
+     true},
     {"timeLeftCaption",
      false,
      {284, 182, 41, 29},
@@ -184,9 +195,27 @@ const LabelCase Labels[] = {
      Qt::AlignHCenter,
      "Rest Time",
      true},
-    {"timeLeft", false, {280, 208, 45, 21}, 13.5, true, Green, true, Qt::AlignRight, "3:00", true},
-    {"playerScore", false, {284, 376, 37, 41}, 24, true, Green, true, Qt::AlignHCenter, "0", true},
-    {"levelName",
+    {NameOf(MatchLabel::TimeLeft),
+     false,
+     {280, 208, 45, 21},
+     13.5,
+     true,
+     Green,
+     true,
+     Qt::AlignRight,
+     "3:00",
+     true},
+    {NameOf(MatchLabel::PlayerScore),
+     false,
+     {284, 376, 37, 41},
+     24,
+     true,
+     Green,
+     true,
+     Qt::AlignHCenter,
+     "0",
+     true},
+    {NameOf(MatchLabel::LevelName),
      false,
      {112, 0, 97, 17},
      9.75,
@@ -196,7 +225,7 @@ const LabelCase Labels[] = {
      Qt::AlignHCenter,
      "Level 0",
      true},
-    {"resumeHint",
+    {NameOf(MatchLabel::ResumeHint),
      false,
      {2, 2, 125, 13},
      8.25,
@@ -240,6 +269,19 @@ TEST_F(MainWindowLookTest, EveryLabelHasItsPlaceFontColoursAndStartText) {
   }
 }
 
+// The window holds each label the match writes as a widget of its own, found
+// under the label's name.
+TEST_F(MainWindowLookTest, EveryMatchLabelIsTheWidgetNamedAfterIt) {
+  std::set<const QLabel*> widgets;
+  for (const MatchLabel label : AllMatchLabels) {
+    SCOPED_TRACE(NameOf(label));
+    const QLabel& widget = window_.Window().Label(label);
+    EXPECT_EQ(widget.objectName().toStdString(), NameOf(label));
+    EXPECT_EQ(&LabelNamed(window_, label), &widget);
+    EXPECT_TRUE(widgets.insert(&widget).second);
+  }
+}
+
 TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLines) {
   for (const LabelCase& c : Labels) {
     SCOPED_TRACE(c.name);
@@ -247,14 +289,14 @@ TEST_F(MainWindowLookTest, EveryLabelsTextFitsItsRectangleAndRestTimeTakesTwoLin
     // The longest text each shows: the pause notice and the resume hint as
     // they read when shown, a countdown digit, a two-digit clock minute.
     QString text = QString::fromUtf8(c.shownText);
-    if (QString::fromLatin1(c.name) == QStringLiteral("countdownDigit")) text = QStringLiteral("0");
-    if (QString::fromLatin1(c.name) == QStringLiteral("timeLeft")) text = QStringLiteral("0:00");
+    if (c.name == NameOf(MatchLabel::CountdownDigit)) text = QStringLiteral("0");
+    if (c.name == NameOf(MatchLabel::TimeLeft)) text = QStringLiteral("0:00");
     const QRect needed =
         QFontMetrics(label.font())
             .boundingRect(QRect(QPoint(0, 0), label.size()),
                           int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0), text);
     EXPECT_LE(needed.width(), label.width());
-    if (QString::fromLatin1(c.name) == QStringLiteral("countdownDigit")) {
+    if (c.name == NameOf(MatchLabel::CountdownDigit)) {
       // The 60-point line is a little taller than the label; the digits
       // themselves, which have no descent, fit.
       EXPECT_LE(QFontMetrics(label.font()).tightBoundingRect(QStringLiteral("0123")).height(),
@@ -382,7 +424,7 @@ TEST_F(MainWindowLookTest, F2StartsACountdownAndF1OpensTheHelpPage) {
   QTest::keyClick(&window_.Window(), Qt::Key_F2);
   EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
-  EXPECT_TRUE(LabelNamed(window_, "countdownDigit").isVisible());
+  EXPECT_TRUE(LabelNamed(window_, MatchLabel::CountdownDigit).isVisible());
   window_.Match().ResetMatch();
 }
 

@@ -350,8 +350,9 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
     window.CountdownTimer().SetEnabled(false);  // no countdown runs on behind the next goal
     ASSERT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("You Get it!")});
   }
-  EXPECT_EQ(LabelNamed(window, "playerScore").text(), QStringLiteral("6"));
-  EXPECT_EQ(LabelNamed(window, "playerScore").palette().color(QPalette::WindowText), Magenta);
+  EXPECT_EQ(LabelNamed(window, MatchLabel::PlayerScore).text(), QStringLiteral("6"));
+  EXPECT_EQ(LabelNamed(window, MatchLabel::PlayerScore).palette().color(QPalette::WindowText),
+            Magenta);
 
   QStringList listed;
   auto script = std::make_unique<ModalScript>();
@@ -388,11 +389,11 @@ TEST_P(SeventhGoalTest, NewRecordIsNamedListedSavedAndFoundAgainAfterARestart) {
 
   // Back to idle, the scores green again.
   EXPECT_EQ(window.Match().State().PlayState, PlayStatus::Idle);
-  for (const char* score : {"playerScore", "opponentScore"}) {
+  for (const MatchLabel score : {MatchLabel::PlayerScore, MatchLabel::OpponentScore}) {
     EXPECT_EQ(LabelNamed(window, score).text(), QStringLiteral("0"));
     EXPECT_EQ(LabelNamed(window, score).palette().color(QPalette::WindowText), Green);
   }
-  EXPECT_TRUE(LabelNamed(window, "idlePrompt").isVisible());
+  EXPECT_TRUE(LabelNamed(window, MatchLabel::IdlePrompt).isVisible());
 
   // The game started again on the same folder finds the record.
   GameShell& restarted = shell.Open();

@@ -79,10 +79,9 @@ class ReplayViewerTest : public ::testing::Test {
   Shown Now() {
     Shown shown{game_->Renderer().VisibleRink().copy(), {}, {}};
     MainWindow& w = game_->Window();
-    for (QLabel* label : {&w.IdlePrompt(), &w.PauseNotice(), &w.ResumeHint(), &w.CountdownDigit(),
-                          &w.TimeLeft(), &w.PlayerScore(), &w.OpponentScore(), &w.LevelName()}) {
-      shown.texts.push_back(label->text());
-      shown.visible.push_back(!label->isHidden());
+    for (const MatchLabel label : AllMatchLabels) {
+      shown.texts.push_back(w.Label(label).text());
+      shown.visible.push_back(!w.Label(label).isHidden());
     }
     return shown;
   }

@@ -15,10 +15,12 @@ namespace skorvane::ui {
 namespace {
 
 template <typename Child>
-Child& Named(QWidget& window, const char* name) {
-  Child* child = window.findChild<Child*>(QString::fromLatin1(name));
+Child& Named(QWidget& window, std::string_view name) {
+  const QString objectName = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  Child* child = window.findChild<Child*>(objectName);
   if (child == nullptr) {
-    std::fprintf(stderr, "no widget or action named %s in the window\n", name);
+    std::fprintf(stderr, "no widget or action named %s in the window\n",
+                 objectName.toLatin1().constData());
     std::abort();
   }
   return *child;
@@ -26,7 +28,7 @@ Child& Named(QWidget& window, const char* name) {
 
 }  // namespace
 
-QLabel& LabelNamed(QWidget& window, const char* name) { return Named<QLabel>(window, name); }
+QLabel& LabelNamed(QWidget& window, std::string_view name) { return Named<QLabel>(window, name); }
 QAction& ActionNamed(QWidget& window, const char* name) { return Named<QAction>(window, name); }
 
 }  // namespace skorvane::ui

@@ -15,23 +15,31 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "match/label.h"
 #include "ui/game_shell.h"
 
 namespace skorvane::ui {
 
 // A widget or action of the window by its object name, for the tests alone
 // (the game holds its own by typed reference). One that is not there ends the
-// test program with its name.
-QLabel& LabelNamed(QWidget& window, const char* name);
+// test program with its name. A match label goes by its NameOf.
+QLabel& LabelNamed(QWidget& window, std::string_view name);
 QAction& ActionNamed(QWidget& window, const char* name);
+inline QLabel& LabelNamed(QWidget& window, MatchLabel label) {
+  return LabelNamed(window, NameOf(label));
+}
 // The game's own area in the main window: the panel with the rink on it.
 inline QWidget* GameArea(QWidget& window) {
   return window.findChild<QWidget*>(QStringLiteral("gameArea"));
 }
-inline QLabel& LabelNamed(GameShell& game, const char* name) {
+inline QLabel& LabelNamed(GameShell& game, std::string_view name) {
   return LabelNamed(game.Window(), name);
+}
+inline QLabel& LabelNamed(GameShell& game, MatchLabel label) {
+  return LabelNamed(game.Window(), label);
 }
 inline QAction& ActionNamed(GameShell& game, const char* name) {
   return ActionNamed(game.Window(), name);

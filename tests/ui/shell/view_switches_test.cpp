@@ -52,7 +52,7 @@ TEST_F(ViewSwitchesTest, PAndPausePauseAndResumeEscPausesAndAnIdleGameStaysIdle)
   EXPECT_EQ(State(), PlayStatus::Paused);
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
   EXPECT_FALSE(window_.ClockTimer().IsEnabled());
-  EXPECT_TRUE(window_.Window().PauseNotice().isVisible());
+  EXPECT_TRUE(window_.Window().Label(MatchLabel::PauseNotice).isVisible());
   Key(Qt::Key_Pause);
   EXPECT_EQ(State(), PlayStatus::Running);
   EXPECT_TRUE(window_.ClockTimer().IsEnabled());

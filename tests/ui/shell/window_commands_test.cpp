@@ -24,7 +24,7 @@ class WindowCommandsTest : public ::testing::Test {
   ~WindowCommandsTest() override { window_.Match().ResetMatch(); }
 
   void Trigger(const char* name) { ActionNamed(window_, name).trigger(); }
-  bool Shown(const char* label) { return LabelNamed(window_, label).isVisible(); }
+  bool Shown(MatchLabel label) { return LabelNamed(window_, label).isVisible(); }
   const MatchState& State() { return window_.Match().State(); }
   void Serve() {
     for (int i = 0; i < 5; ++i) window_.Match().Apply(CountdownTick{});
@@ -59,7 +59,7 @@ TEST_F(WindowCommandsTest, AboutDuringPlayPausesBeforeItsWindowOpensAndClosingIt
   ModalScript script;
   script.Then([&](QWidget& modal) {
     pausedBehind = State().PlayState == PlayStatus::Paused &&
-                   !window_.SimulationTimer().IsEnabled() && Shown("pauseNotice");
+                   !window_.SimulationTimer().IsEnabled() && Shown(MatchLabel::PauseNotice);
     dynamic_cast<AboutWindow&>(modal).OkButton().click();
   });
   Trigger("aboutAction");
@@ -80,13 +80,13 @@ TEST_F(WindowCommandsTest, AboutDuringACountdownShowsThePauseNoticeWhileTheCount
   EXPECT_TRUE(countdownOn);
   EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
   EXPECT_EQ(State().PlayState, PlayStatus::Paused);
-  EXPECT_TRUE(Shown("pauseNotice"));
-  EXPECT_TRUE(Shown("countdownDigit"));
+  EXPECT_TRUE(Shown(MatchLabel::PauseNotice));
+  EXPECT_TRUE(Shown(MatchLabel::CountdownDigit));
   // The serve turns play on behind the notice.
   for (int i = 0; i < 5; ++i) window_.Match().Apply(CountdownTick{});
   EXPECT_TRUE(window_.SimulationTimer().IsEnabled());
   EXPECT_TRUE(window_.ClockTimer().IsEnabled());
-  EXPECT_TRUE(Shown("pauseNotice"));
+  EXPECT_TRUE(Shown(MatchLabel::PauseNotice));
 }
 
 TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenAbandonsTheMatch) {
@@ -108,9 +108,9 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("対戦相手のレベルを変えます。")});
   EXPECT_TRUE(stillRunningBehind);
   EXPECT_EQ(State().Level, 4);
-  EXPECT_EQ(LabelNamed(window_, "levelName").text(), QStringLiteral("Level 4"));
+  EXPECT_EQ(LabelNamed(window_, MatchLabel::LevelName).text(), QStringLiteral("Level 4"));
   EXPECT_EQ(State().PlayState, PlayStatus::Idle);
-  EXPECT_TRUE(Shown("idlePrompt"));
+  EXPECT_TRUE(Shown(MatchLabel::IdlePrompt));
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
 }
 
@@ -124,7 +124,7 @@ TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZe
   }
   Serve();
   for (int tick = 0; tick < 180; ++tick) window_.Match().Apply(ClockTick{});
-  EXPECT_EQ(LabelNamed(window_, "timeLeft").text(), QStringLiteral("0:00"));
+  EXPECT_EQ(LabelNamed(window_, MatchLabel::TimeLeft).text(), QStringLiteral("0:00"));
 
   bool simulationOffBehind = false;
   ModalScript script;
@@ -136,9 +136,9 @@ TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZe
   EXPECT_EQ(script.Seen(), std::vector<QString>{QStringLiteral("Time Up\n0 - 1")});
   EXPECT_TRUE(simulationOffBehind);
   EXPECT_EQ(State().PlayState, PlayStatus::Idle);
-  EXPECT_EQ(LabelNamed(window_, "timeLeft").text(), QStringLiteral("0:00"));
-  EXPECT_EQ(LabelNamed(window_, "opponentScore").text(), QStringLiteral("0"));
-  EXPECT_TRUE(Shown("idlePrompt"));
+  EXPECT_EQ(LabelNamed(window_, MatchLabel::TimeLeft).text(), QStringLiteral("0:00"));
+  EXPECT_EQ(LabelNamed(window_, MatchLabel::OpponentScore).text(), QStringLiteral("0"));
+  EXPECT_TRUE(Shown(MatchLabel::IdlePrompt));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <string_view>
 
 #include "records/records_store.h"
 #include "tests/ui/shell/shell_test_support.h"
@@ -127,17 +128,22 @@ TEST(ZoomGeometry, CoveringFindsEveryRinkPixelAZoomedAreaTouches) {
 
 // The labels of the window with their place and font at 1x.
 struct LabelPlace {
-  const char* name;
+  std::string_view name;
   QRect at;
   double points;
 };
 
 const LabelPlace Labels[] = {
-    {"pauseNotice", {4, 112, 237, 41}, 24},        {"idlePrompt", {0, 120, 241, 37}, 18},
-    {"countdownDigit", {52, 150, 117, 89}, 60},    {"opponentScore", {284, 12, 37, 41}, 24},
-    {"timeLeftCaption", {284, 182, 41, 29}, 8.25}, {"timeLeft", {280, 208, 45, 21}, 13.5},
-    {"playerScore", {284, 376, 37, 41}, 24},       {"levelName", {112, 0, 97, 17}, 9.75},
-    {"resumeHint", {2, 2, 125, 13}, 8.25},         {"pauseHint", {206, 0, 117, 13}, 8.25},
+    {NameOf(MatchLabel::PauseNotice), {4, 112, 237, 41}, 24},
+    {NameOf(MatchLabel::IdlePrompt), {0, 120, 241, 37}, 18},
+    {NameOf(MatchLabel::CountdownDigit), {52, 150, 117, 89}, 60},
+    {NameOf(MatchLabel::OpponentScore), {284, 12, 37, 41}, 24},
+    {"timeLeftCaption", {284, 182, 41, 29}, 8.25},
+    {NameOf(MatchLabel::TimeLeft), {280, 208, 45, 21}, 13.5},
+    {NameOf(MatchLabel::PlayerScore), {284, 376, 37, 41}, 24},
+    {NameOf(MatchLabel::LevelName), {112, 0, 97, 17}, 9.75},
+    {NameOf(MatchLabel::ResumeHint), {2, 2, 125, 13}, 8.25},
+    {"pauseHint", {206, 0, 117, 13}, 8.25},
 };
 
 class ZoomedWindowTest : public ::testing::TestWithParam<int> {
@@ -226,7 +232,7 @@ TEST_P(ZoomedWindowTest, AnOverlayMessageRepaintsTheRinkSquaresBeneathIt) {
   const int n = Zoom();
   // The idle message hidden by a start: the rink beneath it shows again.
   window_.Match().Apply(StartCommand{});
-  const QLabel& idle = LabelNamed(window_, "idlePrompt");
+  const QLabel& idle = LabelNamed(window_, MatchLabel::IdlePrompt);
   ASSERT_FALSE(idle.isVisible());
   const QImage shown = window_.Rink().grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QImage want = window_.Renderer()
@@ -275,7 +281,7 @@ class ZoomKeysTest : public ::testing::Test {
 TEST_F(ZoomKeysTest, TheTimeLeftKeepsBlackToTheRightOfItsDigitsAtEveryZoom) {
   for (int zoom = 1; zoom <= 3; ++zoom) {
     window_.Window().SetZoom(zoom);
-    QLabel& time = window_.Window().TimeLeft();
+    QLabel& time = window_.Window().Label(MatchLabel::TimeLeft);
     time.setText(QStringLiteral("3:00"));
     const QImage shot = time.grab().toImage();
     int rightmost = -1;
@@ -354,7 +360,7 @@ TEST_F(ZoomKeysTest, CtrlPlusMinusAndZeroChangeTheZoomLiveDuringAMatch) {
   // The match went on through all of it.
   EXPECT_EQ(window_.Match().State().PlayState, PlayStatus::Running);
   EXPECT_TRUE(window_.CountdownTimer().IsEnabled());
-  EXPECT_TRUE(LabelNamed(window_, "countdownDigit").isVisible());
+  EXPECT_TRUE(LabelNamed(window_, MatchLabel::CountdownDigit).isVisible());
 }
 
 TEST_F(ZoomKeysTest, ASizeItemShowsThatSize) {
