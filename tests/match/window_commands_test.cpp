@@ -42,7 +42,7 @@ const Command OtherLevel{"OtherLevel", [](MatchController& m) { m.Apply(LevelCom
 const Command SameLevel{"SameLevel", [](MatchController& m) { m.Apply(LevelCommand{0}); }};
 const Command Help{"Help", [](MatchController& m) { m.Apply(HelpCommand{}); }};
 const Command About{"About", [](MatchController& m) { m.Apply(AboutCommand{}); }};
-const Command TimeRest{"TimeRestClick", [](MatchController& m) { m.Apply(TimeLeftClick{}); }};
+const Command ClickTimeLeft{"TimeLeftClick", [](MatchController& m) { m.Apply(TimeLeftClick{}); }};
 const Command Left{"Left", [](MatchController& m) {
                      m.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
                    }};
@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Idle", SameLevel, "Idle", {}},
         TransitionCase{"Idle", Help, "Idle", {"help"}},
         TransitionCase{"Idle", About, "Idle", {"about"}},
-        TransitionCase{"Idle", TimeRest, "Idle", {}}, TransitionCase{"Idle", Left, "Countdown", {}},
+        TransitionCase{"Idle", ClickTimeLeft, "Idle", {}},
+        TransitionCase{"Idle", Left, "Countdown", {}},
         TransitionCase{"Idle", Right, "Countdown", {}},
         TransitionCase{"Idle", Middle, "Countdown", {}},
         TransitionCase{"Countdown", Start, "Countdown", {}},
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Countdown", SameLevel, "Countdown", {}},
         TransitionCase{"Countdown", Help, "Countdown", {}},
         TransitionCase{"Countdown", About, PausedCountdown, {"about"}},
-        TransitionCase{"Countdown", TimeRest, "Countdown", {}},
+        TransitionCase{"Countdown", ClickTimeLeft, "Countdown", {}},
         TransitionCase{"Countdown", Left, "Countdown", {}},
         TransitionCase{"Countdown", Right, "Countdown", {}},
         TransitionCase{"Countdown", Middle, "Countdown", {}},
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Play", SameLevel, "Play", {}},
         TransitionCase{"Play", Help, "Paused", {"help"}},
         TransitionCase{"Play", About, "Paused", {"about"}},
-        TransitionCase{"Play", TimeRest, "Play", {}}, TransitionCase{"Play", Left, "Play", {}},
+        TransitionCase{"Play", ClickTimeLeft, "Play", {}}, TransitionCase{"Play", Left, "Play", {}},
         TransitionCase{"Play", Right, "Paused", {}}, TransitionCase{"Play", Middle, "Play", {}},
         TransitionCase{"Paused", Start, "Countdown", {}},
         TransitionCase{"Paused", Records, "Paused", {"records window"}},
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Paused", SameLevel, "Paused", {}},
         TransitionCase{"Paused", Help, "Paused", {"help"}},
         TransitionCase{"Paused", About, "Paused", {"about"}},
-        TransitionCase{"Paused", TimeRest, "Paused", {}},
+        TransitionCase{"Paused", ClickTimeLeft, "Paused", {}},
         TransitionCase{"Paused", Left, "Play", {}}, TransitionCase{"Paused", Right, "Paused", {}},
         TransitionCase{"Paused", Middle, "Paused", {}},
         // The keys take the buttons' steps in a match, and leave an idle game idle.
