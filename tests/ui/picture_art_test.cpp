@@ -1,6 +1,12 @@
-// The committed icons and splash picture hold up close: straight edges on
-// whole pixels, a small icon in a few flat colours, and the splash's shadows
-// to the lower right, away from the light.
+// The pictures hold what the game relies on: sizes and kinds of pixels, the
+// colours at named points, transparency where it must be, the icons' straight
+// edges on whole pixels, a small icon in a few flat colours, the splash's
+// shadows to the lower right, away from the light, and an owl strip whose
+// first frame is the emblem's corner. These run on the committed pictures
+// (ui_tests) and on the ones artgen draws afresh under the Qt at hand
+// (redrawn_art_tests): the pictures painted with QPainter may come out a
+// little differently under another Qt or font version, but never without
+// these.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,13 +15,68 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <vector>
+
+#include "tests/artgen/committed_art.h"
 
 namespace {
 
+// The folder under test: the committed ui/assets, or a fresh redraw.
+QString AssetPath(const QString& name) {
+  return QStringLiteral(SKORVANE_ASSETS_UNDER_TEST "/") + name;
+}
+
 QImage Asset(const QString& name) {
-  return QImage(QStringLiteral(SKORVANE_SOURCE_ASSETS "/") + name)
-      .convertToFormat(QImage::Format_ARGB32);
+  return QImage(AssetPath(name)).convertToFormat(QImage::Format_ARGB32);
+}
+
+struct PictureCase {
+  const char* file;
+  int width, height;
+  bool alpha;  // the icons are see-through round their corners; the rest opaque
+};
+
+const PictureCase PictureCases[] = {
+    {"sprite_sheet.png", 240, 500, false}, {"splash.png", 235, 140, false},
+    {"emblem.png", 40, 40, false},         {"owl_strip.png", 160, 32, false},
+    {"icon_16.png", 16, 16, true},         {"icon_22.png", 22, 22, true},
+    {"icon_24.png", 24, 24, true},         {"icon_32.png", 32, 32, true},
+    {"icon_48.png", 48, 48, true},         {"icon_64.png", 64, 64, true},
+    {"icon_128.png", 128, 128, true},      {"icon_256.png", 256, 256, true},
+};
+
+TEST(ArtFiles, EachPictureHasItsSizeAndKindOfPixels) {
+  for (const PictureCase& c : PictureCases) {
+    SCOPED_TRACE(c.file);
+    const QImage image(AssetPath(QLatin1String(c.file)));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(c.width, c.height));
+    EXPECT_EQ(image.hasAlphaChannel(), c.alpha);
+    if (!c.alpha) continue;
+    // The tile's rounded corners leave the outermost corner pixels clear.
+    for (auto [x, y] :
+         {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}}) {
+      EXPECT_LT(qAlpha(image.pixel(x, y)), 128) << x << "," << y;
+    }
+  }
+}
+
+// The sprite sheet is the art's own arithmetic: it decodes to exactly the
+// pixels tests/artgen checks the generator computes on every architecture.
+TEST(ArtFiles, TheSpriteSheetDecodesToThePixelsTheArtComputes) {
+  const QImage sheet =
+      QImage(AssetPath(QStringLiteral("sprite_sheet.png"))).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(sheet.size(), QSize(240, 500));
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(sheet.width()) *
+                 static_cast<std::size_t>(sheet.height()));
+  for (int y = 0; y < sheet.height(); ++y) {
+    for (int x = 0; x < sheet.width(); ++x) pixels.push_back(sheet.pixel(x, y));
+  }
+  EXPECT_EQ(skorvane::artgen::testing::PixelDigest(pixels),
+            skorvane::artgen::testing::SpriteSheetDigest);
 }
 
 // Each icon and the size of the square at each corner inside which its
@@ -80,7 +141,7 @@ TEST(IconArt, TheSmallestIconIsDrawnInAFewFlatColours) {
 // scaled from its 32-unit view box, cover the same whole pixels, and its two
 // discs sit where the bitmap's puck and mallet are.
 TEST(IconArt, TheScalableIconHasTheBitmapsShapes) {
-  QFile file(QStringLiteral(SKORVANE_SOURCE_ASSETS "/icon.svg"));
+  QFile file(AssetPath(QStringLiteral("icon.svg")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   QXmlStreamReader svg(&file);
   struct Shape {
@@ -172,6 +233,82 @@ TEST(SplashArt, HasOneFrameAlongItsEdgePixels) {
   }
   EXPECT_EQ(offEdge, 0);
   EXPECT_EQ(doubled, 0);
+}
+
+// The title's and the emblem plate's oranges and yellows.
+bool Warm(QRgb c) { return qRed(c) > 150 && qRed(c) > qBlue(c) + 100 && qGreen(c) > 60; }
+
+// The splash's parts where the picture puts them: the frame's colour, the
+// night-blue sky, the red and the blue mallet, the dark puck, the orange
+// title lettered across the upper half and the attribution below the rink.
+TEST(SplashArt, ItsPartsHaveTheirColoursWhereTheyBelong) {
+  const QImage splash = Asset(QStringLiteral("splash.png"));
+  ASSERT_EQ(splash.size(), QSize(235, 140));
+  EXPECT_EQ(splash.pixel(0, 0), qRgb(232, 166, 92));
+  const QRgb sky = splash.pixel(6, 80);
+  EXPECT_GT(qBlue(sky), qRed(sky) + 60);
+  const QRgb red = splash.pixel(48 - 16, 98), blue = splash.pixel(184 + 16, 98);
+  EXPECT_GT(qRed(red), qBlue(red) + 80);
+  EXPECT_GT(qRed(red), qGreen(red) + 80);
+  EXPECT_GT(qBlue(blue), qRed(blue) + 80);
+  EXPECT_LT(Brightness(splash.pixel(121, 103)), 3 * 100);
+  const auto count = [&](QRect box, auto test) {
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      for (int x = box.left(); x <= box.right(); ++x) n += test(splash.pixel(x, y));
+    }
+    return n;
+  };
+  const auto light = [](QRgb c) { return qRed(c) > 180; };
+  EXPECT_EQ(count(QRect(1, 1, 233, 19), Warm), 0) << "title colour above the title";
+  EXPECT_GT(count(QRect(1, 5, 233, 15), light), 40) << "the product line";
+  EXPECT_GT(count(QRect(1, 20, 233, 48), Warm), 1000) << "the title";
+  // The rink's centre circle stays clear of the title.
+  EXPECT_EQ(count(QRect(1, 62, 233, 16), Warm), 0) << "title colour below the title";
+  EXPECT_GT(count(QRect(1, 120, 233, 16), light), 40) << "the attribution";
+}
+
+// The About window's owl: five frames, eyes open to shut, each its own
+// picture; the window copies them over the emblem's top-left 32 x 32, which
+// at rest is frame 0, and tells them apart by their pixels.
+TEST(OwlArt, FiveDistinctFramesFromOpenEyesToLidsTheFirstOfThemTheEmblemsCorner) {
+  const QImage strip = Asset(QStringLiteral("owl_strip.png"));
+  const QImage emblem = Asset(QStringLiteral("emblem.png"));
+  ASSERT_EQ(strip.size(), QSize(160, 32));
+  ASSERT_EQ(emblem.size(), QSize(40, 40));
+  std::vector<QImage> frames;
+  frames.reserve(5);
+  for (int k = 0; k < 5; ++k) frames.push_back(strip.copy(32 * k, 0, 32, 32));
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Set on black, as the emblem's corner is.
+    EXPECT_EQ(frames[i].pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(frames[i].pixel(31, 31), qRgb(0, 0, 0));
+    for (std::size_t j = i + 1; j < frames.size(); ++j) EXPECT_NE(frames[i], frames[j]) << j;
+  }
+  EXPECT_EQ(emblem.copy(0, 0, 32, 32), frames[0]);
+  const auto whites = [](const QImage& frame) {
+    int n = 0;
+    for (int y = 6; y < 20; ++y) {
+      for (int x = 5; x < 27; ++x) {
+        const QRgb c = frame.pixel(x, y);
+        n += qRed(c) > 235 && qGreen(c) > 230 && qBlue(c) > 210;
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(whites(frames[0]), 10);
+  EXPECT_EQ(whites(frames[4]), 0);
+}
+
+// The emblem's warm plate shows only to the right of and below the owl.
+TEST(EmblemArt, TheWarmPlateShowsRightOfAndBelowTheOwlOnly) {
+  const QImage emblem = Asset(QStringLiteral("emblem.png"));
+  ASSERT_EQ(emblem.size(), QSize(40, 40));
+  EXPECT_TRUE(Warm(emblem.pixel(35, 20)));
+  EXPECT_TRUE(Warm(emblem.pixel(20, 35)));
+  for (int x = 0; x < 40; ++x) EXPECT_FALSE(Warm(emblem.pixel(x, 0))) << x;
+  for (int y = 0; y < 40; ++y) EXPECT_FALSE(Warm(emblem.pixel(0, y))) << y;
 }
 
 }  // namespace

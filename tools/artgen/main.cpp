@@ -1,5 +1,14 @@
 // artgen <folder>: paints the game's pictures and synthesises its sounds into
-// <folder> (the repository's ui/assets). The same input gives the same bytes.
+// <folder> (the repository's ui/assets). Two kinds of file come out:
+//  - the sprite sheet, the 16 px icon, icon.svg and the sounds are the
+//    generator's own arithmetic (art_math.h): the same pixels and samples on
+//    every Qt, C library and architecture; a test regenerates them and
+//    compares them exactly with the committed files;
+//  - the splash, the About emblem and owl strip and the icons from 22 px up
+//    are painted with QPainter (antialiased paths and gradients, and the
+//    splash's lettering in Liberation Sans): another Qt or another font
+//    version paints them a little differently. The committed files are their
+//    source; a test checks that a redraw keeps what the game relies on.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -7,6 +16,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <cstdio>
+#include <string>
 
 #include "tools/artgen/picture_art.h"
 #include "tools/artgen/sheet_art.h"
@@ -26,6 +36,14 @@ bool WritePng(const QImage& image, const QString& path) {
     return false;
   }
   return true;
+}
+
+QImage ToQImage(const artgen::PixelImage& pixels) {
+  QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) image.setPixel(x, y, pixels.At(x, y));
+  }
+  return image;
 }
 
 bool WriteFile(const QByteArray& bytes, const QString& path) {
@@ -55,7 +73,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "artgen: the Liberation Sans fonts are missing (fonts-liberation)\n");
     return 1;
   }
-  bool ok = WritePng(artgen::PaintSpriteSheet(), out.filePath(QStringLiteral("sprite_sheet.png")));
+  bool ok = WritePng(ToQImage(artgen::PaintSpriteSheet()),
+                     out.filePath(QStringLiteral("sprite_sheet.png")));
   ok = WritePng(artgen::PaintSplash(), out.filePath(QStringLiteral("splash.png"))) && ok;
   ok = WritePng(artgen::PaintEmblem(), out.filePath(QStringLiteral("emblem.png"))) && ok;
   ok = WritePng(artgen::PaintOwlStrip(), out.filePath(QStringLiteral("owl_strip.png"))) && ok;
@@ -66,7 +85,7 @@ int main(int argc, char** argv) {
   ok = WriteFile(artgen::PaintIconSvg(), out.filePath(QStringLiteral("icon.svg"))) && ok;
   const struct {
     const char* name;
-    QByteArray (*synth)();
+    std::string (*synth)();
   } sounds[] = {
       {"MeetWall.WAV", artgen::SynthMeetWall},
       {"Hit.WAV", artgen::SynthHit},
@@ -74,8 +93,10 @@ int main(int argc, char** argv) {
       {"GoalDrop.WAV", artgen::SynthGoalDrop},
   };
   for (const auto& s : sounds) {
-    ok =
-        WriteFile(s.synth(), out.filePath(QStringLiteral("sounds/") + QLatin1String(s.name))) && ok;
+    const std::string wav = s.synth();
+    ok = WriteFile(QByteArray(wav.data(), static_cast<qsizetype>(wav.size())),
+                   out.filePath(QStringLiteral("sounds/") + QLatin1String(s.name))) &&
+         ok;
   }
   return ok ? 0 : 1;
 }

@@ -51,13 +51,13 @@ void PaintDisc(QImage& image, double cx, double cy, double radius, F colourAt) {
         for (int sx = 0; sx < S; ++sx) {
           const double x = col + (sx + 0.5) / S - cx, y = row + (sy + 0.5) / S - cy;
           if (x * x + y * y > radius * radius) continue;
-          sum = Add(sum, FromQRgb(colourAt(x, y)));
+          sum = Add(sum, FromPixel(colourAt(x, y)));
           ++hits;
         }
       }
       if (hits == 0) continue;
-      const Rgb under = FromQRgb(image.pixel(col, row));
-      image.setPixel(col, row, ToQRgb(Mix(under, Scale(sum, 1.0 / hits), hits / double(S * S))));
+      const Rgb under = FromPixel(image.pixel(col, row));
+      image.setPixel(col, row, ToPixel(Mix(under, Scale(sum, 1.0 / hits), hits / double(S * S))));
     }
   }
 }
@@ -472,17 +472,17 @@ QString DiscGradient(const QString& id, const IconShape::Disc& d) {
                     "cx=\"%2\" cy=\"%3\" r=\"%4\">\n")
                     .arg(id, Number(d.cx), Number(d.cy), Number(d.radius));
   constexpr int Stops = 32, Angles = 64;
-  constexpr double Pi = 3.14159265358979323846;
   for (int i = 0; i <= Stops; ++i) {
     const double t = double(i) / Stops;
     Rgb sum;
     for (int a = 0; a < Angles; ++a) {
-      const double angle = 2 * Pi * a / Angles;
+      const double angle = 2 * math::Pi * a / Angles;
       const double r = t * d.radius;
-      sum = Add(sum, FromQRgb(DiscColourAt(d, r * std::cos(angle), r * std::sin(angle), d.radius)));
+      sum = Add(sum,
+                FromPixel(DiscColourAt(d, r * math::Cos(angle), r * math::Sin(angle), d.radius)));
     }
     out += QStringLiteral("      <stop offset=\"%1\" stop-color=\"%2\"/>\n")
-               .arg(Number(t), Hex(QColor(ToQRgb(Scale(sum, 1.0 / Angles)))));
+               .arg(Number(t), Hex(QColor(ToPixel(Scale(sum, 1.0 / Angles)))));
   }
   out += QStringLiteral("    </radialGradient>\n");
   return out;

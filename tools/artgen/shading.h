@@ -1,11 +1,23 @@
 #pragma once
-// Small colour helpers for painting pixel by pixel.
+// Small colour helpers for painting pixel by pixel. Plain C++ without Qt, in
+// the art's own arithmetic (art_math.h), so that what is painted with them
+// alone is the same on every architecture and library.
 
-#include <QColor>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "tools/artgen/art_math.h"
 
 namespace skorvane::artgen {
+
+// A pixel as 0xAARRGGBB, the layout of Qt's QRgb (the same type).
+using Pixel = std::uint32_t;
+
+constexpr Pixel OpaquePixel(int r, int g, int b) {
+  return 0xFF000000u | (static_cast<Pixel>(r & 0xFF) << 16) | (static_cast<Pixel>(g & 0xFF) << 8) |
+         static_cast<Pixel>(b & 0xFF);
+}
 
 struct Rgb {
   double r = 0, g = 0, b = 0;
@@ -21,9 +33,11 @@ inline Rgb Add(const Rgb& a, const Rgb& b) { return {a.r + b.r, a.g + b.g, a.b +
 
 inline int Channel(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))); }
 
-inline QRgb ToQRgb(const Rgb& c) { return qRgb(Channel(c.r), Channel(c.g), Channel(c.b)); }
+inline Pixel ToPixel(const Rgb& c) { return OpaquePixel(Channel(c.r), Channel(c.g), Channel(c.b)); }
 
-inline Rgb FromQRgb(QRgb c) { return {double(qRed(c)), double(qGreen(c)), double(qBlue(c))}; }
+inline Rgb FromPixel(Pixel c) {
+  return {double((c >> 16) & 0xFF), double((c >> 8) & 0xFF), double(c & 0xFF)};
+}
 
 // Smooth 0..1 step between edge0 and edge1.
 inline double SmoothStep(double edge0, double edge1, double x) {
@@ -38,7 +52,7 @@ struct Light {
   double specular;
 };
 
-inline Light LightFrom(double nx, double ny, double nz, double shininess) {
+inline Light LightFrom(double nx, double ny, double nz, unsigned shininess) {
   const double lx = -0.45, ly = -0.6, lz = 0.66;  // unit length, roughly
   const double ll = std::sqrt(lx * lx + ly * ly + lz * lz);
   const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
@@ -53,7 +67,7 @@ inline Light LightFrom(double nx, double ny, double nz, double shininess) {
   hy /= hl;
   hz /= hl;
   const double s = std::max(0.0, nx * hx + ny * hy + nz * hz);
-  return {std::max(0.0, d), std::pow(s, shininess)};
+  return {std::max(0.0, d), math::PowInt(s, shininess)};
 }
 
 }  // namespace skorvane::artgen

@@ -34,7 +34,7 @@ constexpr double CircleOuter = 48.6, CircleInner = 45.6;
 // The goal creases: thin arcs in front of each goal.
 constexpr double CreaseRadius = 38.0, CreaseWidth = 1.6;
 
-double Distance(double x, double y, double cx, double cy) { return std::hypot(x - cx, y - cy); }
+double Distance(double x, double y, double cx, double cy) { return math::Hypot(x - cx, y - cy); }
 
 // Share of a pixel (4 x 4 samples) that lies in the band inner <= d <= outer
 // around (cx, cy).
@@ -62,7 +62,7 @@ Rgb SurfaceAt(int col, int row) {
   const bool dimple = hx > 0 && hx < RinkImageWidth;
   if (dimple && d < 4.5) shade += 9.0 * (1 - SmoothStep(1.0, 4.5, d));
   // A soft highlight on the dimple's lower right rim.
-  const double rim = std::exp(-std::pow(d - 2.6, 2) / 0.8);
+  const double rim = math::Exp(-math::Square(d - 2.6) / 0.8);
   const double facing = ((x - hx) + (y - hy)) / std::max(d, 1e-9);
   if (dimple && d > 1.0 && facing > 0) shade -= 2.0 * rim * facing;
   // The cells' borders: one-pixel lines halfway between the holes, faint but
@@ -83,7 +83,7 @@ bool IsHole(int col, int row) {
   return cm <= 1 && rm <= 1 && row >= 7 && row <= 392 && !onBoard;
 }
 
-QRgb RinkPixel(int col, int row) {
+Pixel RinkPixel(int col, int row) {
   Rgb c = SurfaceAt(col, row);
   // Goal creases at both ends.
   const double crease =
@@ -99,66 +99,66 @@ QRgb RinkPixel(int col, int row) {
   }
   const bool goalColumns = col >= 79 && col <= 160;
   if (goalColumns && (row <= 2 || row >= 398)) c = Black;
-  return ToQRgb(c);
+  return ToPixel(c);
 }
 
 // Sample a colour function over a 4 x 4 grid within the pixel.
 template <typename F>
-QRgb Supersampled(int col, int row, double centre, F colourAt) {
+Pixel Supersampled(int col, int row, double centre, F colourAt) {
   Rgb sum;
   for (int sy = 0; sy < 4; ++sy) {
     for (int sx = 0; sx < 4; ++sx) {
       sum = Add(sum,
-                FromQRgb(colourAt(col + (sx + 0.5) / 4 - centre, row + (sy + 0.5) / 4 - centre)));
+                FromPixel(colourAt(col + (sx + 0.5) / 4 - centre, row + (sy + 0.5) / 4 - centre)));
     }
   }
-  return ToQRgb(Scale(sum, 1 / 16.0));
+  return ToPixel(Scale(sum, 1 / 16.0));
 }
 
 Rgb Lit(const Rgb& base, double nx, double ny, double nz, double ambient, double gloss,
-        double shininess) {
+        unsigned shininess) {
   const Light l = LightFrom(nx, ny, nz, shininess);
   return Add(Scale(base, ambient + (1 - ambient) * 1.15 * l.diffuse),
              Scale(White, gloss * l.specular));
 }
 
-void PaintSquare(QImage& image, const sheet::SheetRect& at, int radius,
-                 QRgb (*inside)(int, int, int, int), int variant) {
+void PaintSquare(PixelImage& image, const sheet::SheetRect& at, int radius,
+                 Pixel (*inside)(int, int, int, int), int variant) {
   for (int j = 0; j < at.h; ++j) {
     for (int i = 0; i < at.w; ++i) {
       const bool in = sheet::InsideDisc(i, j, at.w, radius);
-      image.setPixel(at.x + i, at.y + j, in ? inside(i, j, at.w, variant) : qRgb(0, 0, 0));
+      image.At(at.x + i, at.y + j) = in ? inside(i, j, at.w, variant) : OpaquePixel(0, 0, 0);
     }
   }
 }
 
-void PaintMask(QImage& image, const sheet::SheetRect& at, int radius) {
+void PaintMask(PixelImage& image, const sheet::SheetRect& at, int radius) {
   for (int j = 0; j < at.h; ++j) {
     for (int i = 0; i < at.w; ++i) {
-      image.setPixel(at.x + i, at.y + j,
-                     sheet::InsideDisc(i, j, at.w, radius) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+      image.At(at.x + i, at.y + j) =
+          sheet::InsideDisc(i, j, at.w, radius) ? OpaquePixel(0, 0, 0) : OpaquePixel(255, 255, 255);
     }
   }
 }
 
-QRgb MalletSpritePixel(int i, int j, int n, int variant) {
+Pixel MalletSpritePixel(int i, int j, int n, int variant) {
   return Supersampled(i, j, n / 2.0, [variant](double x, double y) {
     return MalletColourAt(variant == 0 ? MalletRing::Red : MalletRing::Blue, x, y, 1.0);
   });
 }
 
-QRgb PuckSpritePixel(int i, int j, int n, int) {
+Pixel PuckSpritePixel(int i, int j, int n, int) {
   return Supersampled(i, j, n / 2.0, [](double x, double y) { return PuckColourAt(x, y, 1.0); });
 }
 
 }  // namespace
 
-QRgb MalletColourAt(MalletRing ring, double x, double y, double scale) {
+Pixel MalletColourAt(MalletRing ring, double x, double y, double scale) {
   x /= scale;
   y /= scale;
   const Rgb ringBase = ring == MalletRing::Red ? Rgb{214, 30, 38} : Rgb{28, 84, 222};
   const Rgb grey{158, 160, 170};
-  double r = std::hypot(x, y);
+  double r = math::Hypot(x, y);
   if (r > 14.9) {
     x *= 14.9 / r;
     y *= 14.9 / r;
@@ -172,11 +172,11 @@ QRgb MalletColourAt(MalletRing ring, double x, double y, double scale) {
     const double nz = std::sqrt(1 - nr * nr);
     Rgb c = Lit(ringBase, nr * ux, nr * uy, nz, 0.32, 0.75, 24);
     c = Mix(c, Scale(ringBase, 0.35), SmoothStep(0.82, 1.0, t));
-    return ToQRgb(c);
+    return ToPixel(c);
   }
   if (r >= 9.3) {
     // The groove between the ring and the dome.
-    return ToQRgb(Mix(Rgb{42, 40, 46}, Scale(ringBase, 0.45), (r - 9.3) / 0.9 * 0.5));
+    return ToPixel(Mix(Rgb{42, 40, 46}, Scale(ringBase, 0.45), (r - 9.3) / 0.9 * 0.5));
   }
   // The dome with the handle's knob in its middle; the knob shades the dome
   // toward the lower right.
@@ -185,21 +185,21 @@ QRgb MalletColourAt(MalletRing ring, double x, double y, double scale) {
     const double nz = std::sqrt(1 - (r / Knob) * (r / Knob) * 0.92);
     Rgb c = Lit(Rgb{176, 178, 188}, x / Knob, y / Knob, nz, 0.3, 0.9, 30);
     c = Mix(c, Rgb{70, 72, 80}, SmoothStep(3.9, Knob, r) * 0.7);
-    return ToQRgb(c);
+    return ToPixel(c);
   }
   constexpr double Dome = 12.5;
   const double nz = std::sqrt(1 - (r / Dome) * (r / Dome));
   Rgb c = Lit(grey, x / Dome, y / Dome, nz, 0.38, 0.55, 18);
-  const double shadow = 1 - SmoothStep(Knob - 0.2, Knob + 1.6, std::hypot(x - 1.3, y - 1.6));
+  const double shadow = 1 - SmoothStep(Knob - 0.2, Knob + 1.6, math::Hypot(x - 1.3, y - 1.6));
   c = Mix(c, Scale(grey, 0.42), shadow * 0.8);
   c = Mix(c, Scale(grey, 0.55), SmoothStep(8.2, 9.3, r) * 0.6);
-  return ToQRgb(c);
+  return ToPixel(c);
 }
 
-QRgb PuckColourAt(double x, double y, double scale) {
+Pixel PuckColourAt(double x, double y, double scale) {
   x /= scale;
   y /= scale;
-  double r = std::hypot(x, y);
+  double r = math::Hypot(x, y);
   if (r > 9.95) {
     x *= 9.95 / r;
     y *= 9.95 / r;
@@ -211,23 +211,21 @@ QRgb PuckColourAt(double x, double y, double scale) {
     const double nr = std::clamp((2 * t - 0.8) * 0.85, -0.9, 0.9);
     Rgb c = Lit(Rgb{128, 130, 140}, nr * ux, nr * uy, std::sqrt(1 - nr * nr), 0.35, 0.6, 20);
     c = Mix(c, Rgb{40, 40, 46}, SmoothStep(0.85, 1.0, t) * 0.8);
-    return ToQRgb(c);
+    return ToPixel(c);
   }
   // The flat face: dark, a faint sheen toward the light, a fine groove near
   // the rim.
   Rgb c{56, 58, 66};
-  const double sheen = std::exp(-(std::pow(x + 2.2, 2) + std::pow(y + 2.6, 2)) / 6.0);
+  const double sheen = math::Exp(-(math::Square(x + 2.2) + math::Square(y + 2.6)) / 6.0);
   c = Add(c, Scale(Rgb{40, 40, 44}, sheen));
   c = Mix(c, Rgb{30, 30, 36}, SmoothStep(5.6, 6.6, r) * 0.8);
-  return ToQRgb(c);
+  return ToPixel(c);
 }
 
-QImage PaintSpriteSheet() {
-  QImage image(sheet::SheetWidth, sheet::SheetHeight, QImage::Format_RGB32);
-  image.fill(qRgb(0, 0, 0));
+PixelImage PaintSpriteSheet() {
+  PixelImage image(sheet::SheetWidth, sheet::SheetHeight, OpaquePixel(0, 0, 0));
   for (int row = 0; row < sheet::RinkImage.h; ++row) {
-    for (int col = 0; col < sheet::RinkImage.w; ++col)
-      image.setPixel(col, row, RinkPixel(col, row));
+    for (int col = 0; col < sheet::RinkImage.w; ++col) image.At(col, row) = RinkPixel(col, row);
   }
   PaintMask(image, sheet::MalletMask, 15);
   PaintSquare(image, sheet::PlayerMalletSprite, 15, MalletSpritePixel, 0);

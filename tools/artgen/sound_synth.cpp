@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "tools/artgen/art_math.h"
 
 namespace skorvane::artgen {
 
 namespace {
 
-constexpr double TwoPi = 2 * std::numbers::pi;
+constexpr double TwoPi = 2 * math::Pi;
 
 // A fixed-seed xorshift generator: the same noise on every run and library.
 class Noise {
@@ -53,10 +56,10 @@ class Voice {
     const auto start = static_cast<std::size_t>(p.onset * SampleRate);
     for (std::size_t i = start; i < samples_.size(); ++i) {
       const double t = double(i - start) / SampleRate;
-      const double hz = p.endHz + (p.startHz - p.endHz) * std::exp(-t / p.glide);
+      const double hz = p.endHz + (p.startHz - p.endHz) * math::Exp(-t / p.glide);
       phase += TwoPi * hz / SampleRate;
       const double attack = std::min(1.0, t / 0.0015);
-      samples_[i] += p.amplitude * attack * std::exp(-t / p.decay) * std::sin(phase);
+      samples_[i] += p.amplitude * attack * math::Exp(-t / p.decay) * math::Sin(phase);
     }
   }
 
@@ -67,38 +70,38 @@ class Voice {
     for (std::size_t i = start; i < samples_.size(); ++i) {
       const double t = double(i - start) / SampleRate;
       low += n.lowpass * (noise.Next() - low);
-      samples_[i] += n.amplitude * std::exp(-t / n.decay) * low;
+      samples_[i] += n.amplitude * math::Exp(-t / n.decay) * low;
     }
   }
 
   // Scales to the given peak, fades the last milliseconds out and encodes a
   // 16-bit PCM mono WAV file.
-  QByteArray Wav(double peak) {
+  std::string Wav(double peak) {
     double max = 1e-9;
     for (double s : samples_) max = std::max(max, std::abs(s));
     const std::size_t fade = SampleRate / 40;  // 25 ms
-    QByteArray data;
+    std::string data;
     for (std::size_t i = 0; i < samples_.size(); ++i) {
       double s = samples_[i] / max * peak;
       const std::size_t left = samples_.size() - i;
       if (left < fade) s *= double(left) / fade;
       const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32767));
-      data.append(char(v & 0xFF));
-      data.append(char((v >> 8) & 0xFF));
+      data.push_back(char(v & 0xFF));
+      data.push_back(char((v >> 8) & 0xFF));
     }
     return Riff(data);
   }
 
  private:
-  static void Put32(QByteArray& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xFF));
+  static void Put32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
   }
-  static void Put16(QByteArray& out, std::uint16_t v) {
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
+  static void Put16(std::string& out, std::uint16_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char((v >> 8) & 0xFF));
   }
-  static QByteArray Riff(const QByteArray& pcm) {
-    QByteArray out;
+  static std::string Riff(const std::string& pcm) {
+    std::string out;
     out.append("RIFF");
     Put32(out, static_cast<std::uint32_t>(36 + pcm.size()));
     out.append("WAVE");
@@ -122,7 +125,7 @@ class Voice {
 }  // namespace
 
 // The puck glancing off the rail: a short, rounded knock.
-QByteArray SynthMeetWall() {
+std::string SynthMeetWall() {
   Voice v(0.12);
   v.AddPartial({260, 190, 0.02, 1.0, 0.028, 0});
   v.AddPartial({540, 470, 0.02, 0.45, 0.016, 0});
@@ -132,7 +135,7 @@ QByteArray SynthMeetWall() {
 }
 
 // Mallet meets puck: a bright, clean plastic tock.
-QByteArray SynthHit() {
+std::string SynthHit() {
   Voice v(0.10);
   v.AddPartial({1320, 1180, 0.01, 1.0, 0.018, 0});
   v.AddPartial({2740, 2650, 0.01, 0.38, 0.009, 0});
@@ -142,7 +145,7 @@ QByteArray SynthHit() {
 }
 
 // A hard hit: a crack with a body under it and a short ring.
-QByteArray SynthSmash() {
+std::string SynthSmash() {
   Voice v(0.26);
   v.AddNoise({1.0, 0.018, 0.55, 0, 0x13579BDu});
   v.AddPartial({150, 82, 0.05, 0.9, 0.075, 0});
@@ -154,7 +157,7 @@ QByteArray SynthSmash() {
 
 // The puck dropping into the goal: a hollow clunk, then a bright two-note
 // chime climbing a fourth.
-QByteArray SynthGoalDrop() {
+std::string SynthGoalDrop() {
   Voice v(0.38);
   v.AddPartial({210, 120, 0.03, 1.0, 0.05, 0});
   v.AddNoise({0.45, 0.01, 0.3, 0, 0x0BADF00Du});
