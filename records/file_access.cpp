@@ -253,6 +253,21 @@ std::vector<std::string> LeftBehind(const std::string& target, IsMarked isMarked
   return found;
 }
 
+// Gives the new file `fd` the owner, group and mode of the file `old` it is to
+// replace: the owner first, as a change of owner may clear the set-id bits.
+// False, with errno set, when the file system refuses either; a new file
+// without them would change the file to others once it took the old one's
+// place.
+bool TakeOwnerAndMode(int fd, const struct stat& old) {
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return false;
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    return false;
+  }
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
 bool IsTempNameOf(std::string_view name, std::string_view targetName, long& maker) {
@@ -353,13 +368,16 @@ int PosixFileAccess::CreateTempBeside(const std::string& target, std::string& te
     const int fd =
         ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, oldExists ? 0600 : 0666);
     if (fd >= 0) {
-      if (oldExists) {
-        // The owner first: a change of owner may clear the set-id bits.
-        struct stat made {};
-        if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
-          (void)::fchown(fd, old.st_uid, old.st_gid);
-        }
-        (void)::fchmod(fd, old.st_mode & 07777);
+      if (oldExists && !TakeOwnerAndMode(fd, old)) {
+        // The new file would not be the old one to others (a file system that
+        // refuses the owner or mode): none is made, and the caller writes the
+        // file in place, where it keeps both.
+        const int why = errno;
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        tempPath.clear();
+        errno = why;
+        return -1;
       }
       return fd;
     }

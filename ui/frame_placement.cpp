@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "ui/widget_look.h"
+#include "ui/window_placement.h"
 
 namespace skorvane::ui {
 
@@ -102,6 +103,7 @@ class FrameWatch final : public QObject {
 }  // namespace
 
 void PlaceByFrame(QWidget& window, Placement place) {
+  if (!PlacesWindows()) return;
   const QSize outer = OuterSize(window);  // creates the native window
   window.move(place(outer));
   new FrameWatch(window, std::move(place), window.windowHandle()->frameMargins());

@@ -19,7 +19,8 @@ using Placement = std::function<QPoint(QSize outer)>;
 // the window manager takes the window on land beside the place). Call before the window is shown;
 // the second placement is given up if no frame is known within a few seconds of the first showing
 // (no window manager, or a window without a frame), and once the window takes another size (what
-// changed its size places it).
+// changed its size places it). Where the platform does not let a program place
+// its windows (Wayland, PlacesWindows), nothing is done.
 void PlaceByFrame(QWidget& window, Placement place);
 
 }  // namespace skorvane::ui

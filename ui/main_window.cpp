@@ -576,7 +576,8 @@ void MainWindow::SetZoom(int zoom) {
   const QSize frame = outerBefore.size() - geometry().size();
   const int before = zoom_;
   ShowAt(zoom);
-  if (!placed) {
+  // Where the window cannot be placed (Wayland), it only takes its new size.
+  if (!placed || !PlacesWindows()) {
     TakeNormalSize();
     return;
   }

@@ -20,7 +20,8 @@ SplashWindow::SplashWindow(std::function<void()> closed, int zoom)
   picture_ = QImage(QString::fromLatin1(SplashPath));
   // Load: the outer size, then the middle of the screen.
   setFixedSize(Zoomed(QSize(235, 140), zoom_));
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr && PlacesWindows()) {
     move(CenterFormPosition(screen->size(), size()));
   }
   timer_.setInterval(1000);

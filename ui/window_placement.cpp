@@ -1,5 +1,7 @@
 #include "ui/window_placement.h"
 
+#include <QGuiApplication>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,12 @@ namespace {
 // fraction dropped.
 int HalfOf(double freeLength) { return static_cast<int>(std::nearbyint(freeLength)) / 2; }
 }  // namespace
+
+bool PlatformPlacesWindows(QStringView platformName) {
+  return !platformName.startsWith(u"wayland");
+}
+
+bool PlacesWindows() { return PlatformPlacesWindows(QGuiApplication::platformName()); }
 
 QPoint CenterFormPosition(QSize screen, QSize window) {
   const int top = HalfOf(screen.height() - window.height());

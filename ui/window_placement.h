@@ -4,9 +4,20 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStringView>
 #include <cstdint>
 
 namespace skorvane::ui {
+
+// Whether a program may place its own windows on the platform named (Qt's
+// platform plugin, "xcb", "wayland", "wayland-egl", ...). Under Wayland the
+// compositor alone places a window and a move is ignored, so the game's
+// placement (the middle of the screen, kept on it, the About window higher,
+// a dialog over its owner) is left out there; the window's size is still the
+// game's.
+bool PlatformPlacesWindows(QStringView platformName);
+// The same for the running application's platform.
+bool PlacesWindows();
 
 // CenterForm: the middle of the screen by the window's outer size; each free
 // length is halved with the fraction dropped (toward zero when the window is

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """The Debian package as `./dev package` makes it: packaging/build_package.sh
 runs dpkg-buildpackage on a copy of the source tree, with another maintainer
-named through SKORVANE_MAINTAINER. Checked: the source package (.dsc, native
-format, the tarball beside it, the debug symbols apart), the control fields,
-the file list and modes with every icon size, the version agreeing with
-debian/changelog, the hardening of the program, the program answering and
-running from its Debian place, and the validators: lintian --pedantic with no
-error, no warning and no hardening tag, desktop-file-validate and appstreamcli.
+named through SKORVANE_MAINTAINER, the core and widget tests running in the
+build. Checked: the tests ran in the build (and the dev-only ones did not),
+the source package (.dsc, native format, the tarball beside it, the debug
+symbols apart), each .changes naming exactly the files beside it, the control
+fields, the file list and modes with every icon size and the example replay,
+the version agreeing with debian/changelog, the hardening of the program, the
+program answering and running from its Debian place, the autopkgtests run on
+the unpacked .deb (packaging/check_installed.sh), and the validators: lintian
+--pedantic over the .changes with no error, no warning and no hardening tag,
+desktop-file-validate and appstreamcli.
 
 Usage: package_test.py SOURCE_DIR SCRATCH_DIR APPSTREAM_ID"""
 
@@ -91,10 +95,34 @@ def check_hardening(program):
         check(line.split(":", 1)[-1].strip().startswith("yes"), f"hardening: {line.strip() or feature + ' not reported'}")
 
 
-def check_validators(out, deb, dsc, root, appstream_id):
-    lintian = run(["lintian", "--pedantic", "--display-info", "--tag-display-limit", "0", dsc, deb], timeout=300)
+def changes_files(changes):
+    """The file names a .changes lists in its Files field."""
+    with open(changes, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    names, inside = [], False
+    for line in lines:
+        if line.startswith("Files:"):
+            inside = True
+        elif inside and line.startswith(" "):
+            names.append(line.split()[-1])
+        elif inside:
+            break
+    return sorted(names)
+
+
+def check_changes_name_what_is_beside(folder, changes):
+    beside = sorted(n for n in os.listdir(folder)
+                    if os.path.isfile(os.path.join(folder, n)) and n != os.path.basename(changes))
+    listed = changes_files(changes)
+    check(listed == beside, f"{changes} lists {listed}, while beside it are {beside}")
+
+
+def check_validators(out, changes, root, appstream_id):
+    # Over the .changes: lintian reads each file it lists (the source package,
+    # the .buildinfo, the .deb), and fails on one listed and missing.
+    lintian = run(["lintian", "--pedantic", "--display-info", "--tag-display-limit", "0", changes], timeout=300)
     report = text(lintian)
-    print(f"lintian --pedantic: status {lintian.returncode}\n{report}")
+    print(f"lintian --pedantic {os.path.basename(changes)}: status {lintian.returncode}\n{report}")
     tags = [l for l in report.splitlines() if l[:2] in ("E:", "W:", "I:", "P:", "X:", "O:")]
     bad = [l for l in tags if l.startswith(("E:", "W:")) or "hardening" in l]
     check(lintian.returncode == 0 and not bad, "lintian: " + "; ".join(bad or [report.strip()]))
@@ -123,6 +151,8 @@ def main(source, scratch, appstream_id):
         check(refused.returncode == 2 and not os.path.exists(out),
               f"SKORVANE_MAINTAINER={wrong!r}: status {refused.returncode}, {text(refused)[-500:]}")
     env = dict(os.environ, SKORVANE_MAINTAINER=MAINTAINER, SKORVANE_PACKAGE_JOBS="4")
+    for name in ("DEB_BUILD_OPTIONS", "DEB_BUILD_PROFILES"):
+        env.pop(name, None)  # this build runs the tests
     started = time.monotonic()
     made = run([os.path.join(source, "packaging/build_package.sh"), source, out], timeout=1200, env=env)
     log = text(made)
@@ -133,6 +163,13 @@ def main(source, scratch, appstream_id):
         print(f"FAIL: build_package.sh gave status {made.returncode}, last line not {deb}")
         return 1
     check(not os.path.exists(os.path.join(out, "package-source")), "the scratch copy of the tree was left")
+    # The core and widget tests ran in the build, all passing, and none of
+    # the dev-only ones (the layout check needs clang-format).
+    check("100% tests passed, 0 tests failed out of " in log, "the build ran no tests, or not all passed")
+    check("code_layout_follows_clang_format" not in log, "the build ran the dev-only layout check")
+    for name in ("changelog_gives_the_version_and_its_date",  # core
+                 "program_without_a_display_names_it_and_ends_with_status_1"):  # ui
+        check(f" {name} " in log, f"the build did not run {name}")
 
     # The results: one .deb, the game's, beside the source package.
     dsc = os.path.join(out, f"skorvane_{version}.dsc")
@@ -140,8 +177,26 @@ def main(source, scratch, appstream_id):
     expected = sorted([f"skorvane_{version}.dsc", f"skorvane_{version}.tar.xz", f"skorvane_{version}_{arch}.deb",
                        f"skorvane_{version}_{arch}.buildinfo", f"skorvane_{version}_{arch}.changes", "debug"])
     check(results == expected, f"results {results}, not {expected}")
-    check(os.listdir(os.path.join(out, "debug")) == [f"skorvane-dbgsym_{version}_{arch}.deb"],
-          f"debug/ holds {os.listdir(os.path.join(out, 'debug'))}")
+    debug = os.path.join(out, "debug")
+    debug_changes = os.path.join(debug, f"skorvane-dbgsym_{version}_{arch}.changes")
+    check(sorted(os.listdir(debug)) == [debug_changes.rsplit("/", 1)[1], f"skorvane-dbgsym_{version}_{arch}.deb"],
+          f"debug/ holds {os.listdir(debug)}")
+    changes = os.path.join(out, f"skorvane_{version}_{arch}.changes")
+    check_changes_name_what_is_beside(out, changes)
+    check_changes_name_what_is_beside(debug, debug_changes)
+    # The source tarball holds what git tracks and is in the work tree: no
+    # untracked file, none deleted from the tree (and, as dpkg-source leaves
+    # them out of every source package, no .gitignore and the like).
+    tracked = run(["git", "-C", source, "ls-files", "-z", "--cached"]) if shutil.which("git") else None
+    if tracked is not None and tracked.returncode == 0:
+        want = sorted(n for n in tracked.stdout.decode().split("\0")
+                      if n and os.path.lexists(os.path.join(source, n))
+                      and not os.path.basename(n).startswith(".git"))
+        packed = sorted(n.split("/", 1)[1] for n in
+                        text(run(["tar", "-tJf", os.path.join(out, f"skorvane_{version}.tar.xz")])).splitlines()
+                        if "/" in n and not n.endswith("/"))
+        check(packed == want, "the source tarball is not the tracked files: extra " +
+              repr(sorted(set(packed) - set(want))[:10]) + ", missing " + repr(sorted(set(want) - set(packed))[:10]))
     with open(dsc, encoding="utf-8") as f:
         source_fields = fields_of(f.read().splitlines())
     for key, value in {"Format": "3.0 (native)", "Source": "skorvane", "Version": version,
@@ -150,7 +205,8 @@ def main(source, scratch, appstream_id):
 
     fields = fields_of(text(run(["dpkg-deb", "-f", deb])).splitlines())
     for key, value in {"Package": "skorvane", "Version": version, "Architecture": arch, "Section": "games",
-                       "Priority": "optional", "Maintainer": MAINTAINER, "Recommends": "xdg-utils"}.items():
+                       "Priority": "optional", "Maintainer": MAINTAINER,
+                       "Recommends": "qt6-wayland, xdg-utils"}.items():
         check(fields.get(key) == value, f"control {key}={fields.get(key)!r}, not {value!r}")
     depends = [d.strip().split(" ")[0] for d in fields.get("Depends", "").split(",")]
     for needed in ("fonts-liberation", "fonts-ipafont-gothic", "qt6-qpa-plugins",
@@ -171,6 +227,7 @@ def main(source, scratch, appstream_id):
              f"{share}/man/man6/skorvane.6.gz": "-rw-r--r--",
              f"{share}/doc/skorvane/copyright": "-rw-r--r--",
              f"{share}/doc/skorvane/changelog.gz": "-rw-r--r--",
+             f"{share}/doc/skorvane/examples/cut_by_start.replay": "-rw-r--r--",
              f"{share}/icons/hicolor/scalable/apps/skorvane.svg": "-rw-r--r--",
              f"{share}/lintian/overrides/skorvane": "-rw-r--r--"}
     for name in ("MeetWall.WAV", "Hit.WAV", "Smash.WAV", "GoalDrop.WAV", "help.html", "help_en.html"):
@@ -222,7 +279,13 @@ def main(source, scratch, appstream_id):
     check(answer.returncode == 0 and text(answer) == f"Skorvane! {version}\n",
           f"the packaged program's --version: {answer.stdout!r}, not the changelog's {version}")
     check_started_program_writes_only_the_data_folder(root, scratch, no_display)
-    check_validators(out, deb, dsc, root, appstream_id)
+    # The autopkgtests (debian/tests) on the unpacked package, as ./dev
+    # package runs them.
+    installed = run(["sh", os.path.join(source, "packaging/check_installed.sh"), source, deb,
+                     os.path.join(scratch, "installed")], timeout=300)
+    print(text(installed))
+    check(installed.returncode == 0, "the autopkgtests failed on the unpacked package")
+    check_validators(out, changes, root, appstream_id)
     print("package checked" if not FAILURES else f"{len(FAILURES)} failure(s)")
     if not FAILURES:
         shutil.rmtree(scratch, ignore_errors=True)

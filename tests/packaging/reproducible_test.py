@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The package is the same from any folder: the repository's committed HEAD,
 cloned into two folders of different names and lengths, each built with
-packaging/build_package.sh, gives two .deb files equal byte for byte.
+packaging/build_package.sh (nocheck: without the build-time tests), gives two
+.deb files equal byte for byte.
 
 Usage: reproducible_test.py SOURCE_DIR SCRATCH_DIR
 Exit status 77 (skipped) where SOURCE_DIR is no git repository."""
@@ -23,7 +24,9 @@ def main(source, scratch):
         return 77
     shutil.rmtree(scratch, ignore_errors=True)
     debs = []
-    env = dict(os.environ, SKORVANE_PACKAGE_JOBS="4")
+    # Without the build-time tests (package_test.py builds with them): what
+    # is compared is the .deb, which they do not change.
+    env = dict(os.environ, SKORVANE_PACKAGE_JOBS="4", DEB_BUILD_OPTIONS="nocheck")
     env.pop("SKORVANE_MAINTAINER", None)
     for folder in ("first", "a-second-folder/with-a-longer-name"):
         clone = os.path.join(scratch, folder, "skorvane")

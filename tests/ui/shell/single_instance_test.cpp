@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "tests/support/case_name.h"
 #include "ui/single_instance.h"
@@ -113,7 +115,11 @@ const Leftover Leftovers[] = {
     {"a file no one may read or write",
      [](const QString& p) {
        WriteFile(p, "1\n", 0);
-       (void)::chown(QFile::encodeName(p).constData(), 65534, 65534);  // someone else's, as root
+       // Someone else's as well where the test may give it away (root).
+       if (::geteuid() == 0) {
+         ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0)
+             << std::strerror(errno);
+       }
      }},
 };
 

@@ -340,5 +340,26 @@ TEST(WindowPlacementTest, CentredAndAboutPositionsHalveTheFreeLengthTowardZero) 
   }
 }
 
+// Every Wayland plugin leaves the windows where the compositor puts them (it
+// ignores a move); X11 and the offscreen platform the tests run on take the
+// game's places.
+TEST(WindowPlacementTest, OnlyUnderWaylandAreTheWindowsLeftUnplaced) {
+  const struct {
+    const char16_t* platform;
+    bool places;
+  } cases[] = {{u"xcb", true},
+               {u"offscreen", true},
+               {u"eglfs", true},
+               {u"wayland", false},
+               {u"wayland-egl", false},
+               {u"wayland-brcm", false},
+               {u"wayland-xcomposite-egl", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlatformPlacesWindows(QStringView(c.platform)), c.places)
+        << QString::fromUtf16(c.platform).toStdString();
+  }
+  EXPECT_TRUE(PlacesWindows()) << QGuiApplication::platformName().toStdString();
+}
+
 }  // namespace
 }  // namespace skorvane::ui
