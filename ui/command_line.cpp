@@ -59,11 +59,10 @@ bool StartsWithOneOf(std::string_view arg, const std::array<std::string_view, N>
   return false;
 }
 
-// One of the zoom factors, one digit: "1", "2" or "3".
-std::optional<int> ParseScale(const std::string& text) {
-  if (text.size() != 1 || text[0] < '0' + SmallestZoom || text[0] > '0' + LargestZoom)
-    return std::nullopt;
-  return text[0] - '0';
+// The zooms --scale takes, as its refusals name them.
+std::string ScaleRange() {
+  return "a whole number from " + std::to_string(SmallestZoom) + " to " +
+         std::to_string(LargestZoom);
 }
 
 CommandLine Refused(CommandLine line, std::string error) {
@@ -109,14 +108,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (arg == "--scale" || arg.starts_with("--scale=")) {
       if (arg == "--scale") {
-        if (i + 1 >= args.size()) return Refused(std::move(line), "--scale needs 1, 2 or 3");
+        if (i + 1 >= args.size()) return Refused(std::move(line), "--scale needs " + ScaleRange());
         value = args[++i];
       } else {
         value = arg.substr(8);
       }
-      line.scale = ParseScale(value);
-      if (!line.scale)
-        return Refused(std::move(line), "--scale takes 1, 2 or 3, not '" + Printable(value) + "'");
+      line.scale = ParseZoom(value);
+      if (!line.scale) {
+        return Refused(std::move(line),
+                       "--scale takes " + ScaleRange() + ", not '" + Printable(value) + "'");
+      }
       continue;
     }
     if (arg == "--seed") {
@@ -158,8 +159,9 @@ std::string UsageText() {
          "                [--version] [--help]\n"
          "  --seed N   seed the opponent's random source with N (0 to 18446744073709551615),\n"
          "             so that it makes the same draws every run; the clock seeds it otherwise\n"
-         "  --scale N  show the game N times its size (1, 2 or 3) for this run; without it\n"
-         "             the zoom last chosen with Ctrl+Plus, Ctrl+Minus or Ctrl+0\n"
+         "  --scale N  show the game N times its size (1 to 16, at most what fits the\n"
+         "             screen) for this run; without it the zoom last chosen with\n"
+         "             Ctrl+Plus, Ctrl+Minus or Ctrl+0\n"
          "  --verify-replay FILE\n"
          "             play the replay FILE through the game's rules without a window and\n"
          "             say whether it ends as it claims (exit 0), not (1), or cannot be read (2)\n"

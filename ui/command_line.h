@@ -3,8 +3,9 @@
 // before any window or display is needed):
 //   --seed N   seeds the game's random source with N (0 to 2^64 - 1), so that a
 //              run is the same every time; without it the clock seeds it.
-//   --scale N  shows the game N times its size (1, 2 or 3) for this run; the
-//              zoom last chosen with the keys otherwise.
+//   --scale N  shows the game N times its size (a whole number from 1 to 16;
+//              the largest that fits the screen when N does not) for this
+//              run; the zoom last chosen with the keys otherwise.
 //   --verify-replay FILE  plays the replay FILE headless (no display) and says
 //              whether it ends as it claims; exit 0 when it does, 1 when it
 //              does not, 2 when the file cannot be read.
@@ -37,7 +38,7 @@ enum class CommandLineAction {
 struct CommandLine {
   CommandLineAction action = CommandLineAction::Run;
   std::optional<std::uint64_t> seed;
-  std::optional<int> scale;                 // --scale: 1, 2 or 3
+  std::optional<int> scale;                 // --scale: 1 to 16
   std::optional<std::string> verifyReplay;  // --verify-replay: the replay file
   std::optional<std::string> traceHashes;   // --trace-hashes: where the digests go
   std::vector<std::size_t> rest;  // where the arguments that are not ours stand, in order, for Qt

@@ -81,9 +81,19 @@ GameShell::GameShell(ShellOptions options)
   posixFiles_.SetSaveCheck([this] { return MayKeepRecords(); });
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   // A kept zoom too large for this screen opens at the largest that fits, and
-  // stays kept for a larger one; a zoom asked for on the command line is shown
-  // as asked.
-  window_->SetZoom(options_.scale.value_or(std::min(storedZoom_, window_->LargestZoomThatFits())));
+  // stays kept for a larger one; so does a zoom asked for on the command line,
+  // which says so.
+  if (options_.freeArea) window_->SetFreeArea(options_.freeArea);
+  const int largest = window_->LargestZoomThatFits();
+  int zoom = std::min(storedZoom_, largest);
+  if (options_.scale) {
+    zoom = std::min(*options_.scale, largest);
+    if (zoom != *options_.scale) {
+      std::fprintf(stderr, "%s\n",
+                   ScaleDoesNotFit(*options_.scale, window_->ScreenSize(), zoom).c_str());
+    }
+  }
+  window_->SetZoom(zoom);
   window_->SetPauseWhenInactive(
       SwitchFromSetting(settings_.Get(ViewSection, PauseWhenInactiveKey)));
   window_->SetSound(SwitchFromSetting(settings_.Get(ViewSection, SoundKey)));

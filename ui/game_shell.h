@@ -7,6 +7,7 @@
 // places.
 
 #include <QElapsedTimer>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <cstdint>
@@ -53,9 +54,13 @@ struct ShellOptions {
   // and, when no match is in progress, in a box. None: saves always go on.
   std::function<QString()> recordsCheck;
   std::optional<std::uint64_t> seed;  // the random source's seed; the clock's when empty
-  // The zoom for this run (1 to 3); the one last chosen, kept in the settings
-  // file, when empty.
+  // The zoom for this run (1 to LargestZoom; the largest that fits the screen
+  // when it does not, said on standard error); the one last chosen, kept in
+  // the settings file, when empty.
   std::optional<int> scale;
+  // For tests: the free area of the screen, in place of the window's screen's
+  // (see MainWindow::SetFreeArea).
+  std::function<QRect()> freeArea;
   bool playSounds = true;
   // Hands the help page to the desktop; QDesktopServices::openUrl when empty.
   std::function<bool(const QUrl&)> openUrl;

@@ -253,8 +253,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     // Back from maximised, the least size is the kept zoom's again.
     if (minimumSize() != normalSize_) setMinimumSize(normalSize_);
     if (size() == normalSize_) return;
-    if (const QScreen* shown = screen()) {
-      const QSize free = shown->availableGeometry().size();
+    if (const QRect area = FreeArea(); !area.isEmpty()) {
+      const QSize free = area.size();
       const QRect outer = frameGeometry();
       if (outer.width() >= free.width() || outer.height() >= free.height()) return;
     }
@@ -441,19 +441,10 @@ void MainWindow::BuildViewMenu() {
   connect(zoomOut_, &QAction::triggered, this,
           [this] { ChooseZoom(FittingZoomOut(keptZoom_, LargestZoomThatFits())); });
   view->addSeparator()->setObjectName(QStringLiteral("viewSeparator"));
-  auto* sizes = new QActionGroup(view);
-  sizes->setExclusive(true);
-  static const char* const captions[] = {QT_TRANSLATE_NOOP("MainWindow", "1×(&1)"),
-                                         QT_TRANSLATE_NOOP("MainWindow", "2×(&2)"),
-                                         QT_TRANSLATE_NOOP("MainWindow", "3×(&3)")};
-  for (int zoom = SmallestZoom; zoom <= LargestZoom; ++zoom) {
-    QAction* size = view->addAction(QCoreApplication::translate("MainWindow", captions[zoom - 1]));
-    size->setObjectName(QStringLiteral("zoomAction%1").arg(zoom));
-    size->setCheckable(true);
-    size->setActionGroup(sizes);
-    connect(size, &QAction::triggered, this, [this, zoom] { ChooseZoom(zoom); });
-    zoomTo_.push_back(size);
-  }
+  viewMenu_ = view;
+  sizes_ = new QActionGroup(view);
+  sizes_->setExclusive(true);
+  for (int zoom = SmallestZoom; zoom <= ListedZoom; ++zoom) AddZoomItem(nullptr);
   zoomTo_.front()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   zoomTo_.front()->setChecked(true);
   zoomOut_->setEnabled(false);
@@ -500,6 +491,35 @@ void MainWindow::BuildViewMenu() {
   key("escapeKeyAction", {QKeySequence(Qt::Key_Escape)}, PauseRequest{});
 }
 
+void MainWindow::AddZoomItem(QAction* before) {
+  static const char* const captions[] = {QT_TRANSLATE_NOOP("MainWindow", "1×(&1)"),
+                                         QT_TRANSLATE_NOOP("MainWindow", "2×(&2)"),
+                                         QT_TRANSLATE_NOOP("MainWindow", "3×(&3)")};
+  const int zoom = static_cast<int>(zoomTo_.size()) + 1;
+  // Past the three the game names, the 1x caption with the number changed:
+  // its access key too up to 9, none from 10 on.
+  QString caption;
+  if (zoom <= ListedZoom) {
+    caption = QCoreApplication::translate("MainWindow", captions[zoom - 1]);
+  } else if (zoom <= 9) {
+    caption = QCoreApplication::translate("MainWindow", captions[0])
+                  .replace(QLatin1Char('1'), QString::number(zoom));
+  } else {
+    caption = QStringLiteral("%1×").arg(zoom);
+  }
+  auto* size = new QAction(caption, viewMenu_);
+  if (before != nullptr) {
+    viewMenu_->insertAction(before, size);
+  } else {
+    viewMenu_->addAction(size);
+  }
+  size->setObjectName(QStringLiteral("zoomAction%1").arg(zoom));
+  size->setCheckable(true);
+  size->setActionGroup(sizes_);
+  connect(size, &QAction::triggered, this, [this, zoom] { ChooseZoom(zoom); });
+  zoomTo_.push_back(size);
+}
+
 void MainWindow::SetPauseWhenInactive(bool on) { pauseWhenInactive_->setChecked(on); }
 void MainWindow::SetSound(bool on) { sound_->setChecked(on); }
 bool MainWindow::PauseWhenInactive() const { return pauseWhenInactive_->isChecked(); }
@@ -530,28 +550,48 @@ void MainWindow::ChooseZoom(int zoom) {
   if (commands_.zoomChosen) commands_.zoomChosen(keptZoom_);
 }
 
+QRect MainWindow::FreeArea() const {
+  if (freeArea_) return freeArea_();
+  const QScreen* shown = screen();
+  return shown != nullptr ? shown->availableGeometry() : QRect();
+}
+
+QSize MainWindow::ScreenSize() const {
+  if (freeArea_) return freeArea_().size();
+  const QScreen* shown = screen();
+  return shown != nullptr ? shown->size() : QSize();
+}
+
+void MainWindow::SetFreeArea(std::function<QRect()> freeArea) {
+  freeArea_ = std::move(freeArea);
+  UpdateZoomChoices();
+}
+
 QSize MainWindow::SizeAt(int zoom) const {
   zoom = std::clamp(zoom, SmallestZoom, LargestZoom);
   return Zoomed(QSize(ClientWidth, ClientHeight), zoom) + QSize(0, menuBarHeights_[zoom - 1]);
 }
 
 int MainWindow::LargestZoomThatFits() const {
-  const QScreen* shown = screen();
-  if (shown == nullptr) return LargestZoom;
+  const QRect free = FreeArea();
+  if (free.isEmpty()) return ListedZoom;
   // The frame is the window manager's: known once it has framed the window,
   // none before (and none without a window manager).
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  return ::skorvane::ui::LargestZoomThatFits(
-      shown->availableGeometry().size(), [this, frame](int zoom) {
-        return SizeAt(zoom) + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-      });
+  return ::skorvane::ui::LargestZoomThatFits(free.size(), [this, frame](int zoom) {
+    return SizeAt(zoom) + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+  });
 }
 
 void MainWindow::UpdateZoomChoices() {
   if (zoomTo_.empty()) return;
   const int largest = LargestZoomThatFits();
-  for (int zoom = SmallestZoom; zoom <= LargestZoom; ++zoom) {
+  // The sizes past the three listed are there while they fit (or are shown).
+  const int listed = std::max({ListedZoom, largest, keptZoom_});
+  while (static_cast<int>(zoomTo_.size()) < listed) AddZoomItem(fullScreen_);
+  for (int zoom = SmallestZoom; zoom <= static_cast<int>(zoomTo_.size()); ++zoom) {
     QAction* size = zoomTo_[zoom - 1];
+    size->setVisible(zoom <= listed);
     size->setEnabled(zoom <= largest);
     size->setChecked(zoom == keptZoom_);
   }
@@ -592,7 +632,7 @@ void MainWindow::SetZoom(int zoom) {
   const QSize outer = normal + frame;
   QPoint at = cornerAt_[zoom].value_or(outerBefore.center() -
                                        QPoint(outer.width() / 2, outer.height() / 2));
-  if (const QScreen* shown = screen()) at = KeptOnScreen(at, outer, shown->availableGeometry());
+  if (const QRect free = FreeArea(); !free.isEmpty()) at = KeptOnScreen(at, outer, free);
   // The new size and place in one request: a window manager given the size
   // first may place the larger window by its own rules before the move comes.
   const QPoint inside = geometry().topLeft() - outerBefore.topLeft();

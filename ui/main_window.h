@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,8 +18,10 @@
 #include "match/match_input.h"
 #include "sim/levels.h"
 #include "ui/rink_surfaces_view.h"
+#include "ui/zoom.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
 
 namespace skorvane::ui {
@@ -69,7 +72,8 @@ class MainWindow final : public QMainWindow {
   // the menu bar.
   QSize NormalSize() const { return normalSize_; }
 
-  // The zoom the window takes when it is not maximised (1 to 3): the rink,
+  // The zoom the window takes when it is not maximised (1 to LargestZoom,
+  // those that fit the screen offered in the View menu): the rink,
   // the panel, the labels and the menus that many times their size. A window
   // that is not maximised shows it at once, placed on the screen: where it
   // stood at that zoom before, unless it was moved since, else around its old
@@ -83,6 +87,13 @@ class MainWindow final : public QMainWindow {
   // The largest zoom at which the window, with its frame, fits the free area
   // of its screen.
   int LargestZoomThatFits() const;
+  // The free area of the window's screen (its available geometry), or what
+  // `freeArea` says in its place (a test's screen of another size); an empty
+  // function goes back to the screen's.
+  QRect FreeArea() const;
+  void SetFreeArea(std::function<QRect()> freeArea);
+  // The size of the window's screen, or of the free area given in its place.
+  QSize ScreenSize() const;
   // The size of the window at `zoom` without its frame: the client area under
   // the menu bar.
   QSize SizeAt(int zoom) const;
@@ -113,6 +124,9 @@ class MainWindow final : public QMainWindow {
   void BuildPanel(const QImage& visibleRink);
   void BuildMenus();
   void BuildViewMenu();
+  // The next size item of the View menu, before `before` (at its end when
+  // null).
+  void AddZoomItem(QAction* before);
   QLabel& Keep(QLabel& label, const QRect& at, double points, bool bold);
   void MakeMatchLabels(bool overRink);
   void ChooseZoom(int zoom);
@@ -144,13 +158,17 @@ class MainWindow final : public QMainWindow {
   std::vector<int> menuBarHeights_;
   // Where the window's outer corner stood at each zoom (indexed by zoom), and
   // where the last change of zoom put it: a window found elsewhere was moved.
-  std::vector<std::optional<QPoint>> cornerAt_ = std::vector<std::optional<QPoint>>(4);
+  std::vector<std::optional<QPoint>> cornerAt_ =
+      std::vector<std::optional<QPoint>>(LargestZoom + 1);
   std::optional<QPoint> placedAt_;
   QAction* fullScreen_ = nullptr;
   QAction* zoomIn_ = nullptr;
   QAction* zoomOut_ = nullptr;
-  std::vector<QAction*> zoomTo_;  // 1x, 2x, 3x
-  std::vector<QMenu*> menus_;     // Game, Level, Help, View
+  QMenu* viewMenu_ = nullptr;
+  QActionGroup* sizes_ = nullptr;  // the size items, one checked
+  std::vector<QAction*> zoomTo_;   // 1x, 2x, 3x and the larger ones that fitted
+  std::function<QRect()> freeArea_;
+  std::vector<QMenu*> menus_;  // Game, Level, Help, View
   QAction* pauseWhenInactive_ = nullptr;
   QAction* sound_ = nullptr;
   QSize normalSize_;

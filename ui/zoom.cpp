@@ -6,11 +6,21 @@
 
 namespace skorvane::ui {
 
+std::optional<int> ParseZoom(std::string_view text) {
+  // Two digits at most: LargestZoom has two.
+  if (text.empty() || text.size() > 2 || text.front() == '0') return std::nullopt;
+  int zoom = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    zoom = zoom * 10 + (digit - '0');
+  }
+  if (zoom < SmallestZoom || zoom > LargestZoom) return std::nullopt;
+  return zoom;
+}
+
 int ZoomFromSetting(const std::optional<std::string>& value) {
-  if (!value || value->size() != 1) return SmallestZoom;
-  const char digit = value->front();
-  if (digit < '0' + SmallestZoom || digit > '0' + LargestZoom) return SmallestZoom;
-  return digit - '0';
+  if (!value) return SmallestZoom;
+  return ParseZoom(*value).value_or(SmallestZoom);
 }
 
 std::string ZoomSetting(int zoom) {
@@ -29,6 +39,12 @@ int FittingZoomIn(int zoom, int largest) { return zoom < largest ? zoom + 1 : zo
 int FittingZoomOut(int zoom, int largest) {
   return zoom > SmallestZoom ? std::clamp(std::min(zoom - 1, largest), SmallestZoom, LargestZoom)
                              : zoom;
+}
+
+std::string ScaleDoesNotFit(int asked, QSize screen, int shown) {
+  return "skorvane: --scale " + std::to_string(asked) + " does not fit this screen (" +
+         std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "); showing " +
+         std::to_string(shown) + "x";
 }
 
 QRect Covering(const QRect& r, int zoom) {

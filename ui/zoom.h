@@ -1,9 +1,9 @@
 #pragma once
 // The game shown larger on large screens: the whole main window and its
-// dialogs at 1, 2 or 3 times their size. The rink stays crisp (each of its
-// pixels an N x N square of screen pixels), the panel, the labels and the
-// fonts grow N times, and the pointer is mapped back to rink and panel pixels,
-// so that play is the same at every zoom.
+// dialogs at any whole number of times their size that the screen takes. The
+// rink stays crisp (each of its pixels an N x N square of screen pixels), the
+// panel, the labels and the fonts grow N times, and the pointer is mapped back
+// to rink and panel pixels, so that play is the same at every zoom.
 
 #include <QFont>
 #include <QPointF>
@@ -19,7 +19,12 @@ class QWidget;
 namespace skorvane::ui {
 
 inline constexpr int SmallestZoom = 1;
-inline constexpr int LargestZoom = 3;
+// The largest zoom the game takes at all, from the settings file or the
+// command line; the screen decides which of them fit.
+inline constexpr int LargestZoom = 16;
+// The zooms the View menu always lists, offered or not; larger ones are
+// listed while they fit the screen.
+inline constexpr int ListedZoom = 3;
 
 // The zoom is remembered in its own section of the settings file.
 inline constexpr std::string_view ViewSection = "VIEW";
@@ -33,8 +38,11 @@ inline bool SwitchFromSetting(const std::optional<std::string>& value) {
 }
 inline std::string_view SwitchSetting(bool on) { return on ? "1" : "0"; }
 
-// The zoom a stored value names: exactly "1", "2" or "3"; anything else (a
-// missing key, an empty or damaged value) is 1.
+// The zoom `text` names: a whole number from SmallestZoom to LargestZoom in
+// plain digits, without a sign, a leading zero or anything around it.
+std::optional<int> ParseZoom(std::string_view text);
+// The zoom a stored value names (see ParseZoom); anything else (a missing
+// key, an empty or damaged value) is 1.
 int ZoomFromSetting(const std::optional<std::string>& value);
 std::string ZoomSetting(int zoom);
 // The largest zoom at which the window, `outerAt(zoom)` big with its frame,
@@ -45,6 +53,9 @@ int LargestZoomThatFits(QSize room, const std::function<QSize(int)>& outerAt);
 // one that fits. Either is `zoom` itself when there is none.
 int FittingZoomIn(int zoom, int largest);
 int FittingZoomOut(int zoom, int largest);
+// What standard error is told when --scale asks for `asked`, larger than the
+// screen (`screen` big) takes, and the game shows `shown` instead.
+std::string ScaleDoesNotFit(int asked, QSize screen, int shown);
 
 inline QRect Zoomed(const QRect& r, int zoom) {
   return QRect(r.x() * zoom, r.y() * zoom, r.width() * zoom, r.height() * zoom);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Sizes that fit the screen: a kept zoom too large for the screen opens at
-the largest that fits and stays kept; `--scale` is shown as asked with the
-title bar and menus on the screen, with and without a window manager; the
+the largest that fits and stays kept; so does a `--scale` too large for the
+screen, which says so on standard error; a window larger than the screen
+keeps its title bar and menus on it, with and without a window manager; the
 zoom keys skip the sizes that do not fit; a zoom's round trip brings the
 window back where it stood; maximised and full screen (F11) the game shows
 at the largest zoom that fits, in the middle, with blue around it."""
@@ -66,24 +67,30 @@ def kept_zoom_too_large_opens_at_the_largest_that_fits(build_dir):
               f"the kept zoom changed: {read_settings(program)!r}")
         Sandbox.stop(game)
 
-        # Asked for on the command line, 2x shows as asked, its title bar and
-        # menus on the screen.
-        game, window, _ = start_game(sandbox, build_dir, program=program, scale=2)
+        # Asked for on the command line, 2x does not fit either: 1x, said on
+        # standard error, the kept zoom left alone.
+        game, window, _ = start_game(sandbox, build_dir, program=program, scale=2, zoom=1)
         wait_framed(sandbox, window)
-
-        def top_on_screen():
-            left, top, _, _ = sandbox.frame_geometry(window)
-            return left >= 0 and top == 0
-        sandbox.wait_for("the 2x window's top on the screen", top_on_screen, 10)
+        sandbox.wait_for("the 1x window whole on the screen",
+                         lambda: frame_on_screen(sandbox, window, size), 10)
         log(f"--scale 2 on {size}: frame {sandbox.frame_geometry(window)}")
+        with open(os.path.join(sandbox.root, "program.log"), encoding="utf-8",
+                  errors="replace") as said:
+            lines = [line for line in said.read().splitlines() if "--scale" in line]
+        check(lines == [f"skorvane: --scale 2 does not fit this screen ({size[0]}x{size[1]});"
+                        " showing 1x"], f"standard error said {lines!r}")
+        check(read_settings(program) == "[VIEW]\nZOOM=2\n",
+              f"the kept zoom changed: {read_settings(program)!r}")
         check(game.poll() is None, "the game ended")
 
 
 def without_a_window_manager_a_larger_window_keeps_its_top_on_screen(build_dir):
-    with Sandbox("fit-nowm", screen=(1024, 768)) as sandbox:
-        game, window, _ = start_game(sandbox, build_dir, scale=2)
+    # A screen lower than the window at 1x, the smallest zoom, which is shown
+    # in any case.
+    with Sandbox("fit-nowm", screen=(640, 400)) as sandbox:
+        game, window, _ = start_game(sandbox, build_dir)
         x, y, width, height = sandbox.geometry(window)
-        log(f"--scale 2 on 1024 x 768 without a window manager: {x},{y} {width} x {height}")
+        log(f"1x on 640 x 400 without a window manager: {x},{y} {width} x {height}")
         check(y == 0 and 0 <= x, f"the window stands at {x},{y}: its menus are off the screen")
         check(game.poll() is None, "the game ended")
 

@@ -70,7 +70,7 @@ void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
 
 class CommandLineScaleTest : public ::testing::TestWithParam<ScaleCase> {};
 
-TEST_P(CommandLineScaleTest, TakesOneOfTheThreeZoomFactors) {
+TEST_P(CommandLineScaleTest, TakesAWholeZoomFromOneToSixteen) {
   const ScaleCase& c = GetParam();
   const CommandLine line = ParseCommandLine(c.args);
   EXPECT_EQ(line.error, c.error);
@@ -84,14 +84,47 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"WithEquals", {"--scale=3"}, 3, ""}, ScaleCase{"One", {"--scale", "1"}, 1, ""},
         ScaleCase{"BesideASeed", {"--seed", "5", "--scale", "2"}, 2, ""},
         ScaleCase{"LastWins", {"--scale=3", "--scale=1"}, 1, ""},
-        ScaleCase{"Zero", {"--scale", "0"}, std::nullopt, "--scale takes 1, 2 or 3, not '0'"},
-        ScaleCase{"Four", {"--scale=4"}, std::nullopt, "--scale takes 1, 2 or 3, not '4'"},
+        // Past 3 too: the screen decides what is shown (see GameShell).
+        ScaleCase{"Four", {"--scale=4"}, 4, ""}, ScaleCase{"Nine", {"--scale", "9"}, 9, ""},
+        ScaleCase{"Ten", {"--scale", "10"}, 10, ""}, ScaleCase{"Sixteen", {"--scale=16"}, 16, ""},
+        ScaleCase{"Zero",
+                  {"--scale", "0"},
+                  std::nullopt,
+                  "--scale takes a whole number from 1 to 16, not '0'"},
+        ScaleCase{"Seventeen",
+                  {"--scale=17"},
+                  std::nullopt,
+                  "--scale takes a whole number from 1 to 16, not '17'"},
+        ScaleCase{"Huge",
+                  {"--scale", "99999999999999999999"},
+                  std::nullopt,
+                  "--scale takes a whole number from 1 to 16, not '99999999999999999999'"},
+        ScaleCase{"Negative",
+                  {"--scale", "-2"},
+                  std::nullopt,
+                  "--scale takes a whole number from 1 to 16, not '-2'"},
+        ScaleCase{"Plus",
+                  {"--scale", "+2"},
+                  std::nullopt,
+                  "--scale takes a whole number from 1 to 16, not '+2'"},
+        ScaleCase{"NotWhole",
+                  {"--scale", "1.5"},
+                  std::nullopt,
+                  "--scale takes a whole number from 1 to 16, not '1.5'"},
+        ScaleCase{"LeadingZero",
+                  {"--scale", "02"},
+                  std::nullopt,
+                  "--scale takes a whole number from 1 to 16, not '02'"},
+        ScaleCase{"TrailingSpace",
+                  {"--scale", "2 "},
+                  std::nullopt,
+                  "--scale takes a whole number from 1 to 16, not '2 '"},
+        ScaleCase{"Empty",
+                  {"--scale="},
+                  std::nullopt,
+                  "--scale takes a whole number from 1 to 16, not ''"},
         ScaleCase{
-            "NotWhole", {"--scale", "1.5"}, std::nullopt, "--scale takes 1, 2 or 3, not '1.5'"},
-        ScaleCase{
-            "LeadingZero", {"--scale", "02"}, std::nullopt, "--scale takes 1, 2 or 3, not '02'"},
-        ScaleCase{"Empty", {"--scale="}, std::nullopt, "--scale takes 1, 2 or 3, not ''"},
-        ScaleCase{"Missing", {"--scale"}, std::nullopt, "--scale needs 1, 2 or 3"}),
+            "Missing", {"--scale"}, std::nullopt, "--scale needs a whole number from 1 to 16"}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 struct ActionCase {
@@ -174,9 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                    CommandLineAction::Refuse,
                    "unknown option '--bogus'"},
         ActionCase{"ABadScaleAfterHelpRefuses",
-                   {"--help", "--scale", "9"},
+                   {"--help", "--scale", "19"},
                    CommandLineAction::Refuse,
-                   "--scale takes 1, 2 or 3, not '9'"},
+                   "--scale takes a whole number from 1 to 16, not '19'"},
         // What a refused argument holds reaches the terminal escaped.
         ActionCase{"ControlCharactersAreShownEscaped",
                    {"--x\x1b]0;owned\x07\n\x7f"},

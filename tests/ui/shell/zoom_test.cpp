@@ -1,13 +1,13 @@
-// The game at 1x, 2x and 3x: the whole window grows, the rink stays crisp
-// (each of its pixels an N x N square), the pointer lands on the same rink
-// and panel pixels as at 1x, the View menu and its keys change the zoom live
-// (also during a match), the zoom is kept in its own section of the settings
-// file, and the dialogs follow it.
+// The game at 1x, 2x, 3x and larger where the screen takes it: the whole window grows, the rink
+// stays crisp (each of its pixels an N x N square), the pointer lands on the same rink and panel
+// pixels as at 1x, the View menu and its keys change the zoom live (also during a match), the zoom
+// is kept in its own section of the settings file, and the dialogs follow it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include <QAction>
 #include <QActionGroup>
@@ -49,7 +49,7 @@ void PrintTo(const SettingCase& c, std::ostream* out) { *out << c.name; }
 
 class ZoomSettingTest : public ::testing::TestWithParam<SettingCase> {};
 
-TEST_P(ZoomSettingTest, NamesOneOfTheThreeZoomsElseOne) {
+TEST_P(ZoomSettingTest, NamesAWholeZoomUpToTheCapElseOne) {
   EXPECT_EQ(ZoomFromSetting(GetParam().value), GetParam().zoom);
 }
 
@@ -58,17 +58,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SettingCase{"Missing", std::nullopt, 1}, SettingCase{"One", "1", 1},
                       SettingCase{"Two", "2", 2}, SettingCase{"Three", "3", 3},
                       SettingCase{"Empty", "", 1}, SettingCase{"Zero", "0", 1},
-                      SettingCase{"Four", "4", 1}, SettingCase{"TwoWithAnX", "2x", 1},
+                      SettingCase{"Four", "4", 4}, SettingCase{"Nine", "9", 9},
+                      SettingCase{"Ten", "10", 10}, SettingCase{"Sixteen", "16", 16},
+                      SettingCase{"Seventeen", "17", 1}, SettingCase{"Hundred", "100", 1},
+                      SettingCase{"Huge", "99999999999999999999", 1},
+                      SettingCase{"PlusTwo", "+2", 1}, SettingCase{"SpaceTwo", " 2", 1},
+                      SettingCase{"LeadingZeroTen", "010", 1}, SettingCase{"TwoWithAnX", "2x", 1},
                       SettingCase{"LeadingZero", "02", 1}, SettingCase{"Negative", "-2", 1},
                       SettingCase{"Fraction", "2.5", 1}, SettingCase{"Word", "two", 1},
                       SettingCase{"NulByte", std::string("2\0", 2), 1}),
     [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
 
-TEST(ZoomSteps, StayWithinOneToThree) {
+TEST(ZoomSteps, StayWithinOneToTheCap) {
   EXPECT_EQ(FittingZoomIn(3, 3), 3);
+  EXPECT_EQ(FittingZoomIn(16, 16), 16);
   EXPECT_EQ(FittingZoomOut(1, 3), 1);
   EXPECT_EQ(ZoomSetting(2), "2");
-  EXPECT_EQ(ZoomSetting(7), "3");
+  EXPECT_EQ(ZoomSetting(7), "7");
+  EXPECT_EQ(ZoomSetting(12), "12");
+  EXPECT_EQ(ZoomSetting(40), "16");
+  EXPECT_EQ(ZoomSetting(0), "1");
+  // Every zoom written reads back as itself.
+  for (int zoom = SmallestZoom; zoom <= LargestZoom; ++zoom)
+    EXPECT_EQ(ZoomFromSetting(ZoomSetting(zoom)), zoom) << zoom;
+}
+
+TEST(ZoomSteps, AScaleTooLargeIsSaidOnOneLine) {
+  EXPECT_EQ(ScaleDoesNotFit(3, QSize(1366, 768), 2),
+            "skorvane: --scale 3 does not fit this screen (1366x768); showing 2x");
 }
 
 // Only the zooms that fit: in goes one larger when it fits, out the largest
@@ -78,7 +95,8 @@ TEST(ZoomSteps, InAndOutSkipTheZoomsThatDoNotFit) {
     int zoom, largest, in, out;
   };
   for (const Case c : {Case{1, 1, 1, 1}, Case{1, 3, 2, 1}, Case{2, 2, 2, 1}, Case{2, 3, 3, 1},
-                       Case{3, 3, 3, 2}, Case{3, 1, 3, 1}, Case{3, 2, 3, 2}, Case{2, 1, 2, 1}}) {
+                       Case{3, 3, 3, 2}, Case{3, 1, 3, 1}, Case{3, 2, 3, 2}, Case{2, 1, 2, 1},
+                       Case{3, 4, 4, 2}, Case{4, 4, 4, 3}, Case{4, 9, 5, 3}, Case{6, 4, 6, 4}}) {
     SCOPED_TRACE(std::to_string(c.zoom) + " with " + std::to_string(c.largest) + " fitting");
     EXPECT_EQ(FittingZoomIn(c.zoom, c.largest), c.in);
     EXPECT_EQ(FittingZoomOut(c.zoom, c.largest), c.out);
@@ -389,6 +407,9 @@ TEST_F(ZoomKeysTest, TheLargestZoomThatFitsEachScreenCountsTheFrame) {
       {"1920 x 1080", {1920, 1080}, none, 2},
       {"1920 x 1200", {1920, 1200}, framed, 2},
       {"2560 x 1600", {2560, 1600}, framed, 3},
+      {"3840 x 2160 under a panel", {3840, 2120}, framed, 4},
+      {"5120 x 2880", {5120, 2880}, framed, 6},
+      {"7680 x 4320", {7680, 4320}, framed, 9},
       {"a screen narrower than 1x", {300, 400}, none, 1},
   };
   MainWindow& main = window_.Window();
@@ -412,6 +433,125 @@ TEST_F(ZoomKeysTest, EverySizeThatFitsIsOffered) {
   ASSERT_EQ(window_.Window().LargestZoomThatFits(), 3);
   for (const char* name : {"zoomAction1", "zoomAction2", "zoomAction3", "zoomInAction"})
     EXPECT_TRUE(ActionNamed(window_, name).isEnabled()) << name;
+}
+
+// On a 4K screen the View menu lists 4x too, after 3x, and the keys and the
+// settings file reach it; on a smaller screen the sizes past 3x leave the
+// menu again once no longer shown.
+TEST_F(ZoomKeysTest, ALargerScreenOffersEveryLargerZoomThatFitsIt) {
+  const auto free = std::make_shared<QRect>(0, 0, 3840, 2120);
+  const auto onFree = [free](ShellOptions& options) {
+    options.freeArea = [free] { return *free; };
+  };
+  GameShell& large = shell_.Open(onFree);
+  MainWindow& main = large.Window();
+  ASSERT_EQ(main.LargestZoomThatFits(), 4);
+  auto* view = main.findChild<QMenu*>(QStringLiteral("viewMenu"));
+  ASSERT_NE(view, nullptr);
+  emit view->aboutToShow();
+  auto* four = main.findChild<QAction*>(QStringLiteral("zoomAction4"));
+  ASSERT_NE(four, nullptr);
+  EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("zoomAction5")), nullptr);
+  EXPECT_TRUE(four->isVisible());
+  EXPECT_TRUE(four->isEnabled());
+  EXPECT_TRUE(four->isCheckable());
+  EXPECT_EQ(four->actionGroup(), ActionNamed(large, "zoomAction1").actionGroup());
+  EXPECT_EQ(QKeySequence::mnemonic(four->text()), QKeySequence(Qt::ALT | Qt::Key_4));
+  const QList<QAction*> items = view->actions();
+  const qsizetype at = items.indexOf(four);
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(items[at - 1]->objectName(), QStringLiteral("zoomAction3"));
+  EXPECT_EQ(items[at + 1]->objectName(), QStringLiteral("fullScreenAction"));
+
+  for (int i = 0; i < 4; ++i) QTest::keyClick(&main, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(large.Zoom(), 4);
+  EXPECT_TRUE(four->isChecked());
+  EXPECT_FALSE(ActionNamed(large, "zoomInAction").isEnabled());
+  EXPECT_EQ(large.Rink().size(), QSize(960, 1600));
+  EXPECT_EQ(main.size(), main.SizeAt(4));
+  EXPECT_TRUE(SettingsText().contains(QStringLiteral("ZOOM=4"))) << SettingsText().toStdString();
+  four->setChecked(false);
+  ActionNamed(large, "zoomAction3").trigger();
+  EXPECT_EQ(large.Zoom(), 3);
+  four->trigger();
+  EXPECT_EQ(large.Zoom(), 4);
+
+  // The next run on this screen opens at 4x; on a smaller one it opens at
+  // the largest that fits and lists nothing past 3x.
+  EXPECT_EQ(shell_.Open(onFree).Zoom(), 4);
+  *free = QRect(0, 0, 1920, 1040);
+  GameShell& small = shell_.Open(onFree);
+  EXPECT_EQ(small.Zoom(), 2);
+  emit small.Window().findChild<QMenu*>(QStringLiteral("viewMenu"))->aboutToShow();
+  EXPECT_EQ(small.Window().findChild<QAction*>(QStringLiteral("zoomAction4")), nullptr);
+  EXPECT_FALSE(ActionNamed(small, "zoomAction3").isEnabled());
+  EXPECT_TRUE(SettingsText().contains(QStringLiteral("ZOOM=4")));
+
+  // Moved from the larger screen to the smaller, 4x stays listed while shown,
+  // then goes.
+  *free = QRect(0, 0, 3840, 2120);
+  GameShell& moved = shell_.Open(onFree);
+  ASSERT_EQ(moved.Zoom(), 4);
+  *free = QRect(0, 0, 1920, 1040);
+  auto* movedView = moved.Window().findChild<QMenu*>(QStringLiteral("viewMenu"));
+  emit movedView->aboutToShow();
+  QAction& movedFour = ActionNamed(moved, "zoomAction4");
+  EXPECT_TRUE(movedFour.isVisible());
+  EXPECT_TRUE(movedFour.isChecked());
+  EXPECT_FALSE(movedFour.isEnabled());
+  QTest::keyClick(&moved.Window(), Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(moved.Zoom(), 2);
+  emit movedView->aboutToShow();
+  EXPECT_FALSE(movedFour.isVisible());
+}
+
+// --scale larger than the screen takes opens at the largest zoom that fits
+// and says so on standard error, on one line; one that fits is shown as
+// asked, silently. The settings file keeps the zoom last chosen either way.
+TEST_F(ZoomKeysTest, AScaleLargerThanTheScreenOpensAtTheLargestThatFitsAndSaysSo) {
+  struct Case {
+    QSize free;
+    int scale;
+    int shown;
+    std::string said;  // the line on standard error; none when empty
+  };
+  const Case cases[] = {
+      {{1366, 768}, 3, 1, "skorvane: --scale 3 does not fit this screen (1366x768); showing 1x\n"},
+      {{1920, 1080},
+       3,
+       2,
+       "skorvane: --scale 3 does not fit this screen (1920x1080); showing 2x\n"},
+      {{1920, 1080},
+       16,
+       2,
+       "skorvane: --scale 16 does not fit this screen (1920x1080); showing 2x\n"},
+      {{1920, 1080}, 2, 2, ""},
+      {{3840, 2160}, 4, 4, ""},
+      {{3840, 2160},
+       5,
+       4,
+       "skorvane: --scale 5 does not fit this screen (3840x2160); showing 4x\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scale) + " on " + std::to_string(c.free.width()));
+    ::testing::internal::CaptureStderr();
+    GameShell& shell = shell_.Open([&c](ShellOptions& options) {
+      options.scale = c.scale;
+      const QRect free(QPoint(0, 0), c.free);
+      options.freeArea = [free] { return free; };
+    });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shell.Zoom(), c.shown);
+    EXPECT_EQ(shell.Window().size(), shell.Window().SizeAt(c.shown));
+    if (c.said.empty()) {
+      EXPECT_EQ(said.find("--scale"), std::string::npos) << said;
+    } else {
+      const std::size_t line = said.find(c.said);
+      EXPECT_NE(line, std::string::npos) << said;
+      EXPECT_EQ(said.find("--scale", line + c.said.size()), std::string::npos) << said;
+    }
+  }
+  EXPECT_FALSE(SettingsText().contains(QStringLiteral("ZOOM")));
 }
 
 // Zoomed in and out again, the window stands where it stood at each size;
@@ -492,7 +632,12 @@ TEST_F(ZoomKeysTest, AChosenScaleIsForThisRunAndADamagedValueIsOne) {
   // --scale for one run: the file keeps what the player chose with the keys.
   EXPECT_EQ(shell_.Open([](ShellOptions& options) { options.scale = 2; }).Zoom(), 2);
   EXPECT_EQ(SettingsText(), QStringLiteral("[VIEW]\nZOOM=3\n"));
-  for (const char* damaged : {"[VIEW]\nZOOM=9\n", "[VIEW]\nZOOM=\n", "[VIEW]\nZOOM=2x\n"}) {
+  // Larger than this screen takes: the largest that fits, the file unchanged.
+  write("[VIEW]\nZOOM=9\n");
+  EXPECT_EQ(shell_.Open().Zoom(), 3);
+  EXPECT_EQ(SettingsText(), QStringLiteral("[VIEW]\nZOOM=9\n"));
+  for (const char* damaged : {"[VIEW]\nZOOM=17\n", "[VIEW]\nZOOM=0\n", "[VIEW]\nZOOM=-2\n",
+                              "[VIEW]\nZOOM=\n", "[VIEW]\nZOOM=2x\n"}) {
     SCOPED_TRACE(damaged);
     write(damaged);
     EXPECT_EQ(shell_.Open().Zoom(), 1);
