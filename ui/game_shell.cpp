@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -33,11 +32,6 @@ std::unique_ptr<SoundCues> MakeSounds(const ShellOptions& options) {
   return std::make_unique<SilentSounds>();
 }
 
-std::function<bool(const QUrl&)> UrlOpener(const ShellOptions& options) {
-  if (options.openUrl) return options.openUrl;
-  return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
-
 std::string RecordsFolderOf(const ShellOptions& options) {
   if (!options.keepRecords || !options.recordsFolder.empty()) return options.recordsFolder;
   return QFile::encodeName(options.programFolder).toStdString();
@@ -61,12 +55,16 @@ GameShell::GameShell(ShellOptions options)
       random_(options_.seed ? ClockRandom(*options_.seed) : ClockRandom()),
       sounds_(MakeSounds(options_)),
       soundSwitch_(*sounds_),
-      help_(GameDataFolder(options_.programFolder), UrlOpener(options_),
+      help_(GameDataFolder(options_.programFolder), HelpOpener(),
             [this](const QString& text) { messages_.Show(text.toStdString()); }),
       window_(std::make_unique<MainWindow>(renderer_.VisibleRink(), Commands())),
       messages_(*window_, [this] { return window_->Zoom(); }),
       // An overlay label repaints the rink beneath it.
       labels_(PerMatchLabel<QtLabel>::Made([this](MatchLabel label) {
+        if (label == MatchLabel::LevelName) {
+          // The Level menu follows every change of the level shown.
+          return QtLabel(window_->Label(label), [this](QLabel&) { ShowLevelChosen(); });
+        }
         return QtLabel(window_->Label(label),
                        window_->OverRink(label) ? RinkBeneathRepaint() : nullptr);
       })),
@@ -250,7 +248,30 @@ std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
   };
 }
 
-void GameShell::SetUpAtLevelZero() { Match().SetUpAtLevelZero(); }
+UrlOpener GameShell::HelpOpener() {
+  if (options_.openUrl) {
+    return [open = options_.openUrl](const QUrl& url, const std::function<void()>& failed) {
+      if (!open(url) && failed) failed();
+    };
+  }
+  // A failure told after the window is gone is told to no one.
+  return [this](const QUrl& url, std::function<void()> failed) {
+    StartUrlProgram(options_.urlProgram, url, window_.get(),
+                    [failed = std::move(failed)](bool opened) {
+                      if (!opened && failed) failed();
+                    });
+  };
+}
+
+void GameShell::SetUpAtLevelZero() {
+  Match().SetUpAtLevelZero();
+  ShowLevelChosen();  // the label is written there before the level is
+}
+
+void GameShell::ShowLevelChosen() {
+  // The live match's level, also while a replay shows its own on the panel.
+  if (game_ != nullptr) window_->ShowLevelChosen(Match().State().Level);
+}
 
 void GameShell::SetCaption(std::string_view caption) {
   caption_ = std::string(caption);
