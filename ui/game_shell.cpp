@@ -76,6 +76,10 @@ GameShell::GameShell(ShellOptions options)
                                             [this] { Inputs().Apply(ClockTick{}); })),
       replays_(options_.keepRecords ? RecordsFolderOf(options_) : std::string(), files_) {
   screen_.Attach(window_->Rink());
+  // The pointer is hidden over the rink while the simulation runs (the
+  // player's mallet follows it there: the countdown and play), and shown
+  // while the match is idle or paused; the side panel always shows it.
+  simulationTimer_->SetSwitched([this](bool on) { window_->Rink().SetPointerHidden(on); });
   posixFiles_.SetSaveCheck([this] { return MayKeepRecords(); });
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   // A kept zoom too large for this screen opens at the largest that fits, and
