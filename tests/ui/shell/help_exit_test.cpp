@@ -120,7 +120,7 @@ TEST(HelpPageTest, NoBrowserToStartIsSaidInABox) {
 // An opener program of the test's own: a shell script that writes down what
 // it was given and then ends as `ending` says.
 QString OpenerScript(const QTemporaryDir& folder, const char* ending) {
-  const QString path = QDir(folder.path()).filePath(QStringLiteral("opener"));
+  QString path = QDir(folder.path()).filePath(QStringLiteral("opener"));
   QFile script(path);
   EXPECT_TRUE(script.open(QIODevice::WriteOnly));
   script.write("#!/bin/sh\nprintf '%s' \"$*\" > \"$0.args\"\n");
