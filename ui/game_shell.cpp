@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -33,11 +32,6 @@ std::unique_ptr<SoundCues> MakeSounds(const ShellOptions& options) {
   return std::make_unique<SilentSounds>();
 }
 
-std::function<bool(const QUrl&)> UrlOpener(const ShellOptions& options) {
-  if (options.openUrl) return options.openUrl;
-  return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
-
 std::string RecordsFolderOf(const ShellOptions& options) {
   if (!options.keepRecords || !options.recordsFolder.empty()) return options.recordsFolder;
   return QFile::encodeName(options.programFolder).toStdString();
@@ -61,12 +55,16 @@ GameShell::GameShell(ShellOptions options)
       random_(options_.seed ? ClockRandom(*options_.seed) : ClockRandom()),
       sounds_(MakeSounds(options_)),
       soundSwitch_(*sounds_),
-      help_(GameDataFolder(options_.programFolder), UrlOpener(options_),
+      help_(GameDataFolder(options_.programFolder), HelpOpener(),
             [this](const QString& text) { messages_.Show(text.toStdString()); }),
       window_(std::make_unique<MainWindow>(renderer_.VisibleRink(), Commands())),
       messages_(*window_, [this] { return window_->Zoom(); }),
       // An overlay label repaints the rink beneath it.
       labels_(PerMatchLabel<QtLabel>::Made([this](MatchLabel label) {
+        if (label == MatchLabel::LevelName) {
+          // The Level menu follows every change of the level shown.
+          return QtLabel(window_->Label(label), [this](QLabel&) { ShowLevelChosen(); });
+        }
         return QtLabel(window_->Label(label),
                        window_->OverRink(label) ? RinkBeneathRepaint() : nullptr);
       })),
@@ -78,6 +76,10 @@ GameShell::GameShell(ShellOptions options)
                                             [this] { Inputs().Apply(ClockTick{}); })),
       replays_(options_.keepRecords ? RecordsFolderOf(options_) : std::string(), files_) {
   screen_.Attach(window_->Rink());
+  // The pointer is hidden over the rink while the simulation runs (the
+  // player's mallet follows it there: the countdown and play), and shown
+  // while the match is idle or paused; the side panel always shows it.
+  simulationTimer_->SetSwitched([this](bool on) { window_->Rink().SetPointerHidden(on); });
   posixFiles_.SetSaveCheck([this] { return MayKeepRecords(); });
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   // A kept zoom too large for this screen opens at the largest that fits, and
@@ -260,7 +262,30 @@ std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
   };
 }
 
-void GameShell::SetUpAtLevelZero() { Match().SetUpAtLevelZero(); }
+UrlOpener GameShell::HelpOpener() {
+  if (options_.openUrl) {
+    return [open = options_.openUrl](const QUrl& url, const std::function<void()>& failed) {
+      if (!open(url) && failed) failed();
+    };
+  }
+  // A failure told after the window is gone is told to no one.
+  return [this](const QUrl& url, std::function<void()> failed) {
+    StartUrlProgram(options_.urlProgram, url, window_.get(),
+                    [failed = std::move(failed)](bool opened) {
+                      if (!opened && failed) failed();
+                    });
+  };
+}
+
+void GameShell::SetUpAtLevelZero() {
+  Match().SetUpAtLevelZero();
+  ShowLevelChosen();  // the label is written there before the level is
+}
+
+void GameShell::ShowLevelChosen() {
+  // The live match's level, also while a replay shows its own on the panel.
+  if (game_ != nullptr) window_->ShowLevelChosen(Match().State().Level);
+}
 
 void GameShell::SetCaption(std::string_view caption) {
   caption_ = std::string(caption);

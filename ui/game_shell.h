@@ -35,6 +35,7 @@
 #include "ui/rink_renderer.h"
 #include "ui/screen_rink.h"
 #include "ui/sound_player.h"
+#include "ui/url_program.h"
 
 namespace skorvane::ui {
 
@@ -62,8 +63,12 @@ struct ShellOptions {
   // (see MainWindow::SetFreeArea).
   std::function<QRect()> freeArea;
   bool playSounds = true;
-  // Hands the help page to the desktop; QDesktopServices::openUrl when empty.
+  // Hands the help page to the desktop and says whether a browser was
+  // started. When empty, urlProgram (xdg-open) is started with the page's
+  // URL, and the page counts as not opened when it cannot start, crashes or
+  // exits with a failure.
   std::function<bool(const QUrl&)> openUrl;
+  QString urlProgram = QString::fromLatin1(DesktopOpenerProgram);
   // Ends the program at once (Exit, or closing the window); quits the event
   // loop when empty.
   std::function<void()> exitNow;
@@ -134,6 +139,10 @@ class GameShell final : private Shell {
   PointerMove PointerAt(Surface over, float x, float y) const;
 
   MainWindowCommands Commands();
+  // What the help page is handed to the desktop with (see ShellOptions::openUrl).
+  UrlOpener HelpOpener();
+  // Checks the Level menu's item of the match's level.
+  void ShowLevelChosen();
   // For an overlay label: showing, hiding or retexting it repaints the rink
   // beneath it from the retained image.
   std::function<void(QLabel&)> RinkBeneathRepaint();

@@ -31,15 +31,17 @@ QString HelpNotOpenedMessage(const QString& page) {
       .arg(page);
 }
 
-DesktopHelpPage::DesktopHelpPage(QString dataFolder, std::function<bool(const QUrl&)> open,
+DesktopHelpPage::DesktopHelpPage(QString dataFolder, UrlOpener open,
                                  std::function<void(const QString&)> tell)
     : dataFolder_(std::move(dataFolder)), open_(std::move(open)), tell_(std::move(tell)) {}
 
 void DesktopHelpPage::Open() {
+  if (!open_) return;
   const QUrl page = HelpPageUrl(dataFolder_, EnglishInterfaceInstalled());
-  if (open_ && !open_(page) && tell_) {
-    tell_(HelpNotOpenedMessage(QDir::toNativeSeparators(page.toLocalFile())));
-  }
+  open_(page, [tell = tell_,
+               message = HelpNotOpenedMessage(QDir::toNativeSeparators(page.toLocalFile()))] {
+    if (tell) tell(message);
+  });
 }
 
 }  // namespace skorvane::ui

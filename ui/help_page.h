@@ -30,19 +30,24 @@ QUrl HelpPageUrl(const QString& dataFolder, bool english);
 // page, in the interface's language.
 QString HelpNotOpenedMessage(const QString& page);
 
+// Hands a URL to the desktop without waiting for the browser, and runs the
+// function it is given (once, at once or later from the event loop) where
+// no browser could be started for it.
+using UrlOpener = std::function<void(const QUrl& url, std::function<void()> failed)>;
+
 class DesktopHelpPage final {
  public:
-  // `open` hands a URL to the desktop (QDesktopServices::openUrl in the game)
-  // and says whether a browser was started; `tell` shows a message.
-  DesktopHelpPage(QString dataFolder, std::function<bool(const QUrl&)> open,
+  // `open` hands a URL to the desktop (xdg-open in the game, see
+  // StartUrlProgram); `tell` shows a message.
+  DesktopHelpPage(QString dataFolder, UrlOpener open,
                   std::function<void(const QString&)> tell = {});
   // Hands the page to the desktop without waiting for the browser; where none
-  // could be started, says so with `tell`.
+  // could be started, says so with `tell`, once for each Open.
   void Open();
 
  private:
   QString dataFolder_;
-  std::function<bool(const QUrl&)> open_;
+  UrlOpener open_;
   std::function<void(const QString&)> tell_;
 };
 

@@ -168,6 +168,12 @@ const MatchLabelLook MatchLabelLooks[] = {
 
 }  // namespace
 
+void MainWindow::ShowLevelChosen(int level) {
+  for (std::size_t i = 0; i < levelItems_.size(); ++i) {
+    levelItems_[i]->setChecked(static_cast<int>(i) == level);
+  }
+}
+
 void MainWindow::Send(const MatchInput& input) {
   if (commands_.input) commands_.input(input);
 }
@@ -404,10 +410,19 @@ void MainWindow::BuildMenus() {
       QT_TRANSLATE_NOOP("MainWindow", "Level 3 (防御が得意)"),
       QT_TRANSLATE_NOOP("MainWindow", "Level 4 (機敏だがそそっかしい)"),
       QT_TRANSLATE_NOOP("MainWindow", "Level 5 (勝てるものなら･･･)")};
+  // One item is checked: the level chosen (see ShowLevelChosen). A choice the
+  // match ignores or refuses leaves the check where the level stays.
+  auto* chosenLevel = new QActionGroup(levels);
+  chosenLevel->setExclusive(true);
   for (int i = 0; i < LevelCount; ++i) {
     const std::string name = "levelAction" + std::to_string(i);
-    add(levels, name.c_str(), QCoreApplication::translate("MainWindow", captions[i]),
-        [this, i] { Send(LevelCommand{i}); });
+    QAction* item =
+        add(levels, name.c_str(), QCoreApplication::translate("MainWindow", captions[i]),
+            [this, i] { Send(LevelCommand{i}); });
+    item->setCheckable(true);
+    item->setChecked(i == 0);
+    chosenLevel->addAction(item);
+    levelItems_.push_back(item);
   }
 
   QMenu* help = menuBar()->addMenu(QCoreApplication::translate("MainWindow", "ヘルプ(&H)"));

@@ -103,6 +103,8 @@ class MainWindow final : public QMainWindow {
   void SetSound(bool on);
   bool PauseWhenInactive() const;
   bool Sound() const;
+  // Checks the Level menu's item of `level` (0 to 5), and only that one.
+  void ShowLevelChosen(int level);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -151,6 +153,7 @@ class MainWindow final : public QMainWindow {
   QLabel* replayHint_ = nullptr;
   QAction* watchLast_ = nullptr;
   std::vector<QAction*> watchRecord_;  // Level 0 .. 5
+  std::vector<QAction*> levelItems_;   // the Level menu's Level 0 .. 5
   std::vector<Placed> placed_;
   int zoom_ = 1;      // shown
   int keptZoom_ = 1;  // when not maximised

@@ -16,6 +16,7 @@ void QtTimer::SetEnabled(bool on) {
   } else {
     timer_.stop();
   }
+  if (switched_) switched_(on);
 }
 
 void QtTimer::Fire() {

@@ -20,6 +20,9 @@ class QtTimer final : public Timer {
   void SetEnabled(bool on) override;
   bool IsEnabled() const override { return timer_.isActive(); }
 
+  // `switched` runs with the timer's state after every SetEnabled.
+  void SetSwitched(std::function<void(bool on)> switched) { switched_ = std::move(switched); }
+
   // Whether the handler is running now (perhaps waiting in a modal box).
   bool InHandler() const { return inHandler_; }
   int IntervalMs() const { return timer_.interval(); }
@@ -32,6 +35,7 @@ class QtTimer final : public Timer {
 
   QTimer timer_;
   std::function<void()> handler_;
+  std::function<void(bool on)> switched_;
   bool inHandler_ = false;
 };
 

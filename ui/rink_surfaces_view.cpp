@@ -69,6 +69,14 @@ RinkView::RinkView(const QImage& visible, PointerHandlers& handlers, QWidget* pa
 
 void RinkView::SetTakesInput(bool on) { setAttribute(Qt::WA_TransparentForMouseEvents, !on); }
 
+void RinkView::SetPointerHidden(bool hidden) {
+  if (hidden) {
+    setCursor(Qt::BlankCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
 bool RinkView::TakesInput() const { return !testAttribute(Qt::WA_TransparentForMouseEvents); }
 
 void RinkView::RepaintRinkArea(const QRect& area) { update(Zoomed(area, Zoom())); }

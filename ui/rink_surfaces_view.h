@@ -61,6 +61,8 @@ class RinkView final : public PointerSurface {
   RinkView(const QImage& visible, PointerHandlers& handlers, QWidget* parent);
   void SetTakesInput(bool on);
   bool TakesInput() const;
+  // Hides the mouse pointer over the rink (and its messages), or shows it.
+  void SetPointerHidden(bool hidden);
   // Asks for the squares showing `area` of the rink (in rink pixels) to be
   // painted again.
   void RepaintRinkArea(const QRect& area);

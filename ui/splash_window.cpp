@@ -1,6 +1,7 @@
 #include "ui/splash_window.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -38,6 +39,12 @@ void SplashWindow::paintEvent(QPaintEvent*) {
 }
 
 void SplashWindow::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  CloseSplash();
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* event) {
+  // Any key closes it, as a click does.
   event->accept();
   CloseSplash();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // SplashWindow: the splash shown while the game starts. It closes by its sixth
-// one-second tick or at once on a click, and then shows the main window.
+// one-second tick or at once on a click or a key, and then shows the main window.
 
 #include <QTimer>
 #include <QWidget>
@@ -21,6 +21,7 @@ class SplashWindow final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void OnCloseTimerTick();

@@ -8,11 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "tests/ui/shell/shell_test_support.h"
 #include "ui/help_page.h"
+#include "ui/url_program.h"
 
 namespace skorvane::ui {
 namespace {
@@ -107,6 +114,111 @@ TEST(HelpPageTest, NoBrowserToStartIsSaidInABox) {
             HelpNotOpenedMessage(QDir::toNativeSeparators(tried[0].toLocalFile())));
   EXPECT_TRUE(boxes.Seen()[0].contains(tried[0].toLocalFile()));
   EXPECT_EQ(game.Match().State().PlayState, PlayStatus::Idle);
+  game.Match().ResetMatch();
+}
+
+// An opener program of the test's own: a shell script that writes down what
+// it was given and then ends as `ending` says.
+QString OpenerScript(const QTemporaryDir& folder, const char* ending) {
+  QString path = QDir(folder.path()).filePath(QStringLiteral("opener"));
+  QFile script(path);
+  EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\nprintf '%s' \"$*\" > \"$0.args\"\n");
+  script.write(ending);
+  script.write("\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
+constexpr int OpenerDeadlineMs = 30000;
+
+struct OpenerCase {
+  const char* name;
+  const char* ending;  // nullptr: no program there at all
+  bool opened;
+};
+
+void PrintTo(const OpenerCase& c, std::ostream* os) { *os << c.name; }
+
+class UrlProgramTest : public ::testing::TestWithParam<OpenerCase> {};
+
+// Waits until the opener's process has ended and deleted itself.
+bool Ended(QProcess* process) {
+  const QPointer<QProcess> watched(process);
+  return QTest::qWaitFor([&watched] { return watched.isNull(); }, OpenerDeadlineMs);
+}
+
+// The opener is started with the page's URL and told as opened only when it
+// exits with 0: one that starts and fails later (xdg-open with no browser
+// exits with 3) or crashes counts as not opened, as does none at all. Each
+// is told once.
+TEST_P(UrlProgramTest, TellsOnceWhetherTheProgramOpenedThePage) {
+  QTemporaryDir folder;
+  const QString program = GetParam().ending != nullptr
+                              ? OpenerScript(folder, GetParam().ending)
+                              : QDir(folder.path()).filePath(QStringLiteral("no-such-opener"));
+  const QUrl page =
+      QUrl::fromLocalFile(QDir(folder.path()).filePath(QStringLiteral("a page.html")));
+  QObject owner;
+  std::vector<bool> told;
+  ASSERT_TRUE(Ended(
+      StartUrlProgram(program, page, &owner, [&told](bool opened) { told.push_back(opened); })));
+  EXPECT_EQ(told, std::vector<bool>{GetParam().opened});
+  if (GetParam().ending != nullptr) {
+    QFile args(program + QStringLiteral(".args"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), page.toEncoded());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, UrlProgramTest,
+                         ::testing::Values(OpenerCase{"ExitsWithZero", "exit 0", true},
+                                           OpenerCase{"ExitsWithThree", "exit 3", false},
+                                           OpenerCase{"ExitsWithOne", "exit 1", false},
+                                           OpenerCase{"Crashes", "kill -SEGV $$", false},
+                                           OpenerCase{"Missing", nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window gone before its opener ends is told nothing.
+TEST(UrlProgramOwnerTest, AnOwnerGoneBeforeTheEndIsToldNothing) {
+  QTemporaryDir folder;
+  const QString program = OpenerScript(folder, "exit 3");
+  auto owner = std::make_unique<QObject>();
+  int told = 0;
+  QProcess* process = StartUrlProgram(program, QUrl::fromLocalFile(folder.path()), owner.get(),
+                                      [&told](bool) { ++told; });
+  owner.reset();
+  ASSERT_TRUE(Ended(process));
+  EXPECT_EQ(told, 0);
+}
+
+// F1 with xdg-open there but no browser for it: the opener starts, the
+// match pauses, nothing is said yet, and when the opener fails later the box
+// names the page.
+TEST(HelpPageTest, AnOpenerThatFailsAfterStartingIsSaidInABoxNamingThePage) {
+  QTemporaryDir folder;
+  const QString program = OpenerScript(folder, "exit 3");
+  ShellHarness shell;
+  GameShell& game = shell.Open([&program](ShellOptions& options) {
+    options.openUrl = nullptr;
+    options.urlProgram = program;
+  });
+  game.Match().Apply(StartCommand{});
+  for (int i = 0; i < 5; ++i) game.Match().Apply(CountdownTick{});  // served: play
+  ModalScript boxes;
+  boxes.ThenOk();
+  ActionNamed(game, "helpAction").trigger();
+  EXPECT_EQ(game.Match().State().PlayState, PlayStatus::Paused);
+  EXPECT_TRUE(boxes.Seen().empty());  // nothing is known yet
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Seen().empty(); }, OpenerDeadlineMs));
+  const QUrl page = QUrl::fromLocalFile(HelpPagePath(shell.Folder()));
+  EXPECT_EQ(boxes.Seen(), std::vector<QString>{
+                              HelpNotOpenedMessage(QDir::toNativeSeparators(page.toLocalFile()))});
+  QFile args(program + QStringLiteral(".args"));
+  ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QUrl::fromEncoded(args.readAll()), page);
+  EXPECT_EQ(game.Match().State().PlayState, PlayStatus::Paused);
   game.Match().ResetMatch();
 }
 

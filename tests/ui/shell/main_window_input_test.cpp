@@ -166,6 +166,45 @@ TEST_F(MainWindowInputTest, RightButtonPausesDuringPlayAndLeftButtonOverThePause
   EXPECT_FALSE(LabelNamed(window_, MatchLabel::ResumeHint).isVisible());
 }
 
+// The pointer is hidden over the rink and its messages while the simulation
+// runs (the countdown and play) and shown while idle or paused; the side
+// panel always shows it.
+TEST_F(MainWindowInputTest, ThePointerIsHiddenOverTheRinkOnlyWhileTheSimulationRuns) {
+  QWidget& window = window_.Window();
+  auto shapeAt = [&window](QPoint inWindow) {
+    const QWidget* under = window.childAt(inWindow);
+    return under != nullptr ? under->cursor().shape() : Qt::BitmapCursor;
+  };
+  const QPoint rink = OnRink({120, 300});
+  // Beside the rink, on the panel around it.
+  const QRect rinkOnPanel(window_.Rink().mapTo(&window_.Panel(), QPoint(0, 0)),
+                          window_.Rink().size());
+  const QPoint panel = OnPanel({rinkOnPanel.right() + 4, rinkOnPanel.center().y()});
+  ASSERT_FALSE(window_.Rink().isAncestorOf(window.childAt(panel)));
+  ASSERT_NE(window.childAt(panel), &window_.Rink());
+  auto expectShapes = [&](const char* when, Qt::CursorShape overRink, QPoint label) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(shapeAt(rink), overRink);
+    EXPECT_EQ(shapeAt(label), overRink);
+    EXPECT_EQ(shapeAt(panel), Qt::ArrowCursor);
+  };
+  expectShapes("idle", Qt::ArrowCursor, OnLabel(NameOf(MatchLabel::IdlePrompt)));
+  window_.Match().Apply(StartCommand{});
+  expectShapes("countdown", Qt::BlankCursor, OnLabel(NameOf(MatchLabel::CountdownDigit)));
+  for (int i = 0; i < 5; ++i) window_.Match().Apply(CountdownTick{});
+  window_.GameState().Model().puck.VX = 0;
+  window_.GameState().Model().puck.VY = 0;
+  expectShapes("play", Qt::BlankCursor, rink);
+  Press(rink, Qt::RightButton);
+  ASSERT_EQ(State().PlayState, PlayStatus::Paused);
+  expectShapes("paused", Qt::ArrowCursor, OnLabel(NameOf(MatchLabel::PauseNotice)));
+  Press(OnLabel(NameOf(MatchLabel::PauseNotice)), Qt::LeftButton);
+  ASSERT_EQ(State().PlayState, PlayStatus::Running);
+  expectShapes("resumed", Qt::BlankCursor, rink);
+  window_.Match().ResetMatch();
+  expectShapes("idle again", Qt::ArrowCursor, OnLabel(NameOf(MatchLabel::IdlePrompt)));
+}
+
 TEST_F(MainWindowInputTest,
        ClickOnTheRemainingTimeLabelPutsThePuckOnTheOpponentsMalletAndStartsNothing) {
   QLabel& time = LabelNamed(window_, MatchLabel::TimeLeft);

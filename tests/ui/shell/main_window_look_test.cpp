@@ -396,7 +396,8 @@ TEST_F(MainWindowLookTest, MenuTreeHasTheCaptionsSeparatorsAccessKeysAndShortcut
       EXPECT_EQ(action->objectName(), QString::fromLatin1(item.name));
       EXPECT_EQ(action->text(), QString::fromUtf16(item.caption));
       EXPECT_EQ(action->shortcut(), item.shortcut);
-      EXPECT_FALSE(action->isCheckable());
+      // The Level menu's items are radio items (see window_commands_test.cpp).
+      EXPECT_EQ(action->isCheckable(), menu->objectName() == QStringLiteral("levelMenu"));
       EXPECT_TRUE(action->isEnabled());
     }
   }

@@ -63,6 +63,24 @@ TEST(SplashTest, AClickClosesItAtOnceBeforeAnyTick) {
   EXPECT_EQ(closed, 1);
 }
 
+// Any key closes it as a click does: a letter, Esc, Space, a function key.
+TEST(SplashTest, AnyKeyClosesItAtOnceAsAClickDoes) {
+  for (const Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F5}) {
+    SCOPED_TRACE(key);
+    int closed = 0;
+    SplashWindow splash([&] { ++closed; });
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    FireTimeout(splash.CloseTimer());
+    QTest::keyClick(&splash, key);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_FALSE(splash.CloseTimer().isActive());
+    QTest::keyClick(&splash, key);  // a second key closes nothing twice
+    EXPECT_EQ(closed, 1);
+  }
+}
+
 TEST(SplashTest, ShowsTheSplashPicture) {
   SplashWindow splash([] {});
   InitUiResources();

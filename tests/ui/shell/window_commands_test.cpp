@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QActionGroup>
 #include <QMessageBox>
+#include <string>
+#include <vector>
 
 #include "tests/ui/shell/shell_test_support.h"
 #include "ui/about_window.h"
@@ -112,6 +116,47 @@ TEST_F(WindowCommandsTest, ChoosingTheCurrentLevelDoesNothingAndAnotherAsksThenA
   EXPECT_EQ(State().PlayState, PlayStatus::Idle);
   EXPECT_TRUE(Shown(MatchLabel::IdlePrompt));
   EXPECT_FALSE(window_.SimulationTimer().IsEnabled());
+}
+
+// The Level menu's items are radio items: the one of the level chosen is
+// checked, whatever changed the level, and a choice that changes nothing
+// leaves the check where the level stays.
+TEST_F(WindowCommandsTest, TheLevelMenuChecksOnlyTheLevelChosen) {
+  auto checked = [this] {
+    std::vector<int> levels;
+    for (int i = 0; i < LevelCount; ++i) {
+      QAction& item = ActionNamed(window_, ("levelAction" + std::to_string(i)).c_str());
+      EXPECT_TRUE(item.isCheckable());
+      EXPECT_TRUE(item.actionGroup() != nullptr && item.actionGroup()->isExclusive());
+      if (item.isChecked()) levels.push_back(i);
+    }
+    return levels;
+  };
+  EXPECT_EQ(checked(), std::vector<int>{0});
+  {
+    ModalScript script;
+    script.ThenOk();
+    Trigger("levelAction3");
+    EXPECT_EQ(script.Seen().size(), 1u);
+  }
+  EXPECT_EQ(State().Level, 3);
+  EXPECT_EQ(checked(), std::vector<int>{3});
+  {
+    ModalScript script;  // the level already chosen: no box, no change
+    Trigger("levelAction3");
+    EXPECT_TRUE(script.Seen().empty());
+  }
+  EXPECT_EQ(checked(), std::vector<int>{3});
+  {
+    ModalScript script;  // the level changed by other means than the menu
+    script.ThenOk();
+    window_.Match().Apply(LevelCommand{1});
+  }
+  EXPECT_EQ(checked(), std::vector<int>{1});
+  window_.Match().Apply(LevelCommand{9});  // outside the menu: nothing
+  EXPECT_EQ(checked(), std::vector<int>{1});
+  window_.SetUpAtLevelZero();
+  EXPECT_EQ(checked(), std::vector<int>{0});
 }
 
 TEST_F(WindowCommandsTest, TimeUpShowsTheScoreOnASecondLineAndLeavesTheClockAtZero) {
