@@ -24,7 +24,6 @@ for tool in "$triplet-g++" "qemu-$qemu-static"; do
     exit 77
   fi
 done
-mkdir -p "$root"
 folder=$root/$arch
 started=$(date +%s)
 if [ ! -f "$folder/build.ninja" ]; then

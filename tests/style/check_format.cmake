@@ -13,9 +13,6 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/project_files.cmake)
 skorvane_project_files("${ROOT}" files)
 list(LENGTH files count)
-if(count EQUAL 0)
-  message(FATAL_ERROR "no C++ files found under ${ROOT}")
-endif()
 
 if(FIX)
   execute_process(COMMAND "${CLANG_FORMAT}" --style=file -i ${files}

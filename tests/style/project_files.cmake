@@ -1,6 +1,7 @@
 # The project's C++ files, found, not listed: every .h and .cpp under ROOT but
 # those in .git and in build trees (any folder holding a CMakeCache.txt, such
-# as build/ or a package build's obj-* folder).
+# as build/ or a package build's obj-* folder). Finding none is an error: a
+# check over no files would pass whatever the tree holds.
 #   include(project_files.cmake)
 #   skorvane_project_files(<root> <out variable>)
 function(skorvane_project_files root out)
@@ -25,5 +26,8 @@ function(skorvane_project_files root out)
       list(APPEND files "${file}")
     endif()
   endforeach()
+  if(NOT files)
+    message(FATAL_ERROR "no C++ files found under ${root}")
+  endif()
   set(${out} "${files}" PARENT_SCOPE)
 endfunction()

@@ -86,36 +86,33 @@ inline double ReduceQuarterTurns(double x, long& k) {
   return (((x - kd * Pio2Part1) - kd * Pio2Part2) - kd * Pio2Part3) - kd * Pio2Part3Tail;
 }
 
+// The sine of r plus `quarters` quarter turns, from the kernels alone.
+inline double SinOfQuarters(double r, long quarters) {
+  switch (quarters & 3) {
+    case 0:
+      return SinKernel(r);
+    case 1:
+      return CosKernel(r);
+    case 2:
+      return -SinKernel(r);
+    default:
+      return -CosKernel(r);
+  }
+}
+
 }  // namespace detail
 
 inline double Sin(double x) {
   long k = 0;
   const double r = detail::ReduceQuarterTurns(x, k);
-  switch (k & 3) {
-    case 0:
-      return detail::SinKernel(r);
-    case 1:
-      return detail::CosKernel(r);
-    case 2:
-      return -detail::SinKernel(r);
-    default:
-      return -detail::CosKernel(r);
-  }
+  return detail::SinOfQuarters(r, k);
 }
 
+// cos x = sin(x + a quarter turn).
 inline double Cos(double x) {
   long k = 0;
   const double r = detail::ReduceQuarterTurns(x, k);
-  switch (k & 3) {
-    case 0:
-      return detail::CosKernel(r);
-    case 1:
-      return -detail::SinKernel(r);
-    case 2:
-      return -detail::CosKernel(r);
-    default:
-      return detail::SinKernel(r);
-  }
+  return detail::SinOfQuarters(r, k + 1);
 }
 
 }  // namespace skorvane::artgen::math
