@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <variant>
 
 #include "records/printable_text.h"
 #include "ui/about_window.h"
@@ -56,7 +57,9 @@ GameShell::GameShell(ShellOptions options)
       sounds_(MakeSounds(options_)),
       soundSwitch_(*sounds_),
       help_(GameDataFolder(options_.programFolder), HelpOpener(),
-            [this](const QString& text) { messages_.Show(text.toStdString()); }),
+            [this](const QString& text) {
+              viewer_->HeldWhile([this, &text] { messages_.Show(text.toStdString()); });
+            }),
       window_(std::make_unique<MainWindow>(renderer_.VisibleRink(), Commands())),
       messages_(*window_, [this] { return window_->Zoom(); }),
       // An overlay label repaints the rink beneath it.
@@ -222,8 +225,8 @@ MainWindowCommands GameShell::Commands() {
                       },
                   .moved = [this](Surface over, float x,
                                   float y) { Inputs().Apply(PointerAt(over, x, y)); }},
-      .input = [this](const MatchInput& input) { Inputs().Apply(input); },
-      .exit = [this] { ExitNow(); },
+      .input = [this](const MatchInput& input) { Command(input); },
+      .exit = [this] { viewer_->StopThen([this] { ExitNow(); }); },
       .zoomChosen = [this](int zoom) { RememberZoom(zoom); },
       .pauseWhenInactiveChosen = [this](bool on) { RememberSwitch(PauseWhenInactiveKey, on); },
       .soundChosen =
@@ -235,12 +238,15 @@ MainWindowCommands GameShell::Commands() {
       // The replays start once the menu has closed.
       .watchLast =
           [this] {
-            QTimer::singleShot(0, window_.get(), [this] { WatchReplay(replays_.LastPath()); });
+            QTimer::singleShot(0, window_.get(), [this] {
+              viewer_->StopThen([this] { WatchReplay(replays_.LastPath()); });
+            });
           },
       .watchRecord =
           [this](int level) {
-            QTimer::singleShot(0, window_.get(),
-                               [this, level] { WatchReplay(replays_.RecordPath(level)); });
+            QTimer::singleShot(0, window_.get(), [this, level] {
+              viewer_->StopThen([this, level] { WatchReplay(replays_.RecordPath(level)); });
+            });
           },
       .replaysOnOffer =
           [this] {
@@ -254,6 +260,26 @@ MainWindowCommands GameShell::Commands() {
             return offer;
           },
   };
+}
+
+namespace {
+
+// Beside a replay: the View menu (the window's own), Help > Open help and
+// Help > About (the replay stands still while About is open, see
+// OpenAbout). Start, Records, a level, Exit and watching another replay
+// work on the live game or end the program: they end the replay first.
+bool RunsBesideAReplay(const MatchInput& input) {
+  return std::holds_alternative<HelpCommand>(input) || std::holds_alternative<AboutCommand>(input);
+}
+
+}  // namespace
+
+void GameShell::Command(const MatchInput& input) {
+  if (RunsBesideAReplay(input)) {
+    Inputs().Apply(input);
+    return;
+  }
+  viewer_->StopThen([this, input] { Inputs().Apply(input); });
 }
 
 std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
@@ -318,7 +344,7 @@ void GameShell::OpenRecords() {
 
 void GameShell::OpenAbout() {
   AboutWindow about(owlFrame_, window_.get(), window_->Zoom());
-  about.exec();
+  viewer_->HeldWhile([&about] { about.exec(); });
 }
 
 PointerMove GameShell::PointerAt(Surface over, float x, float y) const {

@@ -139,6 +139,9 @@ class GameShell final : private Shell {
   PointerMove PointerAt(Surface over, float x, float y) const;
 
   MainWindowCommands Commands();
+  // A command of the window's menus and keys for the match; one that cannot
+  // run beside a replay ends it first.
+  void Command(const MatchInput& input);
   // What the help page is handed to the desktop with (see ShellOptions::openUrl).
   UrlOpener HelpOpener();
   // Checks the Level menu's item of the match's level.

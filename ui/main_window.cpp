@@ -304,17 +304,11 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   // Overlay messages on the rink.
   const Qt::Alignment centre = Qt::AlignCenter;
   MakeMatchLabels(true);
-  // While a replay plays: the notice at the top of the rink and how to stop it.
+  // While a replay plays: the notice at the top of the rink.
   replayNotice_ = &label(rink_, "replayNotice",
                          {QRect(0, 4, 241, 29), 18, true, Magenta, false, centre,
                           QT_TRANSLATE_NOOP("MainWindow", "REPLAY")});
-  replayHint_ = &label(rink_, "replayHint",
-                       {QRect(2, 33, 237, 28), 8.25, true, Pink, false, centre,
-                        QT_TRANSLATE_NOOP("MainWindow",
-                                          "クリック・F2・Esc：終了　Space・P：一時停止\n"
-                                          "→：倍速　←：等速")});
   replayNotice_->hide();
-  replayHint_->hide();
 
   // The side panel; the time left is drawn over its caption's foot.
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -323,9 +317,17 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
                                QT_TRANSLATE_NOOP("MainWindow", "Rest Time")});
   restCaption.setWordWrap(true);
   MakeMatchLabels(false);
-  label(panel_, "pauseHint",
-        {QRect(206, 0, 117, 13), 8.25, true, Pink, false, right,
-         QT_TRANSLATE_NOOP("MainWindow", "Right Button : Pause.")});
+  pauseHint_ = &label(panel_, "pauseHint",
+                      {QRect(206, 0, 117, 13), 8.25, true, Pink, false, right,
+                       QT_TRANSLATE_NOOP("MainWindow", "Right Button : Pause.")});
+  // The replay's keys, in the panel's strip below the rink: no mallet, puck
+  // or message of the rink ever covers them.
+  replayHint_ = &label(panel_, "replayHint",
+                       {QRect(40, 417, 240, 28), 8.25, true, Pink, false, centre,
+                        QT_TRANSLATE_NOOP("MainWindow",
+                                          "クリック/F2/Esc：終了　Space/P：一時停止\n"
+                                          "→：倍速・メッセージを飛ばす　←：等速")});
+  replayHint_->hide();
 }
 
 void MainWindow::MakeMatchLabels(bool overRink) {

@@ -63,9 +63,12 @@ class MainWindow final : public QMainWindow {
   // Whether the label lies over the rink (an overlay message) rather than on
   // the side panel.
   bool OverRink(MatchLabel label) const { return labels_[label]->parentWidget() == rink_; }
-  // The notice over the rink while a replay plays, and how to stop it.
+  // While a replay plays: the notice at the top of the rink, and the
+  // replay's keys on the panel below the rink, where nothing covers them.
   QLabel& ReplayNotice() { return *replayNotice_; }
   QLabel& ReplayHint() { return *replayHint_; }
+  // The panel's hint of the pause key, top right.
+  QLabel& PauseHint() { return *pauseHint_; }
   // The top-left corner of `surface` in the client area, in the game's own pixels.
   QPoint SurfaceOrigin(Surface surface) const;
   // The window's one size when it is not maximised: the client area under
@@ -151,6 +154,7 @@ class MainWindow final : public QMainWindow {
   PerMatchLabel<QLabel*> labels_{};
   QLabel* replayNotice_ = nullptr;
   QLabel* replayHint_ = nullptr;
+  QLabel* pauseHint_ = nullptr;
   QAction* watchLast_ = nullptr;
   std::vector<QAction*> watchRecord_;  // Level 0 .. 5
   std::vector<QAction*> levelItems_;   // the Level menu's Level 0 .. 5

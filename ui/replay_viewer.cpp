@@ -6,8 +6,11 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/about_window.h"
 #include "ui/name_entry_window.h"
@@ -26,6 +29,45 @@ struct LabelState {
   QPalette palette;
 };
 
+// A label that shows nothing: the resume hint of the recorded match, whose
+// left button would end the replay.
+class QuietLabel final : public Label {
+ public:
+  void SetText(std::string_view) override {}
+  void SetVisible(bool) override {}
+  void SetColour(Rgb) override {}
+  void Repaint() override {}
+};
+
+// The window's labels for the recorded match, the resume hint quiet.
+struct ReplayLabels {
+  MatchLabels window;
+  QuietLabel& quiet;
+  Label& operator[](MatchLabel label) {
+    return label == MatchLabel::ResumeHint ? quiet : window[label];
+  }
+};
+
+// The replay's own keys, without Ctrl, Alt or Meta: any other key (Ctrl+Plus,
+// F1, F3, an access key) is the window's.
+bool IsReplayKey(const QKeyEvent& key) {
+  if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+    return false;
+  }
+  switch (key.key()) {
+    case Qt::Key_F2:
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+    case Qt::Key_P:
+    case Qt::Key_Pause:
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 ReplayViewer::ReplayViewer(Parts parts) : parts_(std::move(parts)) {}
@@ -42,19 +84,27 @@ replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay) {
     const QLabel& label = parts_.window.Label(which);
     labels[which] = {label.text(), !label.isHidden(), label.palette()};
   }
+  QLabel& pauseHint = parts_.window.PauseHint();
+  const QString pauseHintText = pauseHint.text();
 
   watching_ = true;
   stopped_ = false;
   sinceInput_.invalidate();
-  paused_ = false;
-  speed_ = 1;
-  baseMs_ = 0;
-  sinceBase_.start();
+  wall_.start();
+  pace_ = replay::PlaybackPace(WallMs());
+  // The panel's hints are the replay's: its pause key, and none of the
+  // recorded match's resume hint.
+  pauseHint.setText(QCoreApplication::translate("MainWindow", "Space/P：一時停止"));
+  parts_.window.Label(MatchLabel::ResumeHint).hide();
   ShowNotice();
   qApp->installEventFilter(this);
 
-  replay::PlaybackOutside outside{
-      .labels = parts_.labels, .drawing = parts_.screen, .sounds = parts_.sounds, .view = this};
+  QuietLabel quiet;
+  ReplayLabels shown{parts_.labels, quiet};
+  replay::PlaybackOutside outside{.labels = MatchLabels::Of(shown),
+                                  .drawing = parts_.screen,
+                                  .sounds = parts_.sounds,
+                                  .view = this};
   // The rink as it stood when the match began: its reset scene.
   outside.readyContext = &parts_.screen;
   outside.ready = [](void* context, const RinkModel& model) {
@@ -70,6 +120,7 @@ replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay) {
   watching_ = false;
   parts_.window.ReplayNotice().hide();
   parts_.window.ReplayHint().hide();
+  pauseHint.setText(pauseHintText);
   for (const MatchLabel which : AllMatchLabels) {
     QLabel& label = parts_.window.Label(which);
     label.setText(labels[which].text);
@@ -78,40 +129,32 @@ replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay) {
   }
   parts_.screen.Put(picture);
   parts_.window.Rink().update();
+  if (then_) std::exchange(then_, nullptr)();
   return result;
 }
 
-double ReplayViewer::ReplayNow() const {
-  if (paused_) return baseMs_;
-  return baseMs_ + static_cast<double>(sinceBase_.nsecsElapsed()) / 1e6 * speed_;
-}
-
-void ReplayViewer::Rebase() {
-  baseMs_ = ReplayNow();
-  sinceBase_.restart();
-}
+double ReplayViewer::WallMs() const { return static_cast<double>(wall_.nsecsElapsed()) / 1e6; }
 
 bool ReplayViewer::WaitUntil(std::int64_t ms) {
-  // Calls that are due at once (many at one millisecond, or a playback
-  // behind its time) still let the window take its input between them: a
-  // look at the window's events at least every few milliseconds.
+  // Calls that are due at once (many at one millisecond, a playback behind
+  // its time, or a box's wait skipped) still let the window take its input
+  // between them: a look at the window's events at least every few
+  // milliseconds.
   if (!sinceInput_.isValid() || sinceInput_.hasExpired(InputEveryMs)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     sinceInput_.start();
   }
   while (!stopped_) {
-    const double now = ReplayNow();
-    if (!paused_ && now >= static_cast<double>(ms)) return true;
+    const std::optional<double> wait = pace_.WaitFor(ms, WallMs());
+    if (wait && *wait <= 0) return true;
     QEventLoop loop;
     waiting_ = &loop;
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (!paused_) {
-      const double realMs = (static_cast<double>(ms) - now) / speed_;
-      timer.start(static_cast<int>(std::ceil(realMs)));
-    }
+    // Paused, only a key wakes it.
+    if (wait) timer.start(static_cast<int>(std::ceil(*wait)));
     loop.exec();
     waiting_ = nullptr;
     sinceInput_.start();
@@ -128,33 +171,50 @@ void ReplayViewer::Stop() {
   Wake();
 }
 
+void ReplayViewer::StopThen(std::function<void()> command) {
+  if (!watching_) {
+    command();
+    return;
+  }
+  then_ = std::move(command);
+  Stop();
+}
+
+void ReplayViewer::HeldWhile(const std::function<void()>& run) {
+  const bool hold = watching_ && !pace_.Paused();
+  if (hold) pace_.TogglePause(WallMs());
+  run();
+  if (hold && watching_) {
+    pace_.TogglePause(WallMs());
+    Wake();
+  }
+}
+
 void ReplayViewer::TogglePause() {
-  Rebase();
-  paused_ = !paused_;
+  pace_.TogglePause(WallMs());
   ShowNotice();
   Wake();
 }
 
 void ReplayViewer::Faster() {
-  Rebase();
-  if (speed_ < FastestSpeed) speed_ *= 2;
+  pace_.Faster(WallMs());
+  pace_.SkipBoxes();
   ShowNotice();
   Wake();
 }
 
 void ReplayViewer::NormalSpeed() {
-  Rebase();
-  speed_ = 1;
+  pace_.NormalSpeed(WallMs());
   ShowNotice();
   Wake();
 }
 
 void ReplayViewer::ShowNotice() {
   QString notice = QCoreApplication::translate("MainWindow", "REPLAY");
-  if (paused_) {
+  if (pace_.Paused()) {
     notice += QCoreApplication::translate("ReplayViewer", "（一時停止中）");
-  } else if (speed_ > 1) {
-    notice += QStringLiteral(" ×%1").arg(speed_);
+  } else if (pace_.Speed() > 1) {
+    notice += QStringLiteral(" ×%1").arg(pace_.Speed());
   }
   QLabel& label = parts_.window.ReplayNotice();
   label.setText(notice);
@@ -164,20 +224,60 @@ void ReplayViewer::ShowNotice() {
   parts_.window.ReplayHint().raise();
 }
 
+bool ReplayViewer::OnGame(const QWidget& widget) const {
+  const QWidget& panel = parts_.window.Panel();
+  return &widget == &panel || panel.isAncestorOf(&widget);
+}
+
+bool ReplayViewer::OfReplay(const QWidget& widget) const {
+  const QWidget* top = widget.window();
+  return std::any_of(shown_.begin(), shown_.end(),
+                     [top](const QPointer<QWidget>& box) { return box.data() == top; });
+}
+
+bool ReplayViewer::InWindow(const QWidget& widget) const {
+  if (widget.window() != &parts_.window) return false;
+  const QWidget* menus = parts_.window.menuBar();
+  return &widget != menus && !menus->isAncestorOf(&widget);
+}
+
+bool ReplayViewer::ReplayKey(const QWidget& widget, const QKeyEvent& key) const {
+  if (!IsReplayKey(key) || QApplication::activePopupWidget() != nullptr) return false;
+  return widget.window() == &parts_.window || OfReplay(widget);
+}
+
 bool ReplayViewer::eventFilter(QObject* watched, QEvent* event) {
   if (!watching_) return QObject::eventFilter(watched, event);
+  // Input comes to a window's QWindow first and to its widget next: the
+  // widget decides.
+  const auto* widget = qobject_cast<const QWidget*>(watched);
+  if (widget == nullptr) return QObject::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      Stop();
-      return true;
+      // A click on the rink or the panel ends the replay. The replay's boxes
+      // and the window's blue around the game take none; the menu bar, the
+      // menus and the live game's own windows take theirs.
+      if (OnGame(*widget)) {
+        Stop();
+        return true;
+      }
+      return OfReplay(*widget) || InWindow(*widget);
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+      // The live game takes no pointer while the replay plays.
+      return OfReplay(*widget) || InWindow(*widget);
     case QEvent::ShortcutOverride:
-      // No shortcut of the window's fires while watching: the keys are the
-      // replay's.
+      // The replay's keys are its own, not the window's shortcuts (F2, P and
+      // Esc); the others' shortcuts work on.
+      if (!ReplayKey(*widget, *static_cast<QKeyEvent*>(event))) return false;
       event->accept();
       return true;
     case QEvent::KeyPress: {
       const auto* key = static_cast<QKeyEvent*>(event);
+      if (!ReplayKey(*widget, *key)) return false;
       if (key->isAutoRepeat()) return true;
       switch (key->key()) {
         case Qt::Key_F2:
@@ -200,13 +300,8 @@ bool ReplayViewer::eventFilter(QObject* watched, QEvent* event) {
       }
       return true;
     }
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
     case QEvent::KeyRelease:
-    case QEvent::ContextMenu:
-    case QEvent::Shortcut:
-      return true;
+      return ReplayKey(*widget, *static_cast<QKeyEvent*>(event));
     default:
       return QObject::eventFilter(watched, event);
   }
@@ -218,6 +313,7 @@ void ReplayViewer::Open(std::unique_ptr<QWidget> widget) {
   widget->setWindowModality(Qt::NonModal);
   widget->show();
   shown_.emplace_back(widget.release());
+  pace_.BoxOpened(WallMs());
 }
 
 void ReplayViewer::BoxShown(std::string_view text) {
@@ -241,6 +337,7 @@ void ReplayViewer::WindowShown(replay::RecordedWindow window, const Records& rec
 }
 
 void ReplayViewer::Closed(std::optional<std::string_view> name) {
+  pace_.BoxClosed();
   if (shown_.empty()) return;
   const QPointer<QWidget> innermost = shown_.back();
   shown_.pop_back();

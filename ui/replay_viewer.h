@@ -2,11 +2,16 @@
 // Watching a replay in the main window: the recorded match plays at its
 // recorded pace through the real rules on the window's own rink, labels and
 // sounds, its boxes and windows showing and closing at their recorded times
-// without taking input. A "REPLAY" notice says how to stop. Any click, F2 or
-// Esc ends it; Space or P pauses it; the right arrow doubles its speed, the
-// left arrow brings it back to 1x. When it ends the rink, the labels and the
-// live game are as they were; the records are never touched (the replay's
-// are a copy in memory).
+// without taking input, each standing at most two seconds not paused (see
+// replay/playback_pace.h). A "REPLAY" notice stands at the top of the rink
+// and the replay's keys below it, on the panel, whose pause hint gives the
+// replay's pause key meanwhile. A click on the rink or the panel, F2 or Esc
+// ends it; Space or P pauses it; the right arrow doubles its speed and skips
+// the rest of a box's wait, the left arrow brings it back to 1x. The menus,
+// the zoom and the window's other keys work meanwhile: a command that cannot
+// run beside the replay ends it first (StopThen). When it ends the rink, the
+// labels and the live game are as they were; the records are never touched
+// (the replay's are a copy in memory).
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -18,12 +23,14 @@
 #include <vector>
 
 #include "match/label.h"
+#include "replay/playback_pace.h"
 #include "replay/replay_player.h"
 #include "ui/main_window.h"
 #include "ui/rink_renderer.h"
 #include "ui/screen_rink.h"
 
 class QEventLoop;
+class QKeyEvent;
 
 namespace skorvane::ui {
 
@@ -41,21 +48,31 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
   ~ReplayViewer() override;
 
   // Plays `replay` in the window; returns when it has ended or was stopped,
-  // with everything put back.
+  // with everything put back, and once the command StopThen was given has
+  // run.
   replay::PlaybackResult Watch(const replay::Replay& replay);
   bool Watching() const { return watching_; }
 
   // What the keys and clicks do while watching.
   void Stop();
   void TogglePause();
+  // Doubles the speed and skips the rest of the wait of the boxes standing.
   void Faster();
   void NormalSpeed();
-  bool Paused() const { return paused_; }
-  int Speed() const { return speed_; }
+  bool Paused() const { return pace_.Paused(); }
+  int Speed() const { return pace_.Speed(); }
   // The boxes and windows of the recorded match open now, innermost last.
   const std::vector<QPointer<QWidget>>& Shown() const { return shown_; }
 
-  static constexpr int FastestSpeed = 16;
+  // Ends the replay and then runs `command`, once everything is put back (at
+  // once when no replay plays). A later command takes the place of one still
+  // waiting.
+  void StopThen(std::function<void()> command);
+  // Runs `run` (a window of the live game's own, open over the replay) with
+  // the replay standing still meanwhile: it goes on from where it stood.
+  void HeldWhile(const std::function<void()>& run);
+
+  static constexpr int FastestSpeed = replay::PlaybackPace::FastestSpeed;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,11 +83,17 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
   void WindowShown(replay::RecordedWindow window, const Records& records) override;
   void Closed(std::optional<std::string_view> name) override;
 
-  // The replay's own time now, in its milliseconds.
-  double ReplayNow() const;
-  // The replay's time stands where it is; its pace changes from here.
-  void Rebase();
+  // The wall clock the pace goes by, in ms since the replay began.
+  double WallMs() const;
   void ShowNotice();
+  // Whether `widget` is the game's rink or panel (or on them); one of the
+  // replay's own boxes; in the main window outside its menu bar.
+  bool OnGame(const QWidget& widget) const;
+  bool OfReplay(const QWidget& widget) const;
+  bool InWindow(const QWidget& widget) const;
+  // Whether the key goes to the replay: one of its keys, pressed on the main
+  // window or on a box of the replay's while no menu is open.
+  bool ReplayKey(const QWidget& widget, const QKeyEvent& key) const;
   void Wake();
   void Open(std::unique_ptr<QWidget> widget);
 
@@ -81,10 +104,9 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
   QElapsedTimer sinceInput_;
   bool watching_ = false;
   bool stopped_ = false;
-  bool paused_ = false;
-  int speed_ = 1;
-  double baseMs_ = 0;        // the replay's time at the last change of pace
-  QElapsedTimer sinceBase_;  // real time since then
+  replay::PlaybackPace pace_;
+  QElapsedTimer wall_;          // since the replay began
+  std::function<void()> then_;  // to run once the replay has ended
   QEventLoop* waiting_ = nullptr;
   std::vector<QPointer<QWidget>> shown_;
   int owlFrame_ = 0;

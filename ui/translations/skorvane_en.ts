@@ -133,10 +133,14 @@ The help page is %1</translation>
         <translation>REPLAY</translation>
     </message>
     <message>
-        <source>クリック・F2・Esc：終了&#x3000;Space・P：一時停止
-→：倍速&#x3000;←：等速</source>
+        <source>クリック/F2/Esc：終了&#x3000;Space/P：一時停止
+→：倍速・メッセージを飛ばす&#x3000;←：等速</source>
         <translation>Click, F2 or Esc: stop   Space or P: pause
-→: faster   ←: normal speed</translation>
+→: faster, skip a message   ←: normal speed</translation>
+    </message>
+    <message>
+        <source>Space/P：一時停止</source>
+        <translation>Space or P: pause</translation>
     </message>
     <message>
         <source>前の試合を見る(&amp;W)</source>

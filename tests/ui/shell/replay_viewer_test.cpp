@@ -4,8 +4,10 @@
 // records written, not even by a replay of a record.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -393,6 +395,240 @@ TEST_F(ReplayViewerTest, AReplayTheRulesRefuseOpensNothingInTheWindow) {
       << script.Seen()[0].toStdString();
   EXPECT_FALSE(watched);
   ExpectAsBefore(before);
+}
+
+// A match paused by the right button once in play and resumed by the left a
+// while on, then cut short by Level.
+replay::Replay PausedThenCut() {
+  replay::RecordedRig rig(11);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig.Scheduler().Advance(5500);  // the countdown, which takes no presses
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
+  rig.Scheduler().Advance(1500);
+  rig.Recorder().Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig.Scheduler().Advance(1000);
+  rig.Recorder().Apply(LevelCommand{4});
+  return rig.kept.at(0);
+}
+
+// Runs steps in turn while a replay plays, one look every few milliseconds:
+// a step that returns false is run again at the next look. Nothing here
+// waits, so the replay plays on between the looks.
+class Steps {
+ public:
+  explicit Steps(std::vector<std::function<bool()>> steps) : steps_(std::move(steps)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (next_ < steps_.size() && steps_[next_]()) ++next_;
+      if (next_ == steps_.size()) timer_.stop();
+    });
+    timer_.start(2);
+  }
+  bool Done() const { return next_ == steps_.size(); }
+
+ private:
+  std::vector<std::function<bool()>> steps_;
+  std::size_t next_ = 0;
+  QTimer timer_;
+};
+
+TEST_F(ReplayViewerTest, TheReplaysKeysStandBelowTheRinkUncoveredAndThePanelsHintsAreTheReplays) {
+  const replay::Replay paused = PausedThenCut();
+  MainWindow& w = game_->Window();
+  ReplayViewer& viewer = game_->Viewer();
+  QLabel& pauseHint = LabelNamed(*game_, "pauseHint");
+  const QString livePauseHint = pauseHint.text();
+  QLabel& resumeHint = w.Label(MatchLabel::ResumeHint);
+  bool resumeHintSeen = false;
+  Steps steps({
+      [&] {
+        // At 4x: the countdown goes by in a second or two.
+        QTest::keyClick(&w, Qt::Key_Right);
+        QTest::keyClick(&w, Qt::Key_Right);
+        QLabel& legend = w.ReplayHint();
+        EXPECT_FALSE(legend.isHidden());
+        // On the panel, clear of the rink and of every other label of the
+        // panel, each line whole within its width.
+        EXPECT_EQ(legend.parentWidget(), &w.Panel());
+        EXPECT_FALSE(legend.geometry().intersects(w.Rink().geometry()));
+        for (QLabel* other : w.Panel().findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+          if (other == &legend) continue;
+          EXPECT_FALSE(legend.geometry().intersects(other->geometry()))
+              << other->objectName().toStdString();
+        }
+        const QFontMetrics metrics(legend.font());
+        for (const QString& line : legend.text().split(QLatin1Char('\n'))) {
+          EXPECT_LE(metrics.horizontalAdvance(line), legend.width()) << line.toStdString();
+        }
+        EXPECT_LE(metrics.lineSpacing() * 2, legend.height());
+        // The panel's pause hint gives the replay's pause key, not the live
+        // game's right button, which would end the replay.
+        EXPECT_NE(pauseHint.text(), livePauseHint);
+        EXPECT_TRUE(pauseHint.text().contains(QStringLiteral("Space")));
+        EXPECT_LE(QFontMetrics(pauseHint.font()).horizontalAdvance(pauseHint.text()),
+                  pauseHint.width());
+        return true;
+      },
+      // The recorded match pauses: its notice shows on the rink, never its
+      // resume hint, whose left button would end the replay.
+      [&] {
+        resumeHintSeen = resumeHintSeen || !resumeHint.isHidden();
+        return !w.Label(MatchLabel::PauseNotice).isHidden();
+      },
+      [&] {
+        resumeHintSeen = resumeHintSeen || !resumeHint.isHidden();
+        return w.Label(MatchLabel::PauseNotice).isHidden();  // resumed
+      },
+      [&] {
+        QTest::keyClick(&w, Qt::Key_Escape);
+        return true;
+      },
+  });
+  const replay::PlaybackResult watched = viewer.Watch(paused);
+  EXPECT_TRUE(steps.Done());
+  EXPECT_EQ(watched.status, replay::PlaybackResult::Status::Stopped);
+  EXPECT_FALSE(resumeHintSeen);
+  EXPECT_EQ(pauseHint.text(), livePauseHint);
+  EXPECT_TRUE(w.ReplayHint().isHidden());
+}
+
+TEST_F(ReplayViewerTest, RightArrowOnAStandingBoxSkipsTheRestOfItsWaitAndTheReplayPlaysOnToItsEnd) {
+  const replay::Replay cut = CutByLevel();
+  ReplayViewer& viewer = game_->Viewer();
+  MainWindow& w = game_->Window();
+  // The Level command's box stood 3 s in the match. Paused with it open, it
+  // stands; → then takes the replay past its answer as soon as it goes on,
+  // well within the two seconds a box stands at most.
+  QElapsedTimer sinceResumed;
+  int looksWhilePaused = 0;
+  Steps steps({
+      [&] {
+        if (viewer.Shown().empty()) return false;
+        QTest::keyClick(&w, Qt::Key_Space);
+        EXPECT_TRUE(viewer.Paused());
+        QTest::keyClick(&w, Qt::Key_Right);
+        return true;
+      },
+      [&] {
+        EXPECT_EQ(viewer.Shown().size(), 1u);
+        if (++looksWhilePaused < 50) return false;
+        QTest::keyClick(&w, Qt::Key_Space);
+        sinceResumed.start();
+        return true;
+      },
+  });
+  const replay::PlaybackResult watched = viewer.Watch(cut);
+  // The box's answer is the replay's last call.
+  const qint64 closedAfterMs = sinceResumed.isValid() ? sinceResumed.elapsed() : -1;
+  EXPECT_TRUE(steps.Done());
+  EXPECT_GE(closedAfterMs, 0);
+  EXPECT_LT(closedAfterMs, 1500);
+  EXPECT_EQ(watched.status, replay::PlaybackResult::Status::Played);
+  EXPECT_EQ(watched.outcome, cut.claim);
+}
+
+class ReplayCommandsTest : public ReplayViewerTest {
+ protected:
+  void SetUp() override {
+    // A screen that takes the larger zooms.
+    game_ = &harness_.Open(
+        [](ShellOptions& options) { options.freeArea = [] { return QRect(0, 0, 1920, 1080); }; });
+    game_->Window().activateWindow();
+    (void)QTest::qWaitForWindowActive(&game_->Window());
+  }
+};
+
+TEST_F(ReplayCommandsTest, AClickOnTheMenuBarOpensTheMenuAndTheZoomKeysWorkWhileTheReplayPlaysOn) {
+  const std::string path = Keep(CutByLevel());
+  bool menuOpened = false, zoomed = false, stillWatching = false;
+  Watch(path, 100, [&] {
+    MainWindow& w = game_->Window();
+    QMenuBar& bar = *w.menuBar();
+    QMenu& gameMenu = *w.findChild<QMenu*>(QStringLiteral("gameMenu"));
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(gameMenu.menuAction()).center());
+    menuOpened = testing::ProcessUntil([&] { return gameMenu.isVisible(); }, 2000) &&
+                 game_->Viewer().Watching();
+    // A key while the menu is open is the menu's: Esc closes it, the replay
+    // plays on.
+    QTest::keyClick(&gameMenu, Qt::Key_Escape);
+    testing::ProcessUntil([&] { return !gameMenu.isVisible(); }, 2000);
+    QTest::keyClick(&w, Qt::Key_Plus, Qt::ControlModifier);
+    zoomed = game_->Zoom() == 2;
+    QTest::keyClick(&w, Qt::Key_Minus, Qt::ControlModifier);
+    zoomed = zoomed && game_->Zoom() == 1;
+    stillWatching =
+        !gameMenu.isVisible() && game_->Viewer().Watching() && !w.ReplayNotice().isHidden();
+    // Only the rink (or the panel) ends it.
+    QTest::mouseClick(&w.Rink(), Qt::LeftButton, {}, QPoint(120, 300));
+  });
+  EXPECT_TRUE(menuOpened);
+  EXPECT_TRUE(zoomed);
+  EXPECT_TRUE(stillWatching);
+  EXPECT_FALSE(game_->Viewer().Watching());
+  EXPECT_EQ(game_->Match().State().PlayState, PlayStatus::Idle);
+}
+
+TEST_F(ReplayCommandsTest, ACommandThatCannotRunBesideAReplayEndsItFirstAndTheOthersRunBesideIt) {
+  const replay::Replay cut = CutByLevel();
+  struct Case {
+    const char* what;
+    const char* action;
+    bool endsTheReplay;
+    bool opensAWindow;                    // a box or window of the live game's
+    std::function<bool(GameShell&)> ran;  // what the command did, once the watching ended
+  };
+  const Case cases[] = {
+      {"Start", "startAction", true, false,
+       [](GameShell& g) { return g.Match().State().PlayState == PlayStatus::Running; }},
+      {"Level 3", "levelAction3", true, true,
+       [](GameShell& g) { return g.Match().State().Level == 3; }},
+      {"Records", "recordsAction", true, true, [](GameShell&) { return true; }},
+      {"Exit", "exitAction", true, false, [this](GameShell&) { return harness_.Exits() == 1; }},
+      {"Open help", "helpAction", false, false,
+       [this](GameShell&) { return harness_.Opened().size() == 1; }},
+      {"About", "aboutAction", false, true, [](GameShell&) { return true; }},
+      {"2x", "zoomAction2", false, false, [](GameShell& g) { return g.Zoom() == 2; }},
+      {"Sound", "soundAction", false, false, [](GameShell& g) { return !g.Window().Sound(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_ = &harness_.Open(
+        [](ShellOptions& options) { options.freeArea = [] { return QRect(0, 0, 1920, 1080); }; });
+    const bool opensAWindow = c.opensAWindow;
+    bool watchingUnderIt = false;
+    testing::ModalScript script;
+    if (opensAWindow) {
+      // About opens over the replay; Records and the level's box once it
+      // has ended.
+      script.Then([&](QWidget& modal) {
+        watchingUnderIt = game_->Viewer().Watching();
+        testing::ModalScript::ClickOk(modal);
+      });
+    }
+    bool watchingLater = false;
+    QTimer command, later;
+    command.setSingleShot(true);
+    later.setSingleShot(true);
+    QObject::connect(&command, &QTimer::timeout, [&] {
+      ActionNamed(*game_, c.action).trigger();
+      later.start(100);
+    });
+    QObject::connect(&later, &QTimer::timeout, [&] {
+      watchingLater = game_->Viewer().Watching();
+      QTest::keyClick(&game_->Window(), Qt::Key_Escape);
+    });
+    command.start(100);
+    const replay::PlaybackResult watched = game_->Viewer().Watch(cut);
+    EXPECT_EQ(watched.status, replay::PlaybackResult::Status::Stopped);
+    EXPECT_EQ(watchingLater, !c.endsTheReplay);
+    EXPECT_TRUE(c.ran(*game_));
+    EXPECT_EQ(script.Seen().size(), opensAWindow ? 1u : 0u);
+    if (opensAWindow) {
+      EXPECT_EQ(watchingUnderIt, !c.endsTheReplay);
+    }
+    EXPECT_FALSE(game_->Viewer().Watching());
+    EXPECT_TRUE(game_->Window().ReplayNotice().isHidden());
+    game_->Match().ResetMatch();
+  }
 }
 
 }  // namespace
