@@ -16,7 +16,12 @@ level 0 until it wins (a lost or hopeless match makes way for another),
 answers the boxes, types its name into the name entry and closes the
 records window; the winning match is kept as replays/level0.replay and as
 last.replay, goes through the game's own states tick for tick when played
-back, and proves the record under the name typed."""
+back, and proves the record under the name typed.
+
+Watched in the window, a replay leaves the idle rink as it was after each way
+of stopping it; and while it plays, a click on the menu bar opens the menu
+and Ctrl+Plus zooms it, with the replay going on, until a click on the rink
+ends it."""
 
 import math
 import os
@@ -26,7 +31,8 @@ import time
 
 import screen
 import xinput
-from game import IDLE_MESSAGE_AREA, magenta_in, other_windows, start_game
+from game import (CLIENT_HEIGHT, CLIENT_WIDTH, IDLE_MESSAGE_AREA, RINK_ORIGIN, magenta_in,
+                  other_windows, start_game)
 from runner import check, log, main
 from sandbox import Sandbox
 from tracker import Tracker
@@ -335,24 +341,29 @@ def rink_picture(sandbox, window, rink):
     return [image.pixel(rink[0] + x, rink[1] + y) for y in range(0, 400, 3) for x in range(0, 240, 3)]
 
 
+def keep_a_match_cut_by_level(sandbox, game, window, rink):
+    """Plays the countdown of a match and cuts it short by Level > Level 1,
+    answering its box: the match is kept as last.replay."""
+    xinput.move(sandbox, window, rink[0] + 120, rink[1] + 330)
+    xinput.key(sandbox, window, "F2")
+    time.sleep(4.0)
+    xinput.key(sandbox, window, "alt+l")
+    sandbox.wait_for("the Level menu", lambda: other_windows(sandbox, game, window), 5)
+    sandbox.x("xdotool", "key", "Down", "Return")
+    sandbox.wait_for("the Level command's box", lambda: other_windows(sandbox, game, window), 5)
+    answer_boxes(sandbox, game, window, late_s=0.5)
+    sandbox.wait_for("the idle rink",
+                     lambda: magenta_in(sandbox, window, rink, IDLE_MESSAGE_AREA) > 100, 10)
+
+
 def watching_in_the_window_leaves_the_idle_rink_as_it_was(build_dir):
     with Sandbox("replay-watch", deadline_s=100) as sandbox:
         game, window, rink = start_game(sandbox, build_dir)
         folder = os.path.join(sandbox.root, "game")
         records = os.path.join(folder, "SKORVANE.INI")
-        xinput.move(sandbox, window, rink[0] + 120, rink[1] + 330)
-        xinput.key(sandbox, window, "F2")
-        # Within the countdown, where no goal falls: the replay lasts longer
-        # than the watching below, so each stop ends it.
-        time.sleep(4.0)
-        # Level > Level 1 cuts the match short; its box is answered.
-        xinput.key(sandbox, window, "alt+l")
-        sandbox.wait_for("the Level menu", lambda: other_windows(sandbox, game, window), 5)
-        sandbox.x("xdotool", "key", "Down", "Return")
-        sandbox.wait_for("the Level command's box", lambda: other_windows(sandbox, game, window), 5)
-        answer_boxes(sandbox, game, window, late_s=0.5)
-        sandbox.wait_for("the idle rink",
-                         lambda: magenta_in(sandbox, window, rink, IDLE_MESSAGE_AREA) > 100, 10)
+        # Cut short within the countdown, where no goal falls: the replay
+        # lasts longer than the watching below, so each stop ends it.
+        keep_a_match_cut_by_level(sandbox, game, window, rink)
         check(os.path.exists(os.path.join(folder, "replays", "last.replay")), "no last.replay kept")
         time.sleep(0.5)
         before = rink_picture(sandbox, window, rink)
@@ -377,10 +388,52 @@ def watching_in_the_window_leaves_the_idle_rink_as_it_was(build_dir):
         check(game.poll() is None, "the game ended")
 
 
+def menus_and_zoom_work_during_a_replay_and_only_the_rink_ends_it(build_dir):
+    with Sandbox("replay-menus", deadline_s=100, screen=(1400, 1100)) as sandbox:
+        game, window, rink = start_game(sandbox, build_dir)
+        keep_a_match_cut_by_level(sandbox, game, window, rink)
+        xinput.key(sandbox, window, "F3")
+        sandbox.wait_for("the REPLAY notice", lambda: notice_shown(sandbox, window, rink), 10)
+        # Paused, so that the replay outlasts the looks below; the notice stays.
+        xinput.key(sandbox, window, "space")
+
+        # A click on the menu bar opens the Game menu; the replay goes on
+        # beside it, and Esc closes the menu only.
+        menu_bar_height = rink[1] - RINK_ORIGIN[1]
+        xinput.click(sandbox, window, 20, menu_bar_height // 2)
+        sandbox.wait_for("the Game menu", lambda: other_windows(sandbox, game, window), 5)
+        check(notice_shown(sandbox, window, rink), "the click on the menu bar ended the replay")
+        log("the Game menu opened over the replay")
+        xinput.key(sandbox, window, "Escape")
+        sandbox.wait_for("the menu to close", lambda: not other_windows(sandbox, game, window), 5)
+        check(notice_shown(sandbox, window, rink), "Esc on the menu ended the replay")
+
+        # Ctrl+Plus zooms the replay to 2x, Ctrl+Minus back.
+        xinput.key(sandbox, window, "ctrl+plus")
+        sandbox.wait_for("the window at 2x",
+                         lambda: sandbox.geometry(window)[2] == 2 * CLIENT_WIDTH, 10)
+        menu = sandbox.geometry(window)[3] - 2 * CLIENT_HEIGHT
+        zoomed = (2 * RINK_ORIGIN[0], menu + 2 * RINK_ORIGIN[1])
+        sandbox.wait_for("the REPLAY notice at 2x",
+                         lambda: magenta_in(sandbox, window, zoomed, NOTICE_AREA, zoom=2) > 240, 10)
+        log("Ctrl+Plus zoomed the replay to 2x")
+        xinput.key(sandbox, window, "ctrl+minus")
+        sandbox.wait_for("the window at 1x", lambda: sandbox.geometry(window)[2] == CLIENT_WIDTH, 10)
+        sandbox.wait_for("the REPLAY notice at 1x", lambda: notice_shown(sandbox, window, rink), 10)
+
+        # Only a click on the rink ends it.
+        xinput.click(sandbox, window, rink[0] + 120, rink[1] + 300)
+        sandbox.wait_for("the notice to go", lambda: not notice_shown(sandbox, window, rink), 10)
+        check(not other_windows(sandbox, game, window), "a window stayed open after the replay")
+        check(game.poll() is None, "the game ended")
+
+
 if __name__ == "__main__":
     raise SystemExit(main({
         "played_match_replays_tick_for_tick": played_match_replays_tick_for_tick,
         "watching_in_the_window_leaves_the_idle_rink_as_it_was":
             watching_in_the_window_leaves_the_idle_rink_as_it_was,
         "record_win_replays_tick_for_tick_with_the_name": record_win_replays_tick_for_tick_with_the_name,
+        "menus_and_zoom_work_during_a_replay_and_only_the_rink_ends_it":
+            menus_and_zoom_work_during_a_replay_and_only_the_rink_ends_it,
     }))
