@@ -49,6 +49,9 @@ class PlaybackPace {
   bool Paused() const { return paused_; }
   int Speed() const { return speed_; }
   int BoxesOpen() const { return static_cast<int>(boxes_.size()); }
+  // Whether the innermost box standing goes on to its answer as soon as the
+  // replay runs, its wait skipped.
+  bool InnermostSkipped() const { return !boxes_.empty() && boxes_.back().skipped; }
 
  private:
   struct Box {

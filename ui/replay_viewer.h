@@ -61,6 +61,9 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
   void NormalSpeed();
   bool Paused() const { return pace_.Paused(); }
   int Speed() const { return pace_.Speed(); }
+  // Whether the innermost box showing goes on to its answer as soon as the
+  // replay runs.
+  bool BoxSkipped() const { return pace_.InnermostSkipped(); }
   // The boxes and windows of the recorded match open now, innermost last.
   const std::vector<QPointer<QWidget>>& Shown() const { return shown_; }
 

@@ -4,7 +4,6 @@
 // records written, not even by a replay of a record.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -496,32 +495,31 @@ TEST_F(ReplayViewerTest, RightArrowOnAStandingBoxSkipsTheRestOfItsWaitAndTheRepl
   ReplayViewer& viewer = game_->Viewer();
   MainWindow& w = game_->Window();
   // The Level command's box stood 3 s in the match. Paused with it open, it
-  // stands; → then takes the replay past its answer as soon as it goes on,
-  // well within the two seconds a box stands at most.
-  QElapsedTimer sinceResumed;
+  // stands; → marks its wait skipped, so the replay goes past its answer as
+  // soon as it goes on (how soon, in replay time, is the pace's own test).
   int looksWhilePaused = 0;
+  bool skippedWhilePaused = false;
   Steps steps({
       [&] {
         if (viewer.Shown().empty()) return false;
         QTest::keyClick(&w, Qt::Key_Space);
         EXPECT_TRUE(viewer.Paused());
+        EXPECT_FALSE(viewer.BoxSkipped());
         QTest::keyClick(&w, Qt::Key_Right);
         return true;
       },
       [&] {
         EXPECT_EQ(viewer.Shown().size(), 1u);
+        skippedWhilePaused = viewer.BoxSkipped();
         if (++looksWhilePaused < 50) return false;
         QTest::keyClick(&w, Qt::Key_Space);
-        sinceResumed.start();
         return true;
       },
   });
   const replay::PlaybackResult watched = viewer.Watch(cut);
   // The box's answer is the replay's last call.
-  const qint64 closedAfterMs = sinceResumed.isValid() ? sinceResumed.elapsed() : -1;
   EXPECT_TRUE(steps.Done());
-  EXPECT_GE(closedAfterMs, 0);
-  EXPECT_LT(closedAfterMs, 1500);
+  EXPECT_TRUE(skippedWhilePaused);
   EXPECT_EQ(watched.status, replay::PlaybackResult::Status::Played);
   EXPECT_EQ(watched.outcome, cut.claim);
 }
