@@ -308,10 +308,11 @@ void MainWindow::BuildPanel(const QImage& visibleRink) {
   replayNotice_ = &label(rink_, "replayNotice",
                          {QRect(0, 4, 241, 29), 18, true, Magenta, false, centre,
                           QT_TRANSLATE_NOOP("MainWindow", "REPLAY")});
+  // The Japanese hint is wider than the rink on two lines: it takes three.
   replayHint_ = &label(rink_, "replayHint",
-                       {QRect(2, 33, 237, 28), 8.25, true, Pink, false, centre,
+                       {QRect(2, 33, 237, 40), 8.25, true, Pink, false, centre,
                         QT_TRANSLATE_NOOP("MainWindow",
-                                          "クリック・F2・Esc：終了　Space・P：一時停止\n"
+                                          "クリック・F2・Esc：終了\nSpace・P：一時停止\n"
                                           "→：倍速　←：等速")});
   replayNotice_->hide();
   replayHint_->hide();

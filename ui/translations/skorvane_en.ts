@@ -133,7 +133,8 @@ The help page is %1</translation>
         <translation>REPLAY</translation>
     </message>
     <message>
-        <source>クリック・F2・Esc：終了&#x3000;Space・P：一時停止
+        <source>クリック・F2・Esc：終了
+Space・P：一時停止
 →：倍速&#x3000;←：等速</source>
         <translation>Click, F2 or Esc: stop   Space or P: pause
 →: faster   ←: normal speed</translation>
