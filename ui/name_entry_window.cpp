@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 
 #include "ui/widget_look.h"
 #include "ui/zoom.h"
@@ -38,8 +40,27 @@ NameEntryWindow::NameEntryWindow(QWidget& owner, std::function<void(const std::s
   // Enter in the name box reaches the default button: OK.
 
   ZoomDialog(*this, zoom);
+  FitThePrompt(*prompt, zoom);
   CentreOver(*this, owner);
   name_->setFocus();
+}
+
+void NameEntryWindow::FitThePrompt(QLabel& prompt, int zoom) {
+  // The prompt stands left of OK. A prompt longer than the designed room
+  // there (in some languages it is) moves OK to the right and widens the
+  // window and the name box with it.
+  const QFontMetrics metrics(prompt.font());
+  const QString& text = prompt.text();
+  const int promptEnd =
+      prompt.x() + prompt.contentsRect().left() +
+      std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+  const int okLeft = std::max(ok_->x(), promptEnd + 4 * zoom);
+  if (okLeft == ok_->x()) return;
+  const int grown = okLeft - ok_->x();
+  setFixedSize(width() + grown, height());
+  ok_->move(okLeft, ok_->y());
+  name_->resize(name_->width() + grown, name_->height());
+  prompt.resize(prompt.width() + grown, prompt.height());
 }
 
 void NameEntryWindow::OnOk() {

@@ -1,8 +1,10 @@
 #pragma once
 // NameEntryWindow: asks for the player's name after a new record. No title bar and
-// no close box: OK (or Enter) is the way out.
+// no close box: OK (or Enter) is the way out. It keeps its designed size unless
+// the prompt needs more room beside OK, and then grows to the right.
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -23,6 +25,7 @@ class NameEntryWindow final : public QDialog {
   void reject() override;  // Escape does not skip the name
 
  private:
+  void FitThePrompt(QLabel& prompt, int zoom);
   void OnOk();
 
   QLineEdit* name_;

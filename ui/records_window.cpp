@@ -1,6 +1,7 @@
 #include "ui/records_window.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <string_view>
 
 #include "ui/widget_look.h"
@@ -86,11 +87,11 @@ RecordsWindow::RecordsWindow(const Records& records, QWidget& owner, int zoom) :
   setObjectName(QStringLiteral("recordsWindow"));
   MakeFixedTitlelessDialog(*this, 307, 202);
 
-  auto* title = new QLabel(QStringLiteral("Records"), this);
-  title->setObjectName(QStringLiteral("title"));
-  title->setGeometry(0, 0, 309, 39);
-  title->setFont(ArialFont(24));
-  SetColours(*title, palette().color(QPalette::WindowText), QColor(192, 192, 192));
+  title_ = new QLabel(QStringLiteral("Records"), this);
+  title_->setObjectName(QStringLiteral("title"));
+  title_->setGeometry(0, 0, 309, 39);
+  title_->setFont(ArialFont(24));
+  SetColours(*title_, palette().color(QPalette::WindowText), QColor(192, 192, 192));
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("recordsList"));
@@ -109,11 +110,33 @@ RecordsWindow::RecordsWindow(const Records& records, QWidget& owner, int zoom) :
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
   ZoomDialog(*this, zoom);
-  // As it loads: centre over the main window, then list the six records.
-  CentreOver(*this, owner);
+  // As it loads: list the six records, size the window to show each line
+  // whole, then centre it over the main window.
   list_->clear();
   for (int n = 0; n < LevelCount; ++n) list_->addItem(RecordLine(n, records[n]));
+  FitTheLines(zoom);
+  CentreOver(*this, owner);
   close_->setFocus();
+}
+
+void RecordsWindow::FitTheLines(int zoom) {
+  // The window as designed, unless a line needs more: as wide as the widest
+  // line and as tall as the six rows (a name in another script may take a
+  // taller face). The title bar and the list run to the right edge and the
+  // list to the foot, as designed, and OK stays in the top right corner.
+  const int designWidth = 307 * zoom;
+  const int listTop = 38 * zoom;
+  const int overhang = 2 * zoom;  // the title and the list reach past the right edge
+  const int frame = 2 * list_->frameWidth();
+  int rows = 0;
+  for (int row = 0; row < list_->count(); ++row) rows += list_->sizeHintForRow(row);
+  const int width = std::max(designWidth, list_->sizeHintForColumn(0) + frame);
+  const int height = std::max(202 * zoom, listTop + rows + frame);
+  if (width == designWidth && height == 202 * zoom) return;
+  setFixedSize(width, height);
+  title_->resize(width + overhang, title_->height());
+  list_->setGeometry(0, listTop, width + overhang, height - listTop);
+  close_->move(width - close_->width(), 0);
 }
 
 }  // namespace skorvane::ui

@@ -1,8 +1,11 @@
 #pragma once
 // RecordsWindow: the six records, one line a level, with an OK button. No title
-// bar; centred over the main window.
+// bar; centred over the main window. It keeps its designed size unless a line
+// needs more, and then grows to show every line whole, up to the longest a
+// records file holds.
 
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -19,6 +22,9 @@ class RecordsWindow final : public QDialog {
   QPushButton& CloseButton() { return *close_; }
 
  private:
+  void FitTheLines(int zoom);
+
+  QLabel* title_;
   QListWidget* list_;
   QPushButton* close_;
 };

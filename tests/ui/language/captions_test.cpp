@@ -288,6 +288,18 @@ TEST_F(WindowCaptionsTest, TheWindowsTextsReadInTheLanguageAndFitTheirBoxes) {
                             .boundingRect(prompt.contentsRect(),
                                           static_cast<int>(prompt.alignment()), prompt.text());
     EXPECT_TRUE(prompt.contentsRect().contains(needs)) << "at " << zoom;
+    // OK stands right of the prompt's text, in the top right corner, and the
+    // name box spans the window below them; the Japanese prompt fits the
+    // window as designed, a longer one widens it.
+    const QRect ok = entry.OkButton().geometry();
+    EXPECT_GT(ok.left(), prompt.x() + needs.right()) << "at " << zoom;
+    EXPECT_EQ(ok.right() + 1, entry.width()) << "at " << zoom;
+    EXPECT_EQ(entry.NameField().geometry(),
+              QRect(4 * zoom, 38 * zoom, entry.width() - 6 * zoom, 47 * zoom));
+    EXPECT_EQ(entry.height(), 88 * zoom);
+    if (!EnglishExpected()) {
+      EXPECT_EQ(entry.width(), 309 * zoom);
+    }
   }
 }
 

@@ -8,9 +8,11 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
 #include <ostream>
@@ -197,6 +199,42 @@ TEST_F(RecordsDialogsTest, RecordsWindowHasItsLookAndNoTitleBar) {
   ExpectArial(list, 18, false);
   EXPECT_EQ(list.palette().color(QPalette::Text), Green);
   EXPECT_EQ(list.palette().color(QPalette::Base), QColor(0, 0, 0));
+}
+
+// A line longer than the designed window (the longest a records file keeps:
+// 49 bytes, here of the widest letter) widens the window in its own look: the
+// grey title bar and the list run to the right edge, the list to the foot,
+// OK stays in the top right corner; every row lies in the list, as wide as
+// the longest line, no scroll bar shows, and the window stands centred over the main window.
+TEST_F(RecordsDialogsTest, ALongRecordWidensTheWindowInItsOwnLook) {
+  Records records;
+  records[5] = "7-6  0:00 " + std::string(MaxRecordBytes - 10, 'W');
+  ASSERT_EQ(records[5].size(), MaxRecordBytes);
+  for (const int n : {1, 2, 3}) {
+    SCOPED_TRACE(n);
+    RecordsWindow dialog(records, window_.Window(), n);
+    QListWidget& list = dialog.List();
+    const int width = dialog.width();
+    const int needed = QFontMetrics(list.font()).horizontalAdvance(list.item(5)->text());
+    EXPECT_GT(width, needed);
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.height(), 202 * n);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("title"))->geometry(),
+              QRect(0, 0, width + 2 * n, 39 * n));
+    EXPECT_EQ(dialog.CloseButton().geometry(), QRect(width - 61 * n, 0, 61 * n, 35 * n));
+    EXPECT_EQ(list.geometry(), QRect(0, 38 * n, width + 2 * n, 164 * n));
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), CentredOver(window_.Window(), dialog));
+    dialog.show();
+    ASSERT_TRUE(testing::ProcessUntil([&] { return dialog.isVisible(); }));
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(list.verticalScrollBar()->isVisible());
+    for (int row = 0; row < list.count(); ++row) {
+      const QRect shown = list.visualItemRect(list.item(row));
+      EXPECT_TRUE(list.viewport()->rect().contains(shown)) << row;
+      EXPECT_GE(shown.width(), list.sizeHintForColumn(0)) << row;
+    }
+    dialog.close();
+  }
 }
 
 TEST_F(RecordsDialogsTest, RecordsCommandOpensTheWindowCentredOverTheMainWindowWhereverItIs) {
