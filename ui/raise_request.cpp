@@ -43,7 +43,7 @@ std::string SocketAddress(int folder, const std::string& name, const std::string
   const std::string viaFolder = "/proc/self/fd/" + std::to_string(folder);
   struct stat info {};
   if (folder >= 0 && ::stat(viaFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    const std::string path = viaFolder + "/" + name;
+    std::string path = viaFolder + "/" + name;
     if (path.size() < Room) return path;
   }
   return fullPath.size() < Room ? fullPath : std::string();
@@ -81,7 +81,7 @@ QString RaiseListener::Listen(const std::string& socketFile, int folder) {
   folder_ = folder >= 0 ? ::openat(folder, ".", Flags) : ::open(folderPath.c_str(), Flags);
   if (folder_ < 0) return Reason(folderPath, errno);
   const auto fail = [this](const std::string& path, int error) {
-    const QString why = Reason(path, error);
+    QString why = Reason(path, error);
     ::close(folder_);
     folder_ = -1;
     return why;

@@ -97,7 +97,8 @@ def check_started_program_writes_only_the_data_folder(root, scratch, env):
     first_socket = socket_of(socket)
     check(first_socket is not None and stat.S_IMODE(first_socket[0]) == 0o600,
           f"no private socket beside the lock: {first_socket}")
-    check(not os.path.exists(os.path.join(home, ".config")), "the game made a config folder with nothing in it")
+    check(not os.path.exists(os.path.join(home, ".config/skorvane")),
+          "the game made a settings folder with nothing to put in it")
 
     records = b"[RECORDS]\nLEVEL0=7-2  1:00 Ann\n[VIEW]\nZOOM=2\nSOUND=0\n"
     with open(data + "/SKORVANE.INI", "wb") as f:

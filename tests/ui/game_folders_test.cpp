@@ -205,6 +205,21 @@ TEST(RecordsFolder, ADataFolderInAnotherUsersIsNeitherMadeNorKept) {
   EXPECT_FALSE(ForeignDataFolder(own).empty());
   const RecordsPlace program{.folder = theirs, .inDataFolder = false};
   EXPECT_EQ(ForeignDataFolder(program), "");
+
+  // The same for a settings file of their own under another user's folder
+  // (XDG_CONFIG_HOME naming it), whatever the records' folder.
+  const std::string mine = QFile::encodeName(root.path()).toStdString() + "/mine";
+  const RecordsPlace settingsInTheirs{.folder = mine + "/skorvane",
+                                      .inDataFolder = true,
+                                      .settingsFile = theirs + "/.config/skorvane/skorvane.conf"};
+  EXPECT_EQ(ForeignDataFolder(settingsInTheirs), "");
+  EXPECT_NE(ForeignSettingsFolder(settingsInTheirs).find(theirs + " belongs to another user"),
+            std::string::npos)
+      << ForeignSettingsFolder(settingsInTheirs);
+  const RecordsPlace settingsInMine{.folder = mine + "/skorvane",
+                                    .inDataFolder = true,
+                                    .settingsFile = mine + "/.config/skorvane/skorvane.conf"};
+  EXPECT_EQ(ForeignSettingsFolder(settingsInMine), "");
 }
 
 // access(2) as the user nobody, in a child, since root may write anywhere.

@@ -213,7 +213,7 @@ void PrintTo(const BadPeer& c, std::ostream* os) { *os << c.what; }
 
 const BadPeer BadPeers[] = {
     {"nothing at all", {}},
-    {"garbage", {std::string("\x00\xff\x13garbage\n", 12)}},
+    {"garbage", {std::string("\x00\xff\x13garbage\n", 11)}},
     {"another command", {"skorvane: quit\n"}},
     {"the request without its line end", {"skorvane: bring your window forward"}},
     {"the request in another case", {"SKORVANE: BRING YOUR WINDOW FORWARD\n"}},
