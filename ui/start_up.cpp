@@ -164,6 +164,9 @@ int RunGame(const StartUpOptions& start) {
     guard = std::make_unique<RecordsGuard>(*instance, place);
     guard->OnRelocked(listen);
     options.recordsCheck = [&guard] { return guard->Check(); };
+    // As soon as the lock is held: a second copy that connects meanwhile is
+    // answered once the event loop runs, with the windows there.
+    listen();
   }
   options.seed = start.seed;
   options.scale = start.scale;
@@ -217,7 +220,6 @@ int RunGame(const StartUpOptions& start) {
       modal->activateWindow();
     }
   };
-  if (instance != nullptr && notKept.isEmpty()) listen();
   return QApplication::exec();
 }
 
