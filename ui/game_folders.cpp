@@ -72,14 +72,21 @@ RecordsPlace ChooseRecordsPlace(const RecordsPlaceInputs& inputs) {
     place.folder = QFile::encodeName(inputs.programFolder).toStdString();
     return place;
   }
+  const std::string& home = Usable(inputs.home) ? inputs.home : inputs.passwordHome;
   std::string dataHome = inputs.xdgDataHome;
+  std::string configHome = inputs.xdgConfigHome;
   if (!Usable(dataHome)) {
-    const std::string& home = Usable(inputs.home) ? inputs.home : inputs.passwordHome;
     if (!Usable(home)) return place;  // nowhere
     dataHome = CleanJoin(home, ".local/share");
   }
+  if (!Usable(configHome) && Usable(home)) configHome = CleanJoin(home, ".config");
   place.folder = CleanJoin(dataHome, "skorvane");
   place.inDataFolder = true;
+  // With no config folder at all (a data folder named, no home), the settings stay with the
+  // records.
+  if (Usable(configHome)) {
+    place.settingsFile = CleanJoin(configHome, std::string("skorvane/") + SettingsFileName);
+  }
   return place;
 }
 
@@ -91,6 +98,7 @@ RecordsPlace ChooseRecordsPlace(const QString& programFolder) {
   return ChooseRecordsPlace(RecordsPlaceInputs{
       .programFolder = programFolder,
       .xdgDataHome = Environment("XDG_DATA_HOME"),
+      .xdgConfigHome = Environment("XDG_CONFIG_HOME"),
       .home = Environment("HOME"),
       .passwordHome = PasswordHome(),
       .writable = FolderIsWritable,
@@ -111,6 +119,11 @@ bool PrepareRecordsFolder(const RecordsPlace& place) {
 
 std::string ForeignDataFolder(const RecordsPlace& place) {
   return place.inDataFolder ? ForeignFolderReason(place.folder) : std::string();
+}
+
+std::string ForeignSettingsFolder(const RecordsPlace& place) {
+  if (place.settingsFile.empty()) return {};
+  return ForeignFolderReason(place.settingsFile.substr(0, place.settingsFile.rfind('/')));
 }
 
 std::string RecordsFilePath(const RecordsPlace& place) {

@@ -15,6 +15,12 @@
 // choice is made once, at start-up, and holds for the run; the data folder is made then, since the
 // lock that keeps a second copy off the records is taken on it. The folders are the bytes the
 // environment and the password database give, whatever their encoding.
+//
+// The settings (the zoom, the View switches): in the records file for a game that keeps its
+// records in its program folder; else in a file of their own where desktop programs keep theirs,
+// $XDG_CONFIG_HOME/skorvane/skorvane.conf, or $HOME/.config/skorvane/skorvane.conf when
+// XDG_CONFIG_HOME is unset, empty or not an absolute path (the same home as the records'; with
+// no home at all, in the records file).
 
 #include <QString>
 #include <functional>
@@ -27,9 +33,14 @@ inline constexpr const char* DataFolderBesideProgram = "../share/games/skorvane"
 // The folder of the sounds and the help page for a program in `programFolder`.
 QString GameDataFolder(const QString& programFolder);
 
+inline constexpr const char* SettingsFileName = "skorvane.conf";
+
 struct RecordsPlace {
   std::string folder;         // where SKORVANE.INI lives, as bytes; empty when there is nowhere
   bool inDataFolder = false;  // the player's data folder
+  // The settings file of their own, for records in the data folder; empty when the settings
+  // live in the records file.
+  std::string settingsFile = {};
   bool Nowhere() const { return folder.empty(); }
   // The folder for a message.
   QString Shown() const;
@@ -37,8 +48,9 @@ struct RecordsPlace {
 
 struct RecordsPlaceInputs {
   QString programFolder;
-  std::string xdgDataHome;   // the bytes of XDG_DATA_HOME, empty when unset
-  std::string home;          // the bytes of HOME, empty when unset
+  std::string xdgDataHome;         // the bytes of XDG_DATA_HOME, empty when unset
+  std::string xdgConfigHome = {};  // the bytes of XDG_CONFIG_HOME, empty when unset
+  std::string home;                // the bytes of HOME, empty when unset
   std::string passwordHome;  // this user's home folder in the password database, empty when none
   // Whether this user may write into a folder; access(folder, W_OK) in the game.
   std::function<bool(const QString&)> writable;
@@ -62,6 +74,11 @@ bool PrepareRecordsFolder(const RecordsPlace& place);
 // user's folder or link, as when root runs with another user's HOME): the
 // path and why. Empty when they may, and always for the program's folder.
 std::string ForeignDataFolder(const RecordsPlace& place);
+
+// Why the settings may not be kept in the settings file of the place chosen: its folder is not
+// this user's own (as ForeignDataFolder). Empty when they may, and always where the settings
+// live in the records file.
+std::string ForeignSettingsFolder(const RecordsPlace& place);
 
 // The full path of the records file in the place chosen.
 std::string RecordsFilePath(const RecordsPlace& place);

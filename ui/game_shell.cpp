@@ -42,6 +42,19 @@ RecordsFolder MakingOf(const ShellOptions& options) {
   return options.makeRecordsFolder ? RecordsFolder::MadeOnFirstSave : RecordsFolder::Existing;
 }
 
+SettingsFile SettingsOf(const ShellOptions& options, FileAccess& files) {
+  if (options.settingsFile.empty()) {
+    return SettingsFile(RecordsFolderOf(options), files, MakingOf(options));
+  }
+  const std::string records = AppFilePath(RecordsFolderOf(options), RecordsFileName);
+  return SettingsFile::OfTheirOwn(
+      options.settingsFile, files,
+      FormerSettings{.path = RecordsFolderOf(options).empty() ? std::string() : records,
+                     .section = std::string(ViewSection),
+                     .keys = {std::string(ZoomKey), std::string(PauseWhenInactiveKey),
+                              std::string(SoundKey)}});
+}
+
 }  // namespace
 
 GameShell::GameShell(ShellOptions options)
@@ -49,8 +62,9 @@ GameShell::GameShell(ShellOptions options)
       unwritableFiles_(options_.recordsFolder.empty() && !options_.keepRecords ? nullptr
                                                                                : &posixFiles_),
       files_(options_.keepRecords ? static_cast<FileAccess&>(posixFiles_) : unwritableFiles_),
+      readOnlySettings_(&posixFiles_),
       book_(RecordsFolderOf(options_), files_, MakingOf(options_)),
-      settings_(RecordsFolderOf(options_), files_, MakingOf(options_)),
+      settings_(SettingsOf(options_, options_.keepSettings ? files_ : readOnlySettings_)),
       renderer_((InitUiResources(), LoadSpriteSheet())),
       screen_(renderer_),
       random_(options_.seed ? ClockRandom(*options_.seed) : ClockRandom()),
@@ -84,6 +98,18 @@ GameShell::GameShell(ShellOptions options)
   // while the match is idle or paused; the side panel always shows it.
   simulationTimer_->SetSwitched([this](bool on) { window_->Rink().SetPointerHidden(on); });
   posixFiles_.SetSaveCheck([this] { return MayKeepRecords(); });
+  if (!options_.settingsFile.empty()) {
+    if (files_.KeepsFiles() && options_.keepSettings) files_.RemoveStrayTemps(settings_.Path());
+    // A settings file that cannot be read is left as it is, and never written over.
+    if (const std::string why = settings_.WhyUnreadable(); !why.empty()) {
+      std::fprintf(stderr,
+                   "skorvane: the settings in %s cannot be read (%s): the game starts with the "
+                   "usual zoom and View switches and leaves the file as it is\n",
+                   Printable(settings_.Path()).c_str(), Printable(why).c_str());
+    }
+    // The first run with a settings file of their own takes over the records file's.
+    settings_.TakeOver();
+  }
   storedZoom_ = ZoomFromSetting(settings_.Get(ViewSection, ZoomKey));
   // A kept zoom too large for this screen opens at the largest that fits, and
   // stays kept for a larger one; so does a zoom asked for on the command line,

@@ -46,6 +46,13 @@ struct ShellOptions {
   QString programFolder;
   std::string recordsFolder;  // where SKORVANE.INI lives (bytes); the program's folder when empty
   bool makeRecordsFolder = false;  // the first save makes recordsFolder when it is missing
+  // The settings file of their own (see SettingsFile::OfTheirOwn): the zoom and the View
+  // switches, taken over from the records file's [VIEW] while it does not exist. Empty: the
+  // settings live in the records file.
+  std::string settingsFile;
+  // False when the settings may be read but not written (their folder is not this user's own);
+  // the records are kept as keepRecords says.
+  bool keepSettings = true;
   // False for a run that keeps no records: they are read from recordsFolder
   // (from nowhere when it is empty) and never written, the zoom neither.
   bool keepRecords = true;
@@ -164,6 +171,7 @@ class GameShell final : private Shell {
   PosixFileAccess posixFiles_;
   UnwritableFiles unwritableFiles_;
   FileAccess& files_;  // what the records and the settings are kept with
+  UnwritableFiles readOnlySettings_;
   StoredRecordBook book_;
   SettingsFile settings_;
   int storedZoom_ = 1;  // what the settings file says

@@ -24,6 +24,7 @@ QString RecordsGuard::Check() {
   } else {
     switch (instance_.Renew()) {
       case SingleInstance::Outcome::Held:
+        if (relocked_) relocked_();
         return {};
       case SingleInstance::Outcome::HeldByAnother:
         reason = QCoreApplication::translate("StartUp", "ほかのコピーが使っています");

@@ -8,6 +8,7 @@
 // locked, it is not this user's -- saving stops for the rest of the run.
 
 #include <QString>
+#include <functional>
 
 #include "ui/game_folders.h"
 #include "ui/single_instance.h"
@@ -28,10 +29,14 @@ class RecordsGuard {
   // the same at every call from then on.
   QString Check();
 
+  // Called after the lock was taken again on the folder now there.
+  void OnRelocked(std::function<void()> relocked) { relocked_ = std::move(relocked); }
+
  private:
   SingleInstance& instance_;
   RecordsPlace place_;
   QString stopped_;
+  std::function<void()> relocked_;
 };
 
 }  // namespace skorvane::ui

@@ -53,6 +53,11 @@ std::string SingleInstance::LockFileOf(const std::string& recordsFile) {
   return (resolved.empty() ? recordsFile : resolved) + ".lock";
 }
 
+std::string SingleInstance::SocketFile(const std::string& recordsFile) {
+  const std::string resolved = ResolvedWritePath(recordsFile);
+  return (resolved.empty() ? recordsFile : resolved) + ".socket";
+}
+
 QString SingleInstance::LockedFolder(const QString& recordsFile) {
   return Decoded(FolderOf(LockFileOf(QFile::encodeName(recordsFile).toStdString())));
 }

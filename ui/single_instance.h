@@ -12,6 +12,9 @@
 // matter where the folder lock decides, as on every local file system; only
 // where neither lock can be taken is there no lock at all.
 //
+// Beside the lock file lies the socket by which a second copy asks this one to
+// bring its window forward (SocketFile; see raise_request.h).
+//
 // A folder deleted, or renamed and made again, while the game runs takes its
 // lock with it: StillOnTheRecords tells, and Renew takes the locks again where
 // the records are now.
@@ -58,6 +61,14 @@ class SingleInstance {
   // is not followed (see ResolvedWritePath): then the records file's own.
   static QString LockedFolder(const QString& recordsFile);
   static QString LockFile(const QString& recordsFile);
+  // The socket beside the lock file: the same path with ".socket" for ".lock".
+  static std::string SocketFile(const std::string& recordsFile);
+
+  // The folder held locked, open (a descriptor owned by this object); -1 when
+  // no folder lock is held.
+  int HeldFolder() const { return folder_; }
+  // The records file's path as given.
+  const std::string& RecordsFile() const { return recordsFile_; }
 
  private:
   static std::string LockFileOf(const std::string& recordsFile);

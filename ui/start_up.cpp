@@ -18,6 +18,7 @@
 #include "ui/game_folders.h"
 #include "ui/game_shell.h"
 #include "ui/qt_message_boxes.h"
+#include "ui/raise_request.h"
 #include "ui/records_guard.h"
 #include "ui/single_instance.h"
 #include "ui/splash_window.h"
@@ -28,6 +29,29 @@ namespace skorvane::ui {
 
 QString SecondCopyMessage() {
   return QCoreApplication::translate("StartUp", "このプログラムは複数起動することは出来ません。");
+}
+
+QString SecondCopyLine(const QString& folder, bool broughtForward, const QString& why) {
+  const QString running =
+      broughtForward
+          ? QCoreApplication::translate("StartUp",
+                                        "成績のフォルダ %1 で起動しているコピーのウィンドウを"
+                                        "前に出しました。")
+                .arg(folder)
+          : QCoreApplication::translate("StartUp",
+                                        "成績のフォルダ %1 で起動しているコピーに呼びかけられません"
+                                        "でした（%2）。")
+                .arg(folder, why);
+  return SecondCopyMessage() + QLatin1Char(' ') + running;
+}
+
+QString ForeignSettingsMessage(const QString& file, const QString& reason) {
+  return QCoreApplication::translate(
+             "StartUp",
+             "設定のファイル %1 "
+             "のフォルダはこのユーザーのものではありません（%2）。設定は読みますが"
+             "保存しません。")
+      .arg(file, reason);
 }
 
 QString NoHomeMessage() {
@@ -84,9 +108,16 @@ int RunGame(const StartUpOptions& start) {
     switch (instance->Acquire()) {
       case SingleInstance::Outcome::Held:
         break;
-      case SingleInstance::Outcome::HeldByAnother:
+      case SingleInstance::Outcome::HeldByAnother: {
+        // The running copy comes forward first, with the message over it.
+        QString why;
+        const bool brought =
+            AskToBringForward(SingleInstance::SocketFile(RecordsFilePath(place)), &why);
+        std::fprintf(stderr, "skorvane: %s\n",
+                     Printable(SecondCopyLine(place.Shown(), brought, why).toStdString()).c_str());
         Tell(SecondCopyMessage());
-        return 0;
+        return 1;
+      }
       case SingleInstance::Outcome::Impossible:
         notKept = NoLockMessage(place.Shown(), instance->Failure());
         break;
@@ -101,18 +132,49 @@ int RunGame(const StartUpOptions& start) {
   options.programFolder = start.programFolder;
   options.recordsFolder = place.folder;
   options.makeRecordsFolder = place.inDataFolder;
+  options.settingsFile = place.settingsFile;
   options.keepRecords = notKept.isEmpty();
+  if (const std::string foreign = ForeignSettingsFolder(place);
+      options.keepRecords && !foreign.empty()) {
+    options.keepSettings = false;
+    std::fprintf(stderr, "skorvane: %s\n",
+                 Printable(ForeignSettingsMessage(
+                               QFile::decodeName(QByteArray::fromStdString(place.settingsFile)),
+                               QFile::decodeName(QByteArray::fromStdString(foreign)))
+                               .toStdString())
+                     .c_str());
+  }
+  // A second copy's request brings the window forward (see raise_request.h);
+  // what it does is set once the windows are there.
+  std::function<void()> bringForward;
+  RaiseListener listener([&bringForward] {
+    if (bringForward) bringForward();
+  });
+  const auto listen = [&instance, &listener] {
+    if (instance == nullptr) return;
+    const QString why = listener.Listen(SingleInstance::SocketFile(instance->RecordsFile()),
+                                        instance->HeldFolder());
+    if (!why.isEmpty()) {
+      std::fprintf(stderr, "skorvane: a second copy cannot bring this one forward: %s\n",
+                   Printable(why.toStdString()).c_str());
+    }
+  };
   std::unique_ptr<RecordsGuard> guard;
   if (options.keepRecords) {
     guard = std::make_unique<RecordsGuard>(*instance, place);
+    guard->OnRelocked(listen);
     options.recordsCheck = [&guard] { return guard->Check(); };
+    // As soon as the lock is held: a second copy that connects meanwhile is
+    // answered once the event loop runs, with the windows there.
+    listen();
   }
   options.seed = start.seed;
   options.scale = start.scale;
   options.traceHashes = start.traceHashes;
   // Exit and closing the window end the program at once, from any state and
   // with any window open: nothing is saved on the way out.
-  options.exitNow = [&instance, &start] {
+  options.exitNow = [&instance, &start, &listener] {
+    listener.Stop();
     if (instance != nullptr) instance->Release();
     if (start.beforeExit) start.beforeExit();
     std::fflush(nullptr);
@@ -142,6 +204,22 @@ int RunGame(const StartUpOptions& start) {
       game.Zoom());
   splash.show();
   game.SetUpAtLevelZero();
+  bringForward = [&main, &splash] {
+    // The splash while it shows; else the main window, out of the task bar
+    // when minimised, with whatever box or window of the game's is open over it.
+    if (!main.isVisible() && !splash.isVisible()) return;
+    QWidget* window = main.isVisible() ? static_cast<QWidget*>(&main) : &splash;
+    if (window->isMinimized()) {
+      window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window) {
+      modal->raise();
+      modal->activateWindow();
+    }
+  };
   return QApplication::exec();
 }
 

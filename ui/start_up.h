@@ -25,6 +25,12 @@ struct StartUpOptions {
 
 // The message that refuses a second running copy, in the interface's language.
 QString SecondCopyMessage();
+// The line a refused copy prints on standard error: the message, the records'
+// folder the running copy holds, and whether its window was brought forward
+// (else why not).
+QString SecondCopyLine(const QString& folder, bool broughtForward, const QString& why);
+// A settings folder that is not this user's own: the settings are read but not written.
+QString ForeignSettingsMessage(const QString& file, const QString& reason);
 // The messages of a run that keeps no records: no home folder; no lock on the
 // records' folder (which, and the system's reason).
 QString NoHomeMessage();
@@ -33,7 +39,8 @@ QString NoLockMessage(const QString& folder, const QString& reason);
 QString ForeignFolderMessage(const QString& folder, const QString& reason);
 
 // Needs a QApplication. Returns the exit status only when a second copy was
-// refused; otherwise the process ends from inside.
+// refused (1, once it has asked the running copy to bring its window forward);
+// otherwise the process ends from inside.
 int RunGame(const StartUpOptions& options);
 
 }  // namespace skorvane::ui

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""One copy at a time, and leaving: a second copy shows its message and ends
-after OK while the first plays on, also when it was started with another
-runtime folder or a leftover lock file lies beside the records; Exit from the Game menu and a close request to the main
-window end the program at once."""
+"""One copy at a time, and leaving: a second copy brings the first one's window
+forward, shows its message, says so on standard error and ends after OK with
+status 1 while the first plays on, also when it was started with another
+runtime folder or a leftover lock file lies beside the records; under a window
+manager the first copy's window, minimised behind another program's, comes
+back and is the active one. Exit from the Game menu and a close request to the
+main window end the program at once."""
 
 import os
 import shutil
@@ -17,11 +20,23 @@ from sandbox import Sandbox
 MESSAGE_BOX_TITLE = "Skorvane!"
 
 
-def check_second_copy_refused(sandbox, program, first, window, rink, env=None):
+SECOND_COPY_LINE = "skorvane: このプログラムは複数起動することは出来ません。"
+
+
+def second_copy_said(sandbox, log_name):
+    """What a second copy wrote on standard error, its lines."""
+    with open(os.path.join(sandbox.root, f"{log_name}.log"), "rb") as out:
+        return out.read().decode(errors="replace").splitlines()
+
+
+def check_second_copy_refused(sandbox, program, first, window, rink, env=None,
+                              brought_forward=True):
     """Starts a second copy of `program` (with `env`, else the sandbox's) while
     `first` shows `window`: the second shows the message, opens no main window
-    and ends after OK; the first plays on."""
-    second = sandbox.spawn([program], env=env, log_name="second")
+    and ends after OK with status 1 and one line on standard error, saying
+    whether it brought the first forward; the first plays on."""
+    log_name = f"second-{len(sandbox.processes)}"
+    second = sandbox.spawn([program], env=env, log_name=log_name)
     box = sandbox.wait_window("the second copy's message", 15, pid=second.pid)
     name = sandbox.window_name(box)
     log(f"second copy shows {name!r}, {sandbox.geometry(box)[2:]}")
@@ -32,7 +47,14 @@ def check_second_copy_refused(sandbox, program, first, window, rink, env=None):
     check(window in sandbox.visible_windows(first.pid), "the first copy's window went away")
     xinput.key(sandbox, box, "Return")
     sandbox.wait_for("the second copy to end", lambda: second.poll() is not None, 5)
-    check(second.returncode == 0, f"the second copy ended with status {second.returncode}")
+    check(second.returncode == 1, f"the second copy ended with status {second.returncode}")
+    said = second_copy_said(sandbox, log_name)
+    log(f"second copy said {said!r}")
+    refusals = [line for line in said if line.startswith(SECOND_COPY_LINE)]
+    check(len(refusals) == 1, f"the second copy's refusal on standard error: {said!r}")
+    check(("前に出しました" in refusals[0]) == brought_forward,
+          f"the second copy says it brought the first forward: {refusals[0]!r}"
+          if not brought_forward else f"the first copy was not brought forward: {refusals[0]!r}")
     # The first copy still plays: F2 starts its countdown.
     check(first.poll() is None, "the first copy ended with the second")
     xinput.key(sandbox, window, "F2")
@@ -77,6 +99,60 @@ def leftover_lock_file_never_blocks_a_start(build_dir):
         check_second_copy_refused(sandbox, program, first, window, rink, env=env)
 
 
+def active_window(sandbox):
+    text = sandbox.x("xprop", "-root", "_NET_ACTIVE_WINDOW")
+    return int(text.rsplit(" ", 1)[1], 16) if "# 0x" in text else 0
+
+
+def window_state(sandbox, window):
+    return sandbox.x("xprop", "-id", str(window), "WM_STATE")
+
+
+def second_copy_brings_the_first_forward(build_dir):
+    # The player minimised the game and went on in another program; starting
+    # the game again brings the running one back, in front and active.
+    with Sandbox("bring-forward") as sandbox:
+        sandbox.start_window_manager()
+        program = program_folder(sandbox, build_dir)
+        first, window, rink = start_game(sandbox, build_dir, program=program)
+        sandbox.wait_for("the game's window to be active", lambda: active_window(sandbox) == window, 10)
+        sandbox.x("xdotool", "windowminimize", "--sync", str(window))
+        sandbox.wait_for("the game's window to be minimised",
+                         lambda: "Iconic" in window_state(sandbox, window), 10)
+        sandbox.spawn(["xmessage", "-title", "Another program", "another program"],
+                      log_name="other")
+        note = sandbox.wait_window("another program's window", 10, name="Another program")
+        sandbox.x("xdotool", "windowactivate", "--sync", str(note))
+        sandbox.wait_for("the other program to be active", lambda: active_window(sandbox) == note, 10)
+        check(window not in sandbox.visible_windows(first.pid), "the minimised window is on screen")
+
+        log_name = "second"
+        second = sandbox.spawn([program], log_name=log_name)
+        # The first copy's window is back on screen while the message shows.
+        sandbox.wait_for("the first copy's window to come back",
+                         lambda: window in sandbox.visible_windows(first.pid), 15)
+        check("Normal" in window_state(sandbox, window), "the first copy's window is still minimised")
+        box = sandbox.wait_window("the second copy's message", 15, pid=second.pid)
+        check(sandbox.window_name(box) == MESSAGE_BOX_TITLE, "the second copy's box has another title")
+        xinput.key(sandbox, box, "Return")
+        sandbox.wait_for("the second copy to end", lambda: second.poll() is not None, 5)
+        check(second.returncode == 1, f"the second copy ended with status {second.returncode}")
+        said = [line for line in second_copy_said(sandbox, log_name) if line.startswith("skorvane:")]
+        log(f"second copy said {said!r}")
+        check(len(said) == 1 and said[0].startswith(SECOND_COPY_LINE) and "前に出しました" in said[0],
+              f"the second copy's line: {said!r}")
+        # In front of the other program and the active window.
+        sandbox.wait_for("the first copy's window to be the active one",
+                         lambda: active_window(sandbox) == window, 10)
+        stacking = sandbox.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+        order = [int(w, 16) for w in stacking.split("#", 1)[1].replace(",", " ").split()]
+        frames = [w for w in order if w in (window, note)]
+        check(frames[-1:] == [window], f"the first copy's window is not above the other: {stacking}")
+        check(first.poll() is None, "the first copy ended")
+        xinput.key(sandbox, window, "F2")
+        sandbox.wait_for("the first copy's countdown", lambda: countdown_digit_shown(sandbox, window, rink), 10)
+
+
 def bind_read_only(folder):
     subprocess.run(["mount", "--bind", folder, folder], check=True)
     subprocess.run(["mount", "-o", "remount,bind,ro", folder], check=True)
@@ -104,7 +180,10 @@ def copies_on_read_only_folders_still_see_each_other(build_dir):
             other = os.path.join(sandbox.root, "runtime-other")
             os.makedirs(other, mode=0o700)
             env = dict(env, XDG_RUNTIME_DIR=other)
-            check_second_copy_refused(sandbox, program, first, window, rink, env=env)
+            # No socket can be made there either: the second copy cannot reach
+            # the first, and says so.
+            check_second_copy_refused(sandbox, program, first, window, rink, env=env,
+                                      brought_forward=False)
         finally:
             for process in sandbox.processes:
                 Sandbox.stop(process)
@@ -153,6 +232,7 @@ CASES = {
     "second_copy_with_another_runtime_folder_is_refused": second_copy_with_another_runtime_folder_refused,
     "leftover_lock_file_never_blocks_a_start": leftover_lock_file_never_blocks_a_start,
     "copies_on_read_only_folders_still_see_each_other": copies_on_read_only_folders_still_see_each_other,
+    "second_copy_brings_the_first_copys_window_forward": second_copy_brings_the_first_forward,
     "exit_from_game_menu_ends_program_at_once": exit_from_game_menu_ends_at_once,
     "close_request_to_main_window_ends_program_at_once": close_request_ends_at_once,
 }

@@ -19,6 +19,7 @@ import gzip
 import os
 import shutil
 import struct
+import stat
 import subprocess
 import sys
 import time
@@ -51,28 +52,69 @@ def fields_of(lines):
     return fields
 
 
-def check_started_program_writes_only_the_data_folder(root, scratch, env):
-    """The packaged game, started (as root in CI) on Qt's offscreen platform,
-    writes nothing into its own folders: its lock and records go to the data
-    folder, which it makes."""
-    home = os.path.join(scratch, "home")
-    os.makedirs(home)
-    env = dict(env, HOME=home, QT_QPA_PLATFORM="offscreen")
-    env.pop("XDG_DATA_HOME", None)
+def start_packaged_game_until(root, env, ready):
+    """Starts the packaged game, waits until `ready()` holds, kills it (as a
+    crash would end it); whether it was still running then."""
     game = subprocess.Popen([os.path.join(root, "usr/games/skorvane"), "--seed", "1"], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    data = os.path.join(home, ".local/share/skorvane")
     deadline = time.monotonic() + 20
-    while time.monotonic() < deadline and not os.path.exists(data + "/SKORVANE.INI.lock"):
+    while time.monotonic() < deadline and not ready():
         time.sleep(0.05)
     running = game.poll() is None
     game.kill()
     game.wait()
-    check(running, "the packaged game ended by itself")
+    return running
+
+
+def socket_of(path):
+    """(mode, inode) of the socket at `path`, or None while there is none."""
+    try:
+        info = os.lstat(path)
+    except FileNotFoundError:
+        return None
+    return (info.st_mode, info.st_ino) if stat.S_ISSOCK(info.st_mode) else None
+
+
+def check_started_program_writes_only_the_data_folder(root, scratch, env):
+    """The packaged game, started (as root in CI) on Qt's offscreen platform,
+    writes nothing into its own folders: its lock, socket and records go to the
+    data folder, which it makes. With XDG_CONFIG_HOME unset its settings go to
+    ~/.config/skorvane/skorvane.conf, taken over from the records file's [VIEW]
+    the first time, which stays as it was."""
+    home = os.path.join(scratch, "home")
+    os.makedirs(home)
+    env = dict(env, HOME=home, QT_QPA_PLATFORM="offscreen")
+    env.pop("XDG_DATA_HOME", None)
+    env.pop("XDG_CONFIG_HOME", None)
+    data = os.path.join(home, ".local/share/skorvane")
+    socket = data + "/SKORVANE.INI.socket"
+    check(start_packaged_game_until(root, env, lambda: socket_of(socket)),
+          "the packaged game ended by itself")
     check(os.path.isdir(data), f"the data folder {data} was not made")
     check(os.path.exists(data + "/SKORVANE.INI.lock"), "no lock beside the records in the data folder")
     check(sorted(os.listdir(os.path.dirname(data))) == ["skorvane"],
           f"the game wrote beside its data folder: {sorted(os.listdir(os.path.dirname(data)))}")
+    first_socket = socket_of(socket)
+    check(first_socket is not None and stat.S_IMODE(first_socket[0]) == 0o600,
+          f"no private socket beside the lock: {first_socket}")
+    check(not os.path.exists(os.path.join(home, ".config/skorvane")),
+          "the game made a settings folder with nothing to put in it")
+
+    records = b"[RECORDS]\nLEVEL0=7-2  1:00 Ann\n[VIEW]\nZOOM=2\nSOUND=0\n"
+    with open(data + "/SKORVANE.INI", "wb") as f:
+        f.write(records)
+    settings = os.path.join(home, ".config/skorvane/skorvane.conf")
+    # The killed copy's socket is still there; the next start replaces it.
+    check(start_packaged_game_until(
+              root, env, lambda: os.path.exists(settings) and socket_of(socket) not in (None, first_socket)),
+          "the packaged game ended by itself")
+    check(socket_of(socket) not in (None, first_socket), "the socket a killed copy left was not replaced")
+    check(os.path.isfile(settings), f"the settings were not taken over into {settings}")
+    with open(settings, "rb") as f:
+        taken = f.read()
+    check(taken == b"[VIEW]\nZOOM=2\nSOUND=0\n", f"the settings taken over read {taken!r}")
+    with open(data + "/SKORVANE.INI", "rb") as f:
+        check(f.read() == records, "the records file changed when its settings were taken over")
     for folder in ("usr/games", "usr/share/games/skorvane"):
         stray = [n for n in os.listdir(os.path.join(root, folder)) if n.startswith("SKORVANE")]
         check(not stray, f"the game wrote {stray} into {folder}")
@@ -266,8 +308,8 @@ def main(source, scratch, appstream_id):
     check(manual.splitlines()[0] == f'.TH SKORVANE 6 "{date.isoformat()}" "Skorvane! {version}" "Games"',
           f"the man page's title line is not the changelog's version and date: {manual.splitlines()[0]}")
     files_section = manual[manual.find(".SH FILES"):manual.find(".SH EXIT STATUS")]
-    for written in ("SKORVANE.INI", "SKORVANE.INI.lock", "skorvane\\-save\\-", "skorvane\\-keep\\-",
-                    "replays/", "last.replay", "level", ".replay"):
+    for written in ("SKORVANE.INI", "SKORVANE.INI.lock", "SKORVANE.INI.socket", "skorvane\\-save\\-",
+                    "skorvane\\-keep\\-", "skorvane.conf", "replays/", "last.replay", "level", ".replay"):
         check(written in files_section, f"the man page's FILES does not name {written}")
     with open(os.path.join(root, "usr/share/applications/skorvane.desktop"), encoding="utf-8") as f:
         check("\nExec=/usr/games/skorvane\n" in f.read(), "the desktop entry does not start /usr/games/skorvane")

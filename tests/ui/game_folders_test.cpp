@@ -3,7 +3,8 @@
 // the player's data folder (XDG_DATA_HOME when it is an absolute path, else
 // .local/share in a home that is an absolute path: HOME's, else the password
 // database's), else nowhere; the sounds and the help page come from
-// ../share/games/skorvane beside the program when it is there.
+// ../share/games/skorvane beside the program when it is there; the settings of
+// a game whose records are in the data folder go to the config folder.
 
 #include "ui/game_folders.h"
 
@@ -92,6 +93,59 @@ INSTANTIATE_TEST_SUITE_P(
                   "/nowhere/h\xe9/.local/share/skorvane", true}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
+// The settings: with the records in a program folder, in the records file;
+// else in their own file in the config folder, XDG_CONFIG_HOME when it is an
+// absolute path, else .config in the same home as the records'; with no home
+// at all (a data folder named), with the records.
+struct SettingsCase {
+  const char* name;
+  bool programFolderWritable;
+  const char* xdgDataHome;
+  const char* xdgConfigHome;
+  const char* home;
+  const char* passwordHome;
+  const char* settingsFile;  // empty: in the records file
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsPlaceTest : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsPlaceTest, AnInstalledGamesSettingsGoWhereDesktopProgramsKeepTheirs) {
+  const SettingsCase& c = GetParam();
+  const RecordsPlace place = ChooseRecordsPlace(RecordsPlaceInputs{
+      .programFolder = QString::fromUtf8(Games),
+      .xdgDataHome = c.xdgDataHome,
+      .xdgConfigHome = c.xdgConfigHome,
+      .home = c.home,
+      .passwordHome = c.passwordHome,
+      .writable = [&](const QString&) { return c.programFolderWritable; },
+  });
+  EXPECT_EQ(place.settingsFile, c.settingsFile);
+  EXPECT_EQ(ForeignSettingsFolder(place), "");  // nothing there: made by this user
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SettingsPlaceTest,
+    ::testing::Values(
+        SettingsCase{"AProgramFolderGameKeepsThemWithItsRecords", true, "", "/nowhere/config", Mika,
+                     Pw, ""},
+        SettingsCase{"XdgConfigHome", false, "", "/nowhere/config", Mika, Pw,
+                     "/nowhere/config/skorvane/skorvane.conf"},
+        SettingsCase{"XdgConfigHomeUnsetIsDotConfigInTheHome", false, "", "", Mika, Pw,
+                     "/nowhere/home/mika/.config/skorvane/skorvane.conf"},
+        SettingsCase{"ARelativeXdgConfigHomeCountsAsUnset", false, "/nowhere/data", "config", Mika,
+                     Pw, "/nowhere/home/mika/.config/skorvane/skorvane.conf"},
+        SettingsCase{"NoUsableHomeTakesThePasswordDatabasesHome", false, "", "", "relhome", Pw,
+                     "/nowhere/pw/mika/.config/skorvane/skorvane.conf"},
+        SettingsCase{"XdgConfigHomeNeedsNoHome", false, "/nowhere/data", "/nowhere/c/./x/", "", "",
+                     "/nowhere/c/x/skorvane/skorvane.conf"},
+        SettingsCase{"NoHomeNorConfigFolderKeepsThemWithTheRecords", false, "/nowhere/data", "", "",
+                     "", ""}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) {
+      return std::string(info.param.name);
+    });
+
 // The data folder is made at the start, private to this user, for the lock
 // taken on it; a program folder is never made.
 TEST(RecordsFolder, TheDataFolderIsMadeAtTheStartPrivateToThisUser) {
@@ -151,6 +205,21 @@ TEST(RecordsFolder, ADataFolderInAnotherUsersIsNeitherMadeNorKept) {
   EXPECT_FALSE(ForeignDataFolder(own).empty());
   const RecordsPlace program{.folder = theirs, .inDataFolder = false};
   EXPECT_EQ(ForeignDataFolder(program), "");
+
+  // The same for a settings file of their own under another user's folder
+  // (XDG_CONFIG_HOME naming it), whatever the records' folder.
+  const std::string mine = QFile::encodeName(root.path()).toStdString() + "/mine";
+  const RecordsPlace settingsInTheirs{.folder = mine + "/skorvane",
+                                      .inDataFolder = true,
+                                      .settingsFile = theirs + "/.config/skorvane/skorvane.conf"};
+  EXPECT_EQ(ForeignDataFolder(settingsInTheirs), "");
+  EXPECT_NE(ForeignSettingsFolder(settingsInTheirs).find(theirs + " belongs to another user"),
+            std::string::npos)
+      << ForeignSettingsFolder(settingsInTheirs);
+  const RecordsPlace settingsInMine{.folder = mine + "/skorvane",
+                                    .inDataFolder = true,
+                                    .settingsFile = mine + "/.config/skorvane/skorvane.conf"};
+  EXPECT_EQ(ForeignSettingsFolder(settingsInMine), "");
 }
 
 // access(2) as the user nobody, in a child, since root may write anywhere.

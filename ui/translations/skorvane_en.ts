@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja_JP">
 <context>
+    <name>AboutWindow</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Skorvane!</translation>
+    </message>
+</context>
+<context>
     <name>HelpPage</name>
     <message>
         <source>ブラウザを起動できないため、ヘルプを開けませんでした。（xdg-open が見つからないか、失敗しました。）
@@ -228,12 +235,17 @@ The help page is %1</translation>
         <source>成績のフォルダ %1 はこのユーザーのものではありません（%2）。ほかのユーザーのファイルを書き換えないよう、今回は成績を保存しません。</source>
         <translation>The records folder %1 does not belong to this user (%2). So that no other user&apos;s file is written, records will not be saved this time.</translation>
     </message>
-</context>
-<context>
-    <name>AboutWindow</name>
     <message>
-        <source>バージョン情報</source>
-        <translation>About Skorvane!</translation>
+        <source>成績のフォルダ %1 で起動しているコピーのウィンドウを前に出しました。</source>
+        <translation>The copy running on the records in %1 was brought to the front.</translation>
+    </message>
+    <message>
+        <source>成績のフォルダ %1 で起動しているコピーに呼びかけられませんでした（%2）。</source>
+        <translation>The copy running on the records in %1 could not be reached (%2).</translation>
+    </message>
+    <message>
+        <source>設定のファイル %1 のフォルダはこのユーザーのものではありません（%2）。設定は読みますが保存しません。</source>
+        <translation>The folder of the settings file %1 does not belong to this user (%2). The settings are read but not saved.</translation>
     </message>
 </context>
 </TS>

@@ -1,8 +1,8 @@
 // The records' folder deleted, or renamed and made again, under a running
 // copy: its lock stays on the old folder, so before every save the copy checks
 // that the folder it holds is still the records' one. It takes the lock again
-// on the folder now there, or -- where a second copy holds that one, or it
-// cannot be locked -- stops saving the records, the settings and the replays
+// on the folder now there (with the socket a second copy asks it by), or -- where a second copy
+// holds that one, or it cannot be locked -- stops saving the records, the settings and the replays
 // for the rest of the run and says so, so that two copies never write over
 // each other's records. And what F3 says of a last replay that is there but
 // cannot be read.
@@ -28,6 +28,7 @@
 #include "tests/support/case_name.h"
 #include "tests/ui/shell/shell_test_support.h"
 #include "ui/game_folders.h"
+#include "ui/raise_request.h"
 #include "ui/records_guard.h"
 #include "ui/single_instance.h"
 
@@ -50,12 +51,18 @@ struct RunningCopy {
         settings(place.folder, files),
         replays(place.folder, files) {
     files.SetSaveCheck([this] { return guard.Check().isEmpty(); });
+    guard.OnRelocked([this] { Listen(); });
   }
   Outcome Start() {
     PrepareRecordsFolder(place);
     const Outcome outcome = instance.Acquire();
+    if (outcome == Outcome::Held) Listen();
     book.Load();
     return outcome;
+  }
+  // The socket a second copy asks by, beside the lock.
+  void Listen() {
+    listener.Listen(SingleInstance::SocketFile(RecordsFilePath(place)), instance.HeldFolder());
   }
   SaveResult SaveRecord(int level, const std::string& text) {
     book.SetText(level, text);
@@ -70,7 +77,13 @@ struct RunningCopy {
   StoredRecordBook book;
   SettingsFile settings;
   replay::ReplayShelf replays;
+  RaiseListener listener{[] {}};
 };
+
+bool IsSocket(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
 
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -165,6 +178,8 @@ TEST_P(FolderChangedUnderARunningCopy, NeverLetsTwoCopiesWriteOneRecordsFile) {
     EXPECT_NE(now.find("LEVEL2=7-1  1:00 First again"), std::string::npos) << now;
     EXPECT_TRUE(fs::exists(first.replays.LastPath()));
     EXPECT_TRUE(first.guard.Check().isEmpty());
+    // A second copy finds it by the socket beside the lock now there.
+    EXPECT_TRUE(IsSocket(place_.folder + "/SKORVANE.INI.socket"));
     // It holds the folder now there: a copy started next is refused.
     RunningCopy next(place_);
     EXPECT_EQ(next.Start(), Outcome::HeldByAnother);

@@ -199,6 +199,11 @@ TEST_F(SingleInstanceTest, TheLockFollowsTheRecordsFilesLink) {
             canonical + QStringLiteral("/kept/records.ini.lock"));
   EXPECT_EQ(SingleInstance::LockedFolder(folder_.filePath(QStringLiteral("b/SKORVANE.INI"))),
             canonical + QStringLiteral("/kept"));
+  // The socket a second copy asks by lies beside the lock.
+  EXPECT_EQ(
+      SingleInstance::SocketFile(
+          QFile::encodeName(folder_.filePath(QStringLiteral("b/SKORVANE.INI"))).toStdString()),
+      QFile::encodeName(canonical).toStdString() + "/kept/records.ini.socket");
   SingleInstance viaA(folder_.filePath(QStringLiteral("a/SKORVANE.INI")));
   SingleInstance viaB(folder_.filePath(QStringLiteral("b/SKORVANE.INI")));
   ASSERT_EQ(viaA.Acquire(), Outcome::Held);
