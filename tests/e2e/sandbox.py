@@ -93,7 +93,20 @@ class Sandbox:
 
     def _start_xvfb(self):
         # -displayfd: the server picks a free display itself and writes its
-        # number once it accepts clients.
+        # number once it accepts clients. Two servers starting at the same
+        # moment can still both go for one number and one of them give up
+        # ("server already running"): one that ends without a number is
+        # started again, up to three times.
+        for attempt in range(3):
+            digits = self._try_xvfb()
+            if digits is not None:
+                self.display = ":" + digits
+                log(f"Xvfb on {self.display}")
+                return
+            log(f"Xvfb ended without a display (attempt {attempt + 1}), starting it again")
+        check(False, "Xvfb did not report a display")
+
+    def _try_xvfb(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
@@ -112,9 +125,14 @@ class Sandbox:
                 digits += chunk
                 if digits.endswith(b"\n"):
                     break
-        check(digits.strip().isdigit(), "Xvfb did not report a display")
-        self.display = ":" + digits.decode().strip()
-        log(f"Xvfb on {self.display}")
+        if digits.strip().isdigit():
+            return digits.decode().strip()
+        try:
+            self.xvfb.kill()
+        except ProcessLookupError:
+            pass
+        self.xvfb.wait()
+        return None
 
     # ---- the environment of the programs ----------------------------------
 
