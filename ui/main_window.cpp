@@ -595,6 +595,7 @@ void MainWindow::PlaceNormal(QSize normal) {
   const QPoint at = normalPlace_.ClientCorner(normal, FreeArea(), ScreenSize());
   normalSize_ = normal;  // first: the window may report its new geometry at once
   comingBackTo_ = at;
+  askedAgain_ = false;
   setMinimumSize(0, 0);
   setGeometry(QRect(at, normal));
   setMinimumSize(normal);
@@ -611,8 +612,22 @@ void MainWindow::NoteNormalPlace() {
   if (Filled() || (windowState() & Qt::WindowMinimized) || size() != normalSize_) return;
   const QPoint client = geometry().topLeft();
   if (comingBackTo_) {
-    if (client != *comingBackTo_) return;
-    comingBackTo_.reset();
+    if (client == *comingBackTo_) {
+      comingBackTo_.reset();
+    } else if (!askedAgain_) {
+      // At its size but elsewhere: a window manager that was resizing it
+      // when it asked (a drag) takes the size at the drag's end and leaves
+      // the place. Once more, when this has settled.
+      askedAgain_ = true;
+      QTimer::singleShot(SizeSettleMs, this, [this] {
+        if (comingBackTo_ && !Filled() && size() == normalSize_ &&
+            geometry().topLeft() != *comingBackTo_)
+          setGeometry(QRect(*comingBackTo_, normalSize_));
+      });
+      return;
+    } else {
+      return;
+    }
   }
   normalPlace_.Seen(client,
                     windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins());

@@ -191,6 +191,7 @@ class MainWindow final : public QMainWindow {
   // Where PlaceNormal asked the window to go, until it is seen there: what
   // the window manager reports meanwhile is where it stood before.
   std::optional<QPoint> comingBackTo_;
+  bool askedAgain_ = false;  // whether it was asked once more to go there
   // Full screen made by the window itself, where no window manager does it.
   bool coveringScreen_ = false;
 };

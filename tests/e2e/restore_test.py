@@ -3,7 +3,9 @@
 main window stands where it stood, at its kept zoom's size and with its title
 bar on the screen, at every zoom the screen takes, also when the zoom was
 changed meanwhile. Without a window manager F11 covers the screen and comes
-back the same way, and the zoom keys keep the window whole on the screen."""
+back the same way, and the zoom keys keep the window whole on the screen.
+Dragged by a grip to another size, the window goes back to its size where it
+stood."""
 
 import os
 
@@ -164,6 +166,34 @@ def without_a_window_manager_f11_and_the_zoom_keys_keep_the_window_on_screen(bui
         check(game.poll() is None, "the game ended")
 
 
+def a_dragged_size_goes_back_without_moving_the_window(build_dir):
+    size = (1920, 1080)
+    with Sandbox("restore-drag", screen=size) as sandbox:
+        sandbox.start_window_manager()
+        game, window, _ = start_game(sandbox, build_dir)
+        wait_framed(sandbox, window)
+        move_to(sandbox, window, 793, 315)
+        normal = sandbox.geometry(window)[2:]
+        frame = sandbox.frame_geometry(window)
+        # Openbox's grips: the bottom corners of the frame, and its top-left
+        # corner; each dragged 40 px outwards.
+        left, top, width, height = frame
+        for grip, (x, y), (dx, dy) in (
+                ("the bottom-left grip", (left + 1, top + height - 2), (-40, 40)),
+                ("the bottom-right grip", (left + width - 2, top + height - 2), (40, 40)),
+                ("the top-left corner", (left + 1, top + 1), (-40, -40))):
+            sandbox.x("xdotool", "mousemove", str(x), str(y))
+            sandbox.x("xdotool", "mousedown", "1")
+            for step in range(1, 5):
+                sandbox.x("xdotool", "mousemove", str(x + dx * step // 4), str(y + dy * step // 4))
+            dragged = sandbox.geometry(window)
+            sandbox.x("xdotool", "mouseup", "1")
+            check(dragged[2:] != normal, f"dragging {grip} did not resize the window")
+            wait_back(sandbox, window, f"a drag of {grip}", normal, frame[:2])
+            log(f"{grip}: {dragged} while dragged, then {sandbox.geometry(window)}")
+        check(game.poll() is None, "the game ended")
+
+
 CASES = {
     "maximised_and_full_screen_come_back_where_they_stood_on_1920x1080":
         lambda build_dir: round_trips_under_openbox(
@@ -173,6 +203,8 @@ CASES = {
             build_dir, (3840, 2160), (1, 2, 3), lambda zoom: (1587 // zoom, 630 // zoom)),
     "without_a_window_manager_f11_and_the_zoom_keys_keep_the_window_on_screen":
         without_a_window_manager_f11_and_the_zoom_keys_keep_the_window_on_screen,
+    "a_dragged_size_goes_back_without_moving_the_window_under_openbox":
+        a_dragged_size_goes_back_without_moving_the_window,
 }
 
 if __name__ == "__main__":
