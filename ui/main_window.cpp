@@ -611,24 +611,21 @@ void MainWindow::PlaceNormal(QSize normal) {
 void MainWindow::NoteNormalPlace() {
   if (Filled() || (windowState() & Qt::WindowMinimized) || size() != normalSize_) return;
   const QPoint client = geometry().topLeft();
-  if (comingBackTo_) {
-    if (client == *comingBackTo_) {
-      comingBackTo_.reset();
-    } else if (!askedAgain_) {
-      // At its size but elsewhere: a window manager that was resizing it
-      // when it asked (a drag) takes the size at the drag's end and leaves
-      // the place. Once more, when this has settled.
+  if (comingBackTo_ && client != *comingBackTo_) {
+    // At its size but elsewhere: a window manager that was resizing it when
+    // it asked (a drag) takes the size at the drag's end and leaves the
+    // place. Once more, when this has settled.
+    if (!askedAgain_) {
       askedAgain_ = true;
       QTimer::singleShot(SizeSettleMs, this, [this] {
         if (comingBackTo_ && !Filled() && size() == normalSize_ &&
             geometry().topLeft() != *comingBackTo_)
           setGeometry(QRect(*comingBackTo_, normalSize_));
       });
-      return;
-    } else {
-      return;
     }
+    return;
   }
+  comingBackTo_.reset();
   normalPlace_.Seen(client,
                     windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins());
 }
