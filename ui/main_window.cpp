@@ -734,7 +734,10 @@ void MainWindow::SetZoom(int zoom) {
 }
 
 void MainWindow::FitToWindow() {
-  setMinimumSize(0, 0);
+  // A least size of its own, however small: left to the layout, the least
+  // size would grow with the zoom shown, and a window manager restoring the
+  // window would first give it that size.
+  setMinimumSize(1, 1);
   ShowAt(::skorvane::ui::LargestZoomThatFits(size(), [this](int zoom) { return SizeAt(zoom); }));
 }
 

@@ -33,6 +33,15 @@ def settings(program):
         return ""
 
 
+def least_size(sandbox, window):
+    """The least size in the window's WM_NORMAL_HINTS, or None."""
+    for line in sandbox.x("xprop", "-id", str(window), "WM_NORMAL_HINTS").splitlines():
+        if "minimum size:" in line:
+            width, _, height = line.split(":", 1)[1].split()
+            return int(width), int(height)
+    return None
+
+
 def whole_on_screen(frame, size):
     left, top, width, height = frame
     return left >= 0 and top >= 0 and left + width <= size[0] and top + height <= size[1]
@@ -89,6 +98,14 @@ def filled_and_back(sandbox, window, size, how):
         sandbox.wait_for("the window on the whole screen",
                          lambda: sandbox.geometry(window) == (0, 0) + size, 10)
     log(f"{how}d: {sandbox.geometry(window)}")
+    # The least size the window manager is told stays within the size the
+    # window comes back at: else it restores the window at that first.
+    def least_within():
+        least = least_size(sandbox, window)
+        return least is None or (least[0] <= normal[0] and least[1] <= normal[1])
+    check(stays(sandbox, least_within, 0.5),
+          f"{how}d, the window asks to be at least {least_size(sandbox, window)}, "
+          f"larger than its {normal}")
     if how == "maximise":
         xinput.request_maximised(sandbox, window, False)
     else:
