@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "ui/qt_label.h"
 #include "ui/sprite_sheet.h"
 #include "ui/widget_look.h"
+#include "ui/window_manager.h"
 #include "ui/window_placement.h"
 #include "ui/zoom.h"
 
@@ -41,6 +43,8 @@ constexpr QPoint RinkOrigin(40, 16);
 constexpr int TimeLeftIndent = 2;
 // How long a change of the window's size is given to settle.
 constexpr int SizeSettleMs = 150;
+// How long a window coming back to its place may take to be seen there.
+constexpr int ComeBackMs = 1000;
 
 // The menus grow with the rest; at 1x they take the desktop's font.
 QFont MenuFont(const char* kind, int zoom) {
@@ -239,7 +243,7 @@ void MainWindow::TakeNormalSize() {
 }
 
 bool MainWindow::Filled() const {
-  return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+  return coveringScreen_ || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -248,7 +252,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     FitToWindow();
     return;
   }
-  if (size() == normalSize_) return;
+  if (size() == normalSize_) {
+    NoteNormalPlace();
+    return;
+  }
   // Maybe dragged to another size while not maximised: back to the one size,
   // once the window manager has finished with this change. A maximise comes
   // as a new size first and as the maximised state a moment later, so the
@@ -264,12 +271,14 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
       const QRect outer = frameGeometry();
       if (outer.width() >= free.width() || outer.height() >= free.height()) return;
     }
-    resize(normalSize_);
+    // Where it stood, not where a drag of its top or left edge took it.
+    PlaceNormal(normalSize_);
   });
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
+  NoteNormalPlace();
   // Maybe onto another screen, with other sizes that fit.
   UpdateZoomChoices();
 }
@@ -471,10 +480,7 @@ void MainWindow::BuildViewMenu() {
   fullScreen_->setObjectName(QStringLiteral("fullScreenAction"));
   fullScreen_->setCheckable(true);
   fullScreen_->setShortcut(QKeySequence(Qt::Key_F11));
-  connect(fullScreen_, &QAction::triggered, this, [this](bool on) {
-    setWindowState(on ? windowState() | Qt::WindowFullScreen
-                      : windowState() & ~Qt::WindowFullScreen);
-  });
+  connect(fullScreen_, &QAction::triggered, this, [this](bool on) { SetFullScreen(on); });
 
   view->addSeparator()->setObjectName(QStringLiteral("switchSeparator"));
   pauseWhenInactive_ =
@@ -545,16 +551,85 @@ bool MainWindow::Sound() const { return sound_->isChecked(); }
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
-  fullScreen_->setChecked((windowState() & Qt::WindowFullScreen) != 0);
+  fullScreen_->setChecked(coveringScreen_ || (windowState() & Qt::WindowFullScreen) != 0);
   if (windowState() & Qt::WindowMinimized) {
     if (commands_.minimised) commands_.minimised();
   } else if (Filled()) {
     FitToWindow();
-  } else if (zoom_ != keptZoom_) {
-    // Restored: the kept zoom again.
-    ShowAt(keptZoom_);
-    TakeNormalSize();
+  } else if ((static_cast<QWindowStateChangeEvent*>(event)->oldState() &
+              (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+             zoom_ != keptZoom_) {
+    ComeBack();
   }
+}
+
+void MainWindow::SetFullScreen(bool on) {
+  // With nobody else to do it, the window covers its screen itself, and
+  // comes back from it as from any full screen. (Qt's own state would say
+  // full screen without it, and forget it at the window's next change of
+  // size.)
+  if (coveringScreen_ || (on && !Filled() && !WindowManagerShowsFullScreen())) {
+    const QScreen* shown = screen();
+    if (on && shown == nullptr) return;
+    coveringScreen_ = on;
+    fullScreen_->setChecked(on);
+    if (on) {
+      setMinimumSize(0, 0);
+      setGeometry(shown->geometry());
+    } else {
+      ComeBack();
+    }
+    return;
+  }
+  setWindowState(on ? windowState() | Qt::WindowFullScreen : windowState() & ~Qt::WindowFullScreen);
+}
+
+void MainWindow::ComeBack() {
+  ShowAt(keptZoom_);
+  if (!PlacesWindows()) {
+    TakeNormalSize();
+    return;
+  }
+  PlaceNormal(NormalSizeHint());
+}
+
+void MainWindow::PlaceNormal(QSize normal) {
+  const QPoint at = normalPlace_.ClientCorner(normal, FreeArea(), ScreenSize());
+  normalSize_ = normal;  // first: the window may report its new geometry at once
+  comingBackTo_ = at;
+  askedAgain_ = false;
+  setMinimumSize(0, 0);
+  setGeometry(QRect(at, normal));
+  setMinimumSize(normal);
+  // Placed elsewhere after all (a window manager's rules), the window stands
+  // where it is seen next.
+  QTimer::singleShot(ComeBackMs, this, [this, at] {
+    if (comingBackTo_ != at) return;
+    comingBackTo_.reset();
+    NoteNormalPlace();
+  });
+}
+
+void MainWindow::NoteNormalPlace() {
+  if (Filled() || (windowState() & Qt::WindowMinimized) || size() != normalSize_) return;
+  const QPoint client = geometry().topLeft();
+  if (comingBackTo_ && client != *comingBackTo_) {
+    // At its size but elsewhere: a window manager that was resizing it when
+    // it asked (a drag) takes the size at the drag's end and leaves the
+    // place. Once more, when this has settled.
+    if (!askedAgain_) {
+      askedAgain_ = true;
+      QTimer::singleShot(SizeSettleMs, this, [this] {
+        if (comingBackTo_ && !Filled() && size() == normalSize_ &&
+            geometry().topLeft() != *comingBackTo_)
+          setGeometry(QRect(*comingBackTo_, normalSize_));
+      });
+    }
+    return;
+  }
+  comingBackTo_.reset();
+  normalPlace_.Seen(client,
+                    windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins());
 }
 
 QLabel& MainWindow::Keep(QLabel& label, const QRect& at, double points, bool bold) {
@@ -653,15 +728,18 @@ void MainWindow::SetZoom(int zoom) {
   // The new size and place in one request: a window manager given the size
   // first may place the larger window by its own rules before the move comes.
   const QPoint inside = geometry().topLeft() - outerBefore.topLeft();
+  normalSize_ = normal;  // first: the window may report its new geometry at once
   setMinimumSize(0, 0);
   setGeometry(QRect(at + inside, normal));
-  normalSize_ = normal;
   setMinimumSize(normal);
   placedAt_ = at;
 }
 
 void MainWindow::FitToWindow() {
-  setMinimumSize(0, 0);
+  // A least size of its own, however small: left to the layout, the least
+  // size would grow with the zoom shown, and a window manager restoring the
+  // window would first give it that size.
+  setMinimumSize(1, 1);
   ShowAt(::skorvane::ui::LargestZoomThatFits(size(), [this](int zoom) { return SizeAt(zoom); }));
 }
 

@@ -17,6 +17,7 @@
 #include "match/label.h"
 #include "match/match_input.h"
 #include "sim/levels.h"
+#include "ui/normal_place.h"
 #include "ui/rink_surfaces_view.h"
 #include "ui/zoom.h"
 
@@ -146,6 +147,17 @@ class MainWindow final : public QMainWindow {
   // Gives each menu room for its captions whole at the zoom shown.
   void WidenMenus();
   bool Filled() const;
+  // F11: full screen, or back; without a window manager to do it, the window
+  // covers its screen itself.
+  void SetFullScreen(bool on);
+  // Back from maximised or full screen: the kept zoom again, at its size,
+  // where the window stood before.
+  void ComeBack();
+  // Asks for the window's normal size `normal` where it stood before (see
+  // NormalPlace), the size and the place in one request.
+  void PlaceNormal(QSize normal);
+  // Remembers where the window stands while it is at its normal size.
+  void NoteNormalPlace();
 
   MainWindowCommands commands_;
   QWidget* client_ = nullptr;
@@ -179,6 +191,13 @@ class MainWindow final : public QMainWindow {
   QAction* pauseWhenInactive_ = nullptr;
   QAction* sound_ = nullptr;
   QSize normalSize_;
+  NormalPlace normalPlace_;
+  // Where PlaceNormal asked the window to go, until it is seen there: what
+  // the window manager reports meanwhile is where it stood before.
+  std::optional<QPoint> comingBackTo_;
+  bool askedAgain_ = false;  // whether it was asked once more to go there
+  // Full screen made by the window itself, where no window manager does it.
+  bool coveringScreen_ = false;
 };
 
 }  // namespace skorvane::ui

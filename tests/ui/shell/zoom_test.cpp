@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,6 +27,7 @@
 #include "tests/ui/shell/shell_test_support.h"
 #include "ui/about_window.h"
 #include "ui/name_entry_window.h"
+#include "ui/normal_place.h"
 #include "ui/records_window.h"
 #include "ui/splash_window.h"
 #include "ui/window_placement.h"
@@ -127,6 +129,44 @@ TEST(WindowOnScreen, KeepsTheTitleBarAndMenusOnTheFreeArea) {
   for (const Case& c : cases) {
     EXPECT_EQ(KeptOnScreen(c.corner, c.outer, c.free), c.at) << c.name;
   }
+}
+
+// Back from maximised or full screen, a window's client area goes where it
+// stood, moved in only as far as its frame, title bar first, must be to stay
+// on the free area at the size it comes back at; one never seen goes to the
+// middle of the screen. The frame is the last one seen (none while not framed).
+TEST(NormalPlace, ComesBackWhereItStoodWithItsFrameOnTheFreeArea) {
+  struct Case {
+    const char* name;
+    std::optional<QPoint> seen;  // where the client area stood
+    QMargins frame;              // the frame seen around it then
+    QSize size;                  // the size it comes back at
+    QRect free;
+    QPoint at;
+  };
+  const QMargins openbox(1, 20, 1, 5);
+  const QRect hd(0, 0, 1920, 1080);
+  const Case cases[] = {
+      {"where it stood", QPoint(793, 315), openbox, {333, 465}, hd, {793, 315}},
+      {"at the top edge", QPoint(1, 20), openbox, {333, 465}, hd, {1, 20}},
+      {"larger now, moved up", QPoint(793, 315), openbox, {666, 925}, hd, {793, 150}},
+      {"larger than the screen", QPoint(793, 315), openbox, {1332, 1845}, hd, {587, 20}},
+      {"no frame", QPoint(1500, 600), QMargins(), {666, 925}, hd, {1254, 155}},
+      {"no free area known", QPoint(-400, -300), openbox, {333, 465}, QRect(), {-400, -300}},
+      {"never seen", std::nullopt, QMargins(), {333, 465}, hd, {793, 307}},
+  };
+  for (const Case& c : cases) {
+    NormalPlace place;
+    if (c.seen) place.Seen(*c.seen, c.frame);
+    EXPECT_EQ(place.ClientCorner(c.size, c.free, c.free.size()), c.at) << c.name;
+  }
+  // Seen later without a frame (full screen just left), it keeps the frame it knew.
+  NormalPlace place;
+  place.Seen({793, 315}, openbox);
+  place.Seen({10, 30}, QMargins());
+  EXPECT_EQ(place.ClientCorner({333, 465}, hd, hd.size()), QPoint(10, 30));
+  place.Seen({0, 0}, QMargins());
+  EXPECT_EQ(place.ClientCorner({333, 465}, hd, hd.size()), QPoint(1, 20));
 }
 
 TEST(ZoomGeometry, CoveringFindsEveryRinkPixelAZoomedAreaTouches) {
@@ -577,6 +617,36 @@ TEST_F(ZoomKeysTest, AZoomsRoundTripReturnsTheWindowToWhereItStood) {
   Key(Qt::Key_Minus);
   EXPECT_LE((main.frameGeometry().center() - middle).manhattanLength(), 2)
       << main.frameGeometry().center().x() << "," << main.frameGeometry().center().y();
+}
+
+// Dragged by an edge to another size, the window goes back to its one size
+// where it stood: a drag of its top or left edge, which moved its corner,
+// moves it back, at every zoom.
+TEST_F(ZoomKeysTest, ADraggedSizeGoesBackWithoutMovingTheWindow) {
+  MainWindow& main = window_.Window();
+  struct Drag {
+    const char* edge;
+    QMargins by;  // how far each edge went out
+  };
+  const Drag drags[] = {
+      {"top-left corner", QMargins(40, 40, 0, 0)},
+      {"right and bottom", QMargins(0, 0, 60, 30)},
+      {"left", QMargins(25, 0, 0, 0)},
+  };
+  for (int zoom = 1; zoom <= 2; ++zoom) {
+    if (zoom == 2) Key(Qt::Key_Plus);
+    ASSERT_EQ(main.Zoom(), zoom);
+    main.move(150, 90);
+    ASSERT_TRUE(testing::ProcessUntil([&] { return main.pos() == QPoint(150, 90); }));
+    const QRect stood = main.geometry();
+    for (const Drag& drag : drags) {
+      SCOPED_TRACE(std::string(drag.edge) + " at " + std::to_string(zoom) + "x");
+      main.setGeometry(stood.marginsAdded(drag.by));
+      EXPECT_TRUE(testing::ProcessUntil([&] { return main.geometry() == stood; }))
+          << main.geometry().x() << "," << main.geometry().y() << " " << main.geometry().width()
+          << " x " << main.geometry().height();
+    }
+  }
 }
 
 // F11 shows the game on the whole screen at the largest zoom that fits it, in
