@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QTest>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "tests/ui/shell/shell_test_support.h"
+#include "ui/box_opening.h"
 #include "ui/qt_message_boxes.h"
 
 namespace skorvane::ui {
@@ -51,6 +54,37 @@ TEST(MessageBoxesTest, EachBoxIsWideEnoughForItsWholeTitleBesideTheFrameButtons)
     EXPECT_EQ(buttons, 1);
     EXPECT_GE(width, least);
   }
+}
+
+// The player in another program: the box opens without taking the focus,
+// and the main window asks for attention. Back in the game, a box opens as
+// any window, and one readied while away and opened later does too.
+TEST(MessageBoxesTest, ABoxOpenedWhileTheGameIsNotTheActiveProgramLeavesTheFocusWhereItIs) {
+  QWidget owner;
+  owner.show();
+  const std::unique_ptr<QMessageBox> box = MakeMessageBox(owner, "You lost!", 1);
+  for (const Qt::ApplicationState state :
+       {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
+    PrepareBoxOpening(*box, owner, state);
+    EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating)) << state;
+  }
+  PrepareBoxOpening(*box, owner, Qt::ApplicationActive);
+  EXPECT_FALSE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+
+  // The game's boxes, opened while it is the active program, take the focus.
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+  QtMessageBoxes boxes(owner);
+  bool quiet = true;
+  ModalScript script;
+  script.Then([&](QWidget& modal) {
+    quiet = modal.testAttribute(Qt::WA_ShowWithoutActivating);
+    ModalScript::ClickOk(modal);
+  });
+  boxes.Show("You lost!");
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_FALSE(quiet);
 }
 
 }  // namespace
