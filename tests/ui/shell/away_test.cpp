@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -98,6 +99,12 @@ class WindowAwayTest : public ::testing::Test {
     if (phase == Phase::Paused) game_.Match().Apply(PauseKey{});
   }
 
+  // The window system's own report of a state change comes after the
+  // change: taken now, not once the test has moved on.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
   void GoAway(Away away) {
     MainWindow& w = game_.Window();
     switch (away) {
@@ -106,6 +113,7 @@ class WindowAwayTest : public ::testing::Test {
         break;
       case Away::Minimised:
         w.showMinimized();
+        Settle();
         break;
       case Away::MenuOpened: {
         QMenu* menu = w.findChild<QMenu*>(QStringLiteral("gameMenu"));
@@ -118,7 +126,10 @@ class WindowAwayTest : public ::testing::Test {
   }
   void ComeBack(Away away) {
     MainWindow& w = game_.Window();
-    if (away == Away::Minimised) w.showNormal();
+    if (away == Away::Minimised) {
+      w.showNormal();
+      Settle();
+    }
     if (away == Away::MenuOpened) {
       for (QMenu* menu : w.findChildren<QMenu*>()) menu->hide();
     }
