@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 #include <string>
 
@@ -56,35 +57,48 @@ TEST(MessageBoxesTest, EachBoxIsWideEnoughForItsWholeTitleBesideTheFrameButtons)
   }
 }
 
-// The player in another program: the box opens without taking the focus,
-// and the main window asks for attention. Back in the game, a box opens as
-// any window, and one readied while away and opened later does too.
+// The player in another program: the box opens without taking the focus (not
+// even when it is activated as a modal window is), and the main window asks
+// for attention. A press on the box, the player back at it, lets it take the
+// focus. Back in the game, a box opens as any window.
 TEST(MessageBoxesTest, ABoxOpenedWhileTheGameIsNotTheActiveProgramLeavesTheFocusWhereItIs) {
   QWidget owner;
   owner.show();
-  const std::unique_ptr<QMessageBox> box = MakeMessageBox(owner, "You lost!", 1);
+  const auto quiet = [](const QWidget& box) {
+    return box.testAttribute(Qt::WA_ShowWithoutActivating) &&
+           box.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+  };
   for (const Qt::ApplicationState state :
        {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(owner, "You lost!", 1);
     PrepareBoxOpening(*box, owner, state);
-    EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating)) << state;
+    EXPECT_TRUE(quiet(*box)) << state;
   }
-  PrepareBoxOpening(*box, owner, Qt::ApplicationActive);
-  EXPECT_FALSE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+
+  const std::unique_ptr<QMessageBox> away = MakeMessageBox(owner, "You lost!", 1);
+  PrepareBoxOpening(*away, owner, Qt::ApplicationInactive);
+  away->show();
+  ASSERT_NE(away->windowHandle(), nullptr);
+  EXPECT_TRUE(away->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+  QTest::mouseClick(away.get(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(away->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+  EXPECT_TRUE(away->isVisible()) << "the press neither hid nor closed it";
+  away->hide();
 
   // The game's boxes, opened while it is the active program, take the focus.
   owner.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
   ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
   QtMessageBoxes boxes(owner);
-  bool quiet = true;
+  bool shownQuiet = true;
   ModalScript script;
   script.Then([&](QWidget& modal) {
-    quiet = modal.testAttribute(Qt::WA_ShowWithoutActivating);
+    shownQuiet = quiet(modal) || modal.testAttribute(Qt::WA_ShowWithoutActivating);
     ModalScript::ClickOk(modal);
   });
   boxes.Show("You lost!");
   ASSERT_EQ(script.Seen().size(), 1u);
-  EXPECT_FALSE(quiet);
+  EXPECT_FALSE(shownQuiet);
 }
 
 }  // namespace
