@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "tests/ui/shell/shell_test_support.h"
 
@@ -144,7 +145,9 @@ class WindowAwayTableTest : public WindowAwayTest,
                             public ::testing::WithParamInterface<std::tuple<Phase, Away, bool>> {};
 
 TEST_P(WindowAwayTableTest, ThePlayerFindsTheMatchHeldWhereTheyLeftIt) {
-  const auto [phase, away, pauseWhenInactive] = GetParam();
+  const Phase phase = std::get<0>(GetParam());
+  const Away away = std::get<1>(GetParam());
+  const bool pauseWhenInactive = std::get<2>(GetParam());
   game_.Window().SetPauseWhenInactive(pauseWhenInactive);
 
   if (phase == Phase::BoxOpen) {
@@ -192,8 +195,7 @@ TEST_P(WindowAwayTableTest, ThePlayerFindsTheMatchHeldWhereTheyLeftIt) {
   // The left button over the rink (or P) takes it up again: a countdown goes
   // on from its digit, play with its clock.
   QTest::mouseClick(&game_.Window().Rink(), Qt::LeftButton, {}, QPoint(100, 300));
-  Seen resumed = before;
-  EXPECT_EQ(Now(), resumed);
+  EXPECT_EQ(Now(), before);
   if (phase == Phase::Countdown) {
     Countdown(1);
     EXPECT_EQ(Now().digit, QStringLiteral("1"));
