@@ -53,6 +53,7 @@ void MatchController::SetTimeLeft(std::string text) {
 }
 
 void MatchController::ResetMatch() {
+  countdownHeld_ = false;
   ports_.clockTimer.SetEnabled(false);
   ports_.countdownTimer.SetEnabled(false);
   ports_.simulationTimer.SetEnabled(false);
@@ -98,12 +99,31 @@ void MatchController::PauseMatch() {
 
 void MatchController::Resume() {
   ports_.simulationTimer.SetEnabled(true);
-  ports_.clockTimer.SetEnabled(true);
+  if (countdownHeld_) {
+    // Turned on afresh: the digit showing stands a whole second again.
+    countdownHeld_ = false;
+    ports_.countdownTimer.SetEnabled(true);
+  } else {
+    ports_.clockTimer.SetEnabled(true);
+  }
   ports_.drawing.RedrawRink(model_);
   ports_.labels[MatchLabel::IdlePrompt].SetVisible(false);
   ports_.labels[MatchLabel::PauseNotice].SetVisible(false);
   ports_.labels[MatchLabel::ResumeHint].SetVisible(false);
   state_.PlayState = PlayStatus::Running;
+}
+
+bool MatchController::CountdownHoldable() const {
+  // A countdown behind About has the simulation off already, and goes on to
+  // its serve there; a pause does not reach it.
+  return countdownPauses_ && ports_.countdownTimer.IsEnabled() &&
+         ports_.simulationTimer.IsEnabled();
+}
+
+void MatchController::HoldCountdown() {
+  ports_.countdownTimer.SetEnabled(false);
+  countdownHeld_ = true;
+  PauseMatch();
 }
 
 void MatchController::Handle(CountdownTick) {
@@ -280,12 +300,20 @@ void MatchController::EndWithWin() {
 
 void MatchController::Handle(PauseKey) {
   if (state_.PlayState == PlayStatus::Idle) return;
+  if (CountdownHoldable()) {
+    HoldCountdown();
+    return;
+  }
   Handle(ButtonPress{.over = Surface::VisibleRink,
                      .button = ports_.simulationTimer.IsEnabled() ? Button::Right : Button::Left});
 }
 
 void MatchController::Handle(PauseRequest) {
   if (state_.PlayState == PlayStatus::Idle) return;
+  if (CountdownHoldable()) {
+    HoldCountdown();
+    return;
+  }
   Handle(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
 }
 
@@ -306,6 +334,7 @@ void MatchController::Handle(StartCommand) {
 
 void MatchController::RestoreState(const MatchState& state, std::string timeLeftText) {
   state_ = state;
+  countdownHeld_ = false;
   SetTimeLeft(std::move(timeLeftText));
   WriteScore(ports_.labels[MatchLabel::PlayerScore], state_.PlayerScore);
   WriteScore(ports_.labels[MatchLabel::OpponentScore], state_.OpponentScore);

@@ -36,6 +36,11 @@ class MatchController final : public GoalHandler {
   // level and the notices of the play state). Timers are the owner's.
   void RestoreState(const MatchState& state, std::string timeLeftText);
 
+  // Whether P, Pause, Esc and leaving the game hold a countdown under way (on
+  // unless turned off). Off, they do nothing during one, as in the rules a
+  // replay recorded before them was played by.
+  void SetCountdownPauses(bool on) { countdownPauses_ = on; }
+
   // Match flow.
   void ResetMatch();
   void StartMatch();
@@ -72,17 +77,24 @@ class MatchController final : public GoalHandler {
   void Handle(TimeLeftClick);
   // The pause key (P, Pause): in a match, the right button while it runs and
   // the left while it is paused, with their steps and effects; nothing while
-  // idle, where a press would start a match.
+  // idle, where a press would start a match. During a countdown, where the
+  // buttons do nothing, it holds the countdown, and resumes a held one.
   void Handle(PauseKey);
   // Esc, and the player leaving the game for another program: the right
-  // button in a match; nothing while idle.
+  // button in a match; nothing while idle. During a countdown it holds the
+  // countdown.
   void Handle(PauseRequest);
   void Handle(const BoxAnswered&) {}
   void Handle(const NameTyped&) {}
 
   void WriteScore(Label& label, int score);
   void SetTimeLeft(std::string text);
+  // Resumes a paused match: play, or a held countdown.
   void Resume();
+  // Pauses a countdown under way: no digit, no serve, no clock until resumed.
+  void HoldCountdown();
+  // Whether a pause may hold the countdown now: one runs with the simulation.
+  bool CountdownHoldable() const;
   void ServePuck();
   void EndByTimeUp();
   void EndWithWin();
@@ -102,6 +114,13 @@ class MatchController final : public GoalHandler {
   // reaches its serve then holds it until they have closed, so the puck is
   // never served, nor the clock started, behind them.
   bool goalOpen_ = false;
+  // True while a pause holds a countdown: the countdown timer is off, its
+  // digit stands where it was, and the resume turns the countdown back on
+  // rather than the clock. Like the timers' switches it is not part of the
+  // match's saved state: every recording begins with a match reset or from
+  // idle, and both leave it false.
+  bool countdownHeld_ = false;
+  bool countdownPauses_ = true;
 };
 
 }  // namespace skorvane

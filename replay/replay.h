@@ -72,14 +72,20 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
+// The format's version this program writes and the newest it reads.
+inline constexpr int FormatVersion = 2;
+// From this version on, P, Pause, Esc and leaving the game hold a countdown
+// under way. Before it they did nothing during a countdown, and a replay
+// written then plays by those rules, so that it proves as it did.
+inline constexpr int CountdownPausesFrom = 2;
+
 struct Replay {
+  // The format's version it was written in, and so the rules it plays by.
+  int version = FormatVersion;
   StartState start;
   Outcome claim;  // what the recording says the match came to
   std::vector<Event> events;
 };
-
-// The format's version this program writes and the newest it reads.
-inline constexpr int FormatVersion = 1;
 
 // "win", "defeat", "timeup", "start", "level".
 const char* EndWord(MatchEnd end);

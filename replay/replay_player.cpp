@@ -87,6 +87,7 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
     game_.Model() = s.model;
     game_.Intent() = s.intent;
     Match().RestoreState(s.match, s.timeLeft);
+    Match().SetCountdownPauses(replay_.version >= CountdownPausesFrom);
     if (const std::optional<StartFault> fault = CheckStart(replay_)) {
       result.status = PlaybackResult::Status::Broken;
       result.problem = Describe(*fault);

@@ -360,7 +360,7 @@ std::string WriteReplayText(const Replay& replay) {
   std::string out;
   out.reserve(64 * replay.events.size() + 1024);
   out += Magic;
-  Add(out, FormatVersion);
+  Add(out, replay.version);
   out +=
       "\nseed " + std::to_string(s.random.seed) + " drawn " + std::to_string(s.random.drawn) + '\n';
   for (int level = 0; level < LevelCount; ++level) {
@@ -421,6 +421,7 @@ class Reader {
         line.Fail("a newer replay (version " + std::to_string(version) +
                   "); this game reads version " + std::to_string(FormatVersion));
       }
+      replay.version = version;
     }
     {
       const Line line = Next("the random generator's place");

@@ -1,7 +1,7 @@
 #pragma once
 // The replay file: plain text, one item a line, that a person can read.
 //
-//   skorvane-replay 1
+//   skorvane-replay 2                   the version: 1 before the pauses held a countdown
 //   seed 1234 drawn 56                  the random generator's place
 //   record 0 "NO RECORD"                the six records, levels 0..5 in order
 //   puck X Y VX VY

@@ -15,6 +15,7 @@
 
 #include "records/printable_text.h"
 #include "ui/about_window.h"
+#include "ui/box_opening.h"
 #include "ui/game_folders.h"
 #include "ui/name_entry_window.h"
 #include "ui/records_window.h"
@@ -260,7 +261,8 @@ MainWindowCommands GameShell::Commands() {
             soundSwitch_.SetOn(on);
             RememberSwitch(SoundKey, on);
           },
-      .minimised = [this] { OnApplicationState(Qt::ApplicationHidden); },
+      .minimised = [this] { PlayerAway(); },
+      .menuOpened = [this] { PlayerAway(); },
       // The replays start once the menu has closed.
       .watchLast =
           [this] {
@@ -360,12 +362,12 @@ void GameShell::OpenNameEntry() {
         book_.AddName(level, name);
       },
       window_->Zoom());
-  entry.exec();
+  OpenBox(entry, *window_);
 }
 
 void GameShell::OpenRecords() {
   RecordsWindow records(book_.All(), *window_, window_->Zoom());
-  records.exec();
+  OpenBox(records, *window_);
 }
 
 void GameShell::OpenAbout() {
@@ -394,7 +396,11 @@ void GameShell::RememberSwitch(std::string_view key, bool on) {
 }
 
 void GameShell::OnApplicationState(Qt::ApplicationState state) {
-  if (state == Qt::ApplicationActive || !window_->PauseWhenInactive()) return;
+  if (state != Qt::ApplicationActive) PlayerAway();
+}
+
+void GameShell::PlayerAway() {
+  if (!window_->PauseWhenInactive()) return;
   // A box or window of the game's own is no leaving; nor is a match behind one.
   if (QApplication::activeModalWidget() != nullptr) return;
   Inputs().Apply(PauseRequest{});

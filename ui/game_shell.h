@@ -109,6 +109,11 @@ class GameShell final : private Shell {
   // program, while no box or window of the game's own is open, pauses a
   // match in play (when View > Pause when inactive is on).
   void OnApplicationState(Qt::ApplicationState state);
+  // The player is away from the rink: in another program, with the window
+  // minimised or with one of its menus open. With View > Pause when inactive
+  // on and no box or window of the game's own open, the match pauses as for
+  // Esc (a countdown holds).
+  void PlayerAway();
 
   MainWindow& Window() { return *window_; }
   Game& GameState() { return *game_; }

@@ -198,6 +198,14 @@ MainWindow::MainWindow(const QImage& visibleRink, MainWindowCommands commands)
   BuildPanel(visibleRink);
   BuildMenus();
   BuildViewMenu();
+  // A menu open is the player away from the rink, as another program would be.
+  for (QAction* item : menuBar()->actions()) {
+    if (QMenu* menu = item->menu()) {
+      connect(menu, &QMenu::aboutToShow, this, [this] {
+        if (commands_.menuOpened) commands_.menuOpened();
+      });
+    }
+  }
   // The blue is the window's own, not the menus': they keep the desktop's colours.
   QPalette menus = QApplication::palette();
   for (QPalette::ColorRole role :

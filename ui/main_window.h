@@ -46,6 +46,7 @@ struct MainWindowCommands {
   std::function<void(bool)> pauseWhenInactiveChosen;  // View > Pause when inactive
   std::function<void(bool)> soundChosen;              // View > Sound (Ctrl+M)
   std::function<void()> minimised;                    // the window was minimised
+  std::function<void()> menuOpened;                   // a menu of the menu bar is opening
   std::function<void()> watchLast;                    // Game > Watch the last match (F3)
   std::function<void(int)> watchRecord;               // Game > Watch a record > Level n
   std::function<ReplaysOnOffer()> replaysOnOffer;     // asked as the Game menu opens

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/box_opening.h"
 #include "ui/zoom.h"
 
 namespace skorvane::ui {
@@ -101,7 +102,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget& parent, std::string_view te
 
 void QtMessageBoxes::Show(std::string_view text) {
   const std::unique_ptr<QMessageBox> box = MakeMessageBox(parent_, text, zoom_ ? zoom_() : 1);
-  box->exec();
+  OpenBox(*box, parent_);
 }
 
 }  // namespace skorvane::ui

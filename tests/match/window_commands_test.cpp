@@ -18,8 +18,9 @@ using Strings = std::vector<std::string>;
 void EnterPhase(MatchRig& rig, const std::string& phase) {
   if (phase == "Idle") return;
   rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
-  if (phase == "Countdown") {
+  if (phase == "Countdown" || phase == "Held") {
     rig.scheduler.Advance(2000);
+    if (phase == "Held") rig.match.Apply(PauseRequest{});
   } else {
     rig.scheduler.Advance(5000);
     rig.ParkPuck();
@@ -27,7 +28,7 @@ void EnterPhase(MatchRig& rig, const std::string& phase) {
     if (phase == "Paused")
       rig.match.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});
   }
-  ASSERT_EQ(rig.Phase(), phase);
+  ASSERT_EQ(rig.Phase(), phase == "Held" ? "Paused" : phase);
   rig.log.clear();
 }
 
@@ -123,10 +124,21 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"Paused", ClickTimeLeft, "Paused", {}},
         TransitionCase{"Paused", Left, "Play", {}}, TransitionCase{"Paused", Right, "Paused", {}},
         TransitionCase{"Paused", Middle, "Paused", {}},
-        // The keys take the buttons' steps in a match, and leave an idle game idle.
+        // The keys take the buttons' steps in a match, and leave an idle game idle;
+        // in a countdown, where the buttons do nothing, both hold it.
         TransitionCase{"Idle", PauseKey, "Idle", {}}, TransitionCase{"Idle", Esc, "Idle", {}},
-        TransitionCase{"Countdown", PauseKey, "Countdown", {}},
-        TransitionCase{"Countdown", Esc, "Countdown", {}},
+        TransitionCase{"Countdown", PauseKey, "Paused", {}},
+        TransitionCase{"Countdown", Esc, "Paused", {}},
+        // A held countdown: the left button and the pause key take it up again,
+        // the rest leave it held as an ordinary pause would.
+        TransitionCase{"Held", Left, "Countdown", {}},
+        TransitionCase{"Held", PauseKey, "Countdown", {}},
+        TransitionCase{"Held", Right, "Paused", {}}, TransitionCase{"Held", Middle, "Paused", {}},
+        TransitionCase{"Held", Esc, "Paused", {}}, TransitionCase{"Held", Help, "Paused", {"help"}},
+        TransitionCase{"Held", About, "Paused", {"about"}},
+        TransitionCase{"Held", Records, "Paused", {"records window"}},
+        TransitionCase{"Held", Start, "Countdown", {}},
+        TransitionCase{"Held", OtherLevel, "Idle", {LevelBox}},
         TransitionCase{"Play", PauseKey, "Paused", {}}, TransitionCase{"Play", Esc, "Paused", {}},
         TransitionCase{"Paused", PauseKey, "Play", {}},
         TransitionCase{"Paused", Esc, "Paused", {}}),

@@ -62,6 +62,23 @@ TEST_P(LoadedRecording, ProvesAsRecorded) {
 INSTANTIATE_TEST_SUITE_P(Loaded, LoadedRecording, ::testing::ValuesIn(KRecordings),
                          [](const auto& info) { return CaseName(info.param); });
 
+// These were recorded in version 1, before a pause held a countdown: the Esc
+// of loaded_pauses.replay came in the countdown after a goal and did nothing,
+// and the countdown's calls went on. Its version keeps it to those rules, it
+// is written back as it was read, and taken by today's rules it would be
+// refused at the first tick after that Esc.
+TEST(LoadedRecordingVersion, AVersionOneReplayPlaysByTheRulesItWasRecordedUnder) {
+  Replay replay = Load("loaded_pauses.replay");
+  ASSERT_EQ(replay.version, 1);
+  EXPECT_TRUE(WriteReplayText(replay).starts_with("skorvane-replay 1\n"));
+  EXPECT_EQ(Play(replay).status, PlaybackResult::Status::Played);
+
+  replay.version = CountdownPausesFrom;
+  const PlaybackResult today = Play(replay);
+  EXPECT_EQ(today.status, PlaybackResult::Status::Broken);
+  EXPECT_EQ(today.problem, "line 274: a tick while the simulation timer is off");
+}
+
 // A doctoring changes the events and says where the refusal must come: the
 // events from `first` to `last` (indices in the doctored copy).
 struct Span {

@@ -88,6 +88,37 @@ TEST(RecordAndPlay, MatchesCutShortByLevelOrStartWithCallsInsideBoxesPlayBack) {
   for (std::size_t match = 0; match < 3; ++match) ExpectSamePlay(rig, match);
 }
 
+// Countdowns held by Esc (as leaving the game sends) and by P, in the first
+// countdown and in one after a goal, taken up again by the left button and by
+// P: the replay is written in today's version and plays back tick for tick.
+TEST(RecordAndPlay, CountdownsHeldByThePausesPlayBackHeld) {
+  RecordedRig rig(5);
+  MatchRecorder& rec = rig.Recorder();
+  rec.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  rig.Scheduler().Advance(2500);
+  rec.Apply(PauseRequest{});
+  rig.Scheduler().Advance(10'000);
+  EXPECT_EQ(rig.TheGame().Match().State().CountdownStep, 2);
+  rec.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Right});  // held still
+  rec.Apply(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  const auto goals = [&rig] {
+    const MatchState& s = rig.TheGame().Match().State();
+    return s.PlayerScore + s.OpponentScore;
+  };
+  ASSERT_TRUE(rig.Scheduler().AdvanceUntil([&] { return goals() == 1; }, 120'000));
+  rig.Scheduler().Advance(1500);
+  rec.Apply(PauseKey{});
+  EXPECT_EQ(rig.TheGame().Match().State().PlayState, PlayStatus::Paused);
+  rig.Scheduler().Advance(4000);
+  rec.Apply(PauseKey{});
+  rig.Scheduler().Advance(8000);
+  rec.Apply(StartCommand{});
+  ASSERT_EQ(rig.kept.size(), 1u);
+  EXPECT_EQ(rig.kept[0].version, FormatVersion);
+  EXPECT_TRUE(WriteReplayText(rig.kept[0]).starts_with("skorvane-replay 2\n"));
+  ExpectSamePlay(rig, 0);
+}
+
 TEST(RecordAndPlay, AWinThatSetsARecordKeepsTheNameAndPlaysBackToTheSameRecord) {
   RecordedRig rig(3, "Mika Q");
   rig.Recorder().Apply(LevelCommand{0});

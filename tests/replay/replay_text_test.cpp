@@ -175,7 +175,7 @@ TEST(ReplayText, DamagedForeignNewerAndEmptyFilesAreRefusedWithTheirReason) {
   const Case cases[] = {
       {"empty", "", "the file is empty"},
       {"foreign", "[RECORDS]\nLEVEL0=NO RECORD\n", "not a Skorvane! replay"},
-      {"newer version", with(0, "skorvane-replay 2"), "line 1: a newer replay (version 2)"},
+      {"newer version", with(0, "skorvane-replay 3"), "line 1: a newer replay (version 3)"},
       {"version zero", with(0, "skorvane-replay 0"), "line 1: number out of range"},
       {"bad number", with(8, "puck 120 abc 0 0"), "line 9: bad number 'abc'"},
       {"a number with junk", with(8, "puck 120 1.5x 0 0"), "line 9: bad number '1.5x'"},

@@ -7,10 +7,14 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
+#include <memory>
 #include <string>
 
 #include "tests/ui/shell/shell_test_support.h"
+#include "ui/box_opening.h"
 #include "ui/qt_message_boxes.h"
 
 namespace skorvane::ui {
@@ -51,6 +55,50 @@ TEST(MessageBoxesTest, EachBoxIsWideEnoughForItsWholeTitleBesideTheFrameButtons)
     EXPECT_EQ(buttons, 1);
     EXPECT_GE(width, least);
   }
+}
+
+// The player in another program: the box opens without taking the focus (not
+// even when it is activated as a modal window is), and the main window asks
+// for attention. A press on the box, the player back at it, lets it take the
+// focus. Back in the game, a box opens as any window.
+TEST(MessageBoxesTest, ABoxOpenedWhileTheGameIsNotTheActiveProgramLeavesTheFocusWhereItIs) {
+  QWidget owner;
+  owner.show();
+  const auto quiet = [](const QWidget& box) {
+    return box.testAttribute(Qt::WA_ShowWithoutActivating) &&
+           box.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+  };
+  for (const Qt::ApplicationState state :
+       {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(owner, "You lost!", 1);
+    PrepareBoxOpening(*box, owner, state);
+    EXPECT_TRUE(quiet(*box)) << state;
+  }
+
+  const std::unique_ptr<QMessageBox> away = MakeMessageBox(owner, "You lost!", 1);
+  PrepareBoxOpening(*away, owner, Qt::ApplicationInactive);
+  away->show();
+  ASSERT_NE(away->windowHandle(), nullptr);
+  EXPECT_TRUE(away->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+  QTest::mouseClick(away.get(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(away->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+  EXPECT_TRUE(away->isVisible()) << "the press neither hid nor closed it";
+  away->hide();
+
+  // The game's boxes, opened while it is the active program, take the focus.
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+  QtMessageBoxes boxes(owner);
+  bool shownQuiet = true;
+  ModalScript script;
+  script.Then([&](QWidget& modal) {
+    shownQuiet = quiet(modal) || modal.testAttribute(Qt::WA_ShowWithoutActivating);
+    ModalScript::ClickOk(modal);
+  });
+  boxes.Show("You lost!");
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_FALSE(shownQuiet);
 }
 
 }  // namespace
