@@ -15,24 +15,10 @@
 #include <cstring>
 #include <memory>
 
+#include "ui/path_words.h"
+
 namespace skorvane::ui {
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-QString Decoded(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-QString Reason(const std::string& path, int error) {
-  return Decoded(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The path by which `name` in the folder open as `folder` is bound or reached:
 // through the descriptor itself where /proc gives it (the very folder, and a

@@ -10,26 +10,10 @@
 #include <cstring>
 
 #include "records/file_access.h"
+#include "ui/path_words.h"
 
 namespace skorvane::ui {
 namespace {
-
-QString Reason(const std::string& path, int error) {
-  return QFile::decodeName(QByteArray::fromStdString(path)) + QStringLiteral(": ") +
-         QString::fromLocal8Bit(std::strerror(error));
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-QString Decoded(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // Whether the open file `fd` is the one at `path` now (the path's own entry,
 // links not followed when `follow` is false).
