@@ -5,7 +5,10 @@
 // switch and due time. Taken between calls; restoring it and playing the same
 // inputs again plays the same ticks, bit for bit. Labels, boxes and the rink
 // input are shown again from the state as it is restored; drawing is left to
-// the caller (only the present is drawn).
+// the caller (only the present is drawn). A match between two players draws
+// only from the controller's own random source, which is in the snapshot; in
+// a match against the computer the opponent draws from the caller's, which
+// the caller keeps.
 
 #include <array>
 #include <cstdint>

@@ -57,7 +57,7 @@ std::string RowText(const GoldenTwoPlayer& g) {
   return buffer;
 }
 
-constexpr std::int64_t StepLimit = 20 * 60 * 40;  // 20 minutes of virtual time
+constexpr std::int64_t StepLimit = std::int64_t{20} * 60 * 40;  // 20 minutes of virtual time
 
 GoldenTwoPlayer PlayGolden(PausesMet* met = nullptr) {
   TwoPlayerRig rig;
