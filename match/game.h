@@ -18,6 +18,7 @@ class Game {
   RinkModel& Model() { return model_; }
   const RinkModel& Model() const { return model_; }
   OpponentIntent& Intent() { return intent_; }
+  const OpponentIntent& Intent() const { return intent_; }
   MatchController& Match() { return match_; }
   const MatchController& Match() const { return match_; }
 

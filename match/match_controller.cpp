@@ -5,8 +5,10 @@
 
 #include "match/match_controller.h"
 
+#include "match/friend_input.h"
 #include "match/messages.h"
 #include "records/records_store.h"
+#include "sim/friend_mallet.h"
 
 #include <string>
 #include <utility>
@@ -40,7 +42,8 @@ MatchController::MatchController(RinkModel& model, OpponentIntent& intent, Match
     : model_(model),
       intent_(intent),
       ports_(ports),
-      hooks_{ports.drawing, ports.sounds, ports.random, *this} {}
+      hooks_{ports.drawing, ports.sounds, ports.random, *this},
+      networkHooks_{ports.drawing, ports.sounds, networkRandom_, *this} {}
 
 void MatchController::WriteScore(Label& label, int score) {
   label.SetText(std::to_string(score));
@@ -58,7 +61,11 @@ void MatchController::ResetMatch() {
   ports_.countdownTimer.SetEnabled(false);
   ports_.simulationTimer.SetEnabled(false);
 
-  PlaceForMatchStart(model_, RinkWidth, RinkHeight);
+  if (twoPlayer_) {
+    PlaceNetworkStart();
+  } else {
+    PlaceForMatchStart(model_, RinkWidth, RinkHeight);
+  }
   ports_.shell.SetRinkInput(false);
   ports_.drawing.ResetRinkImage(model_);
 
@@ -157,8 +164,13 @@ void MatchController::ServePuck() {
 }
 
 void MatchController::Handle(SimulationTick) {
-  LevelOpponent opponent(state_.Level, intent_);
-  StepSimulation(model_, opponent, hooks_);
+  if (twoPlayer_) {
+    FriendMallet friendMallet(friendTarget_);
+    StepSimulation(model_, friendMallet, networkHooks_);
+  } else {
+    LevelOpponent opponent(state_.Level, intent_);
+    StepSimulation(model_, opponent, hooks_);
+  }
   if (!ports_.clockTimer.IsEnabled()) {
     ports_.drawing.DrawPuck(model_.puck.X, model_.puck.Y);
   }
@@ -281,12 +293,16 @@ void MatchController::AnnounceGoal(Goal side) {
 
 void MatchController::EndWithWin() {
   const int level = state_.Level;
-  if (ports_.watcher != nullptr) TellEnd(MatchEnd::Win, RecordToSet(level));
+  if (ports_.watcher != nullptr) {
+    TellEnd(MatchEnd::Win, twoPlayer_ ? std::nullopt : RecordToSet(level));
+  }
   ports_.messages.Show(std::string(WinMessageStart) + std::to_string(level) + "!");
 
   // Decided once the box has closed, on the score and time left as they stand
-  // then (in the game, as they stood when it opened).
-  if (std::optional<std::string> record = RecordToSet(level)) {
+  // then (in the game, as they stood when it opened). A match between two
+  // players sets none.
+  std::optional<std::string> record = twoPlayer_ ? std::nullopt : RecordToSet(level);
+  if (record) {
     RecordBook& records = ports_.records;
     records.SetText(level, std::move(*record));
     ports_.shell.OpenNameEntry();
@@ -319,6 +335,10 @@ void MatchController::Handle(PauseRequest) {
 
 void MatchController::Handle(const PointerMove& move) { TrackPointer(model_.target, move); }
 
+void MatchController::Handle(const FriendPointerMove& move) {
+  if (twoPlayer_) TrackFriendPointer(friendTarget_, move.move);
+}
+
 void MatchController::SetUpAtLevelZero() {
   ports_.shell.SetCaption(WindowTitle);
   ports_.labels[MatchLabel::LevelName].SetText("Level 0");
@@ -344,9 +364,67 @@ void MatchController::RestoreState(const MatchState& state, std::string timeLeft
   ports_.labels[MatchLabel::ResumeHint].SetVisible(state_.PlayState == PlayStatus::Paused);
 }
 
+// ---- A match between two players and its snapshot.
+
+void MatchController::PlaceNetworkStart() {
+  model_ = RinkModel{};
+  PlaceForMatchStart(model_, RinkWidth, RinkHeight);
+  const Mallet& player = model_.mallets[PlayerMallet];
+  const Mallet& friendMallet = model_.mallets[OpponentMallet];
+  model_.target = PlayerTarget{player.X, player.Y};
+  friendTarget_ = PlayerTarget{friendMallet.X, friendMallet.Y};
+  intent_ = OpponentIntent{};
+  networkRandom_ = ClockRandom(NetworkRandomSeed);
+  state_.LastScorer = Goal::ForOpponent;  // the serve goes down, toward the host
+  state_.CountdownStep = 0;
+}
+
+void MatchController::BeginTwoPlayer() {
+  twoPlayer_ = true;
+  state_.Level = 0;
+  ports_.labels[MatchLabel::LevelName].SetText("Level 0");
+  ResetMatch();
+}
+
+void MatchController::EndTwoPlayer() {
+  twoPlayer_ = false;
+  ResetMatch();
+}
+
+ControllerSnapshot MatchController::TakeSnapshot() const {
+  return ControllerSnapshot{.state = state_,
+                            .timeLeftText = timeLeftText_,
+                            .goalOpen = goalOpen_,
+                            .countdownHeld = countdownHeld_,
+                            .countdownPauses = countdownPauses_,
+                            .twoPlayer = twoPlayer_,
+                            .friendTarget = friendTarget_,
+                            .randomDrawn = networkRandom_.Drawn()};
+}
+
+void MatchController::RestoreSnapshot(const ControllerSnapshot& snapshot) {
+  goalOpen_ = snapshot.goalOpen;
+  countdownPauses_ = snapshot.countdownPauses;
+  twoPlayer_ = snapshot.twoPlayer;
+  friendTarget_ = snapshot.friendTarget;
+  if (networkRandom_.Drawn() != snapshot.randomDrawn) {
+    networkRandom_ = ClockRandom(NetworkRandomSeed, snapshot.randomDrawn);
+  }
+  RestoreState(snapshot.state, snapshot.timeLeftText);
+  countdownHeld_ = snapshot.countdownHeld;  // after RestoreState, which clears it
+  // The digit shows while a countdown runs or is held; a step shows the digit
+  // its tick wrote (3 - (step - 1)), step 0 the empty text the serve left.
+  Label& digit = ports_.labels[MatchLabel::CountdownDigit];
+  const int step = state_.CountdownStep;
+  digit.SetText(step == 0 ? std::string() : std::to_string(4 - step));
+  digit.SetVisible(ports_.countdownTimer.IsEnabled() || countdownHeld_);
+  ports_.shell.SetRinkInput(state_.PlayState != PlayStatus::Idle);
+}
+
 void MatchController::Handle(RecordsCommand) { ports_.shell.OpenRecords(); }
 
 void MatchController::Handle(LevelCommand command) {
+  if (twoPlayer_) return;  // two players have no level to choose
   const int index = command.level;
   if (index < 0 || index >= LevelCount) return;  // the menu has six items
   if (index == state_.Level) return;

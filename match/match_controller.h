@@ -10,17 +10,23 @@
 #include <string>
 #include <string_view>
 
+#include "match/controller_snapshot.h"
 #include "match/match_input.h"
 #include "match/match_ports.h"
 #include "match/match_state.h"
 #include "match/player_input.h"
 #include "opponent/opponent.h"
+#include "sim/clock_random.h"
 #include "sim/rink_model.h"
 #include "sim/tick.h"
 #include "sim/tick_hooks.h"
 #include "skorvane_version.h"
 
 namespace skorvane {
+
+// The seed of the rules' own random source in a match between two players,
+// which both sides start afresh at every match reset.
+inline constexpr std::uint64_t NetworkRandomSeed = 1;
 
 class MatchController final : public GoalHandler {
  public:
@@ -59,6 +65,26 @@ class MatchController final : public GoalHandler {
   // window's opening.
   void SetUpAtLevelZero();
 
+  // A match between two players: from here every match reset is the network
+  // start (the reset's places with both mallets at rest on their targets, the
+  // opponent's memory cleared, 0-0, the full clock, level 0, the serve toward
+  // the player's mallet, the rules' own random source fresh), the friend's
+  // pointer moves mallet 1, the opponent does not play, the level command does
+  // nothing and a win sets no record. Starts at the network start, idle.
+  void BeginTwoPlayer();
+  // Back to a match against the computer: a match reset at level 0.
+  void EndTwoPlayer();
+  bool TwoPlayer() const { return twoPlayer_; }
+  const PlayerTarget& FriendTarget() const { return friendTarget_; }
+
+  // Everything the controller holds beyond the model, the opponent's memory
+  // and the timers, for a rollback. Restoring puts it back exactly and shows
+  // it on the labels (the scores, the time, the level, the countdown digit,
+  // the notices of the play state) and the rink input; the timers must be
+  // put back first, since the countdown digit shows while its timer runs.
+  ControllerSnapshot TakeSnapshot() const;
+  void RestoreSnapshot(const ControllerSnapshot& snapshot);
+
  private:
   // The inputs' handlers, one for each kind of input.
   void Handle(SimulationTick);
@@ -86,6 +112,7 @@ class MatchController final : public GoalHandler {
   void Handle(PauseRequest);
   void Handle(const BoxAnswered&) {}
   void Handle(const NameTyped&) {}
+  void Handle(const FriendPointerMove& move);
 
   void WriteScore(Label& label, int score);
   void SetTimeLeft(std::string text);
@@ -103,6 +130,8 @@ class MatchController final : public GoalHandler {
   // sets, if it beats the level's: its text before the name.
   std::optional<std::string> RecordToSet(int level) const;
   void TellEnd(MatchEnd how, std::optional<std::string> record = std::nullopt);
+  // The network start's places, memory and draws (BeginTwoPlayer).
+  void PlaceNetworkStart();
 
   RinkModel& model_;
   OpponentIntent& intent_;
@@ -121,6 +150,11 @@ class MatchController final : public GoalHandler {
   // idle, and both leave it false.
   bool countdownHeld_ = false;
   bool countdownPauses_ = true;
+  // A match between two players, its friend's target and its random source.
+  bool twoPlayer_ = false;
+  PlayerTarget friendTarget_;
+  ClockRandom networkRandom_{NetworkRandomSeed};
+  TickHooks networkHooks_;
 };
 
 }  // namespace skorvane

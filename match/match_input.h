@@ -46,11 +46,17 @@ struct BoxAnswered {};     // the innermost box or window was closed with OK
 struct NameTyped {         // the name entry's OK, with the name as typed
   std::string name;
 };
+// In a match between two players, the friend's pointer moved over a surface
+// of the friend's window, in that window's pixels (match/friend_input.h).
+// Outside such a match it does nothing.
+struct FriendPointerMove {
+  PointerMove move;
+};
 
 using MatchInput =
     std::variant<SimulationTick, CountdownTick, ClockTick, PointerMove, ButtonPress, StartCommand,
                  LevelCommand, RecordsCommand, HelpCommand, AboutCommand, TimeLeftClick, PauseKey,
-                 PauseRequest, BoxAnswered, NameTyped>;
+                 PauseRequest, BoxAnswered, NameTyped, FriendPointerMove>;
 
 // Whether `input` closes a box or window rather than calling the rules.
 inline bool ClosesABox(const MatchInput& input) {

@@ -29,6 +29,7 @@ struct MatchState {
   std::int16_t MatchSeconds = 0;      // 180 from the first match reset on
   std::int16_t PlayerScore = 0;
   std::int16_t OpponentScore = 0;
+  bool operator==(const MatchState&) const = default;
 };
 
 }  // namespace skorvane

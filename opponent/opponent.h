@@ -30,6 +30,7 @@ struct OpponentIntent {
   bool Fast = false;            // the walk uses the strike step
   bool StrikeReady = false;     // at an interception point: may strike an approaching puck
   bool ReadyOnArrival = false;  // StrikeReady takes this value when the target is reached
+  bool operator==(const OpponentIntent&) const = default;
 };
 
 // The profiles of levels 0..5; level 2 has none (its row is never read).

@@ -245,6 +245,27 @@ Surface SurfaceOf(const Line& line, std::size_t i) {
 
 void WriteNothing(std::string&, const MatchInput&) {}
 
+// A pointer's surface, place and the window's layout at the move.
+void WritePointer(std::string& out, const PointerMove& m) {
+  out += ' ';
+  out += SurfaceWord(m.over);
+  AddFloat(out, m.x);
+  AddFloat(out, m.y);
+  for (const long long v : {m.rink.left, m.rink.top, m.panel.left, m.panel.top}) Add(out, v);
+}
+
+PointerMove ReadPointer(const Line& line) {
+  PointerMove m;
+  m.over = SurfaceOf(line, 2);
+  m.x = line.Float(3);
+  m.y = line.Float(4);
+  m.rink.left = line.Integer<std::int16_t>(5, -32768, 32767);
+  m.rink.top = line.Integer<std::int16_t>(6, -32768, 32767);
+  m.panel.left = line.Integer<std::int16_t>(7, -32768, 32767);
+  m.panel.top = line.Integer<std::int16_t>(8, -32768, 32767);
+  return m;
+}
+
 template <typename T>
 constexpr InputForm Bare(std::string_view word) {
   return {word, 0, WriteNothing, [](const Line&, Names&) -> MatchInput { return T{}; }};
@@ -256,24 +277,9 @@ constexpr InputForm InputForms[] = {
     Bare<ClockTick>("clock"),
     {"move", 7,
      [](std::string& out, const MatchInput& input) {
-       const auto& m = std::get<PointerMove>(input);
-       out += ' ';
-       out += SurfaceWord(m.over);
-       AddFloat(out, m.x);
-       AddFloat(out, m.y);
-       for (const long long v : {m.rink.left, m.rink.top, m.panel.left, m.panel.top}) Add(out, v);
+       WritePointer(out, std::get<PointerMove>(input));
      },
-     [](const Line& line, Names&) -> MatchInput {
-       PointerMove m;
-       m.over = SurfaceOf(line, 2);
-       m.x = line.Float(3);
-       m.y = line.Float(4);
-       m.rink.left = line.Integer<std::int16_t>(5, -32768, 32767);
-       m.rink.top = line.Integer<std::int16_t>(6, -32768, 32767);
-       m.panel.left = line.Integer<std::int16_t>(7, -32768, 32767);
-       m.panel.top = line.Integer<std::int16_t>(8, -32768, 32767);
-       return m;
-     }},
+     [](const Line& line, Names&) -> MatchInput { return ReadPointer(line); }},
     {"press", 2,
      [](std::string& out, const MatchInput& input) {
        const auto& p = std::get<ButtonPress>(input);
@@ -313,6 +319,11 @@ constexpr InputForm InputForms[] = {
        ++names.count;
        return NameTyped{line.Text(2)};
      }},
+    {"friendmove", 7,
+     [](std::string& out, const MatchInput& input) {
+       WritePointer(out, std::get<FriendPointerMove>(input).move);
+     },
+     [](const Line& line, Names&) -> MatchInput { return FriendPointerMove{ReadPointer(line)}; }},
 };
 static_assert(std::size(InputForms) == std::variant_size_v<MatchInput>,
               "every kind of input has its word");

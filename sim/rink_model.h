@@ -46,6 +46,7 @@ enum class Goal : std::int16_t {
 struct Puck {
   float X = 0, Y = 0;
   float VX = 0, VY = 0;
+  bool operator==(const Puck&) const = default;
 };
 
 struct Mallet {
@@ -53,6 +54,7 @@ struct Mallet {
   float SubX = 0, SubY = 0;  // where the simulation has it within the tick
   float VX = 0, VY = 0;      // its velocity for the tick
   float Speed = 0;
+  bool operator==(const Mallet&) const = default;
 };
 
 // Index 0 is the player's mallet (bottom), 1 the opponent's (top).
@@ -62,6 +64,7 @@ inline constexpr int OpponentMallet = 1;
 
 struct PlayerTarget {
   float X = 0, Y = 0;
+  bool operator==(const PlayerTarget&) const = default;
 };
 
 // Everything the simulation moves, owned by the game for its whole run.
@@ -69,6 +72,7 @@ struct RinkModel {
   Puck puck;
   Mallets mallets;
   PlayerTarget target;
+  bool operator==(const RinkModel&) const = default;
 };
 
 // a if a > b, otherwise b (b at equality).

@@ -18,6 +18,23 @@ void VirtualTimer::SetEnabled(bool on) {
   enabled_ = on;
 }
 
+void VirtualTimer::PutBack(const Place& place) {
+  if (running_) throw std::logic_error("a timer cannot be put back from its own call: " + name_);
+  enabled_ = place.enabled;
+  dueAt_ = place.dueAt;
+  origin_ = place.origin;
+  starts_ = place.starts;
+  calls_ = place.calls;
+  dropped_ = place.dropped;
+}
+
+void VirtualScheduler::PutBackNow(std::int64_t now) {
+  for (const auto& timer : timers_) {
+    if (timer->running_) throw std::logic_error("virtual time cannot be put back from a call");
+  }
+  now_ = now;
+}
+
 VirtualTimer& VirtualScheduler::AddTimer(std::string name, int intervalMs) {
   timers_.push_back(std::make_unique<VirtualTimer>(*this, std::move(name), intervalMs));
   return *timers_.back();

@@ -22,6 +22,18 @@ class VirtualScheduler;
 
 class VirtualTimer final : public Timer {
  public:
+  // All a timer holds between calls, for a rollback: its switch, when it
+  // falls due and when it was turned on, and its counts.
+  struct Place {
+    bool enabled = false;
+    std::int64_t dueAt = 0;
+    std::int64_t origin = 0;
+    int starts = 0;
+    int calls = 0;
+    int dropped = 0;
+    bool operator==(const Place&) const = default;
+  };
+
   VirtualTimer(VirtualScheduler& scheduler, std::string name, int intervalMs);
 
   void SetEnabled(bool on) override;
@@ -40,6 +52,10 @@ class VirtualTimer final : public Timer {
   bool Running() const { return running_; }
   int Calls() const { return calls_; }      // handler calls made
   int Dropped() const { return dropped_; }  // calls dropped while the handler ran
+
+  Place Where() const { return {enabled_, dueAt_, origin_, starts_, calls_, dropped_}; }
+  // Puts the timer back as Where() found it; refused while its handler runs.
+  void PutBack(const Place& place);
 
  private:
   friend class VirtualScheduler;
@@ -68,6 +84,9 @@ class VirtualScheduler {
                     std::int64_t stepMs = 25);
 
   std::int64_t Now() const { return now_; }
+  // Sets the virtual time, back or forth, for a rollback that puts the timers
+  // back too; refused while a handler runs.
+  void PutBackNow(std::int64_t now);
 
  private:
   VirtualTimer* NextDue(std::int64_t until);

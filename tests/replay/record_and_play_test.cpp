@@ -150,7 +150,8 @@ TEST(RecordAndPlay, EveryKindOfInputIsKeptWrittenReadBackAndPlaysTheSame) {
   rec.Apply(AboutCommand{});
   rec.Apply(RecordsCommand{});
   rec.Apply(TimeLeftClick{});
-  rec.Apply(PauseKey{});  // resumed
+  rec.Apply(FriendPointerMove{PointerMove{.x = 50, .y = 300}});  // nothing against the computer
+  rec.Apply(PauseKey{});                                         // resumed
   rig.Scheduler().Advance(1000);
   rec.Apply(PauseRequest{});
   rec.Apply(ButtonPress{.over = Surface::SidePanel, .button = Button::Middle});

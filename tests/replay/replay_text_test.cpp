@@ -123,6 +123,9 @@ TEST(ReplayText, EachKindOfInputIsWrittenAsItsOwnLineAndReadBack) {
       {PauseRequest{}, "7 pause"},
       {BoxAnswered{}, "7 answer"},
       {NameTyped{"A \"b\"\n"}, "7 name \"A \\\"b\\\"\\n\""},
+      {FriendPointerMove{PointerMove{
+           .over = Surface::SidePanel, .x = 239.5f, .y = 0.25f, .rink = {52, 30}, .panel = {2, 1}}},
+       "7 friendmove panel 239.5 0.25 52 30 2 1"},
   };
   std::vector<bool> covered(std::variant_size_v<MatchInput>, false);
   for (const Case& c : cases) {
