@@ -39,7 +39,7 @@ struct Side {
 // Polls every side until `done` holds; `each_round` runs between rounds (a
 // resend, as the link's users resend what is unreliable).
 bool PollUntil(
-    std::vector<Side*> sides, const std::function<bool()>& done,
+    const std::vector<Side*>& sides, const std::function<bool()>& done,
     const std::function<void()>& eachRound = [] {}) {
   const auto until = Clock::now() + Deadline;
   while (Clock::now() < until) {
