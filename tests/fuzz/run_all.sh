@@ -12,7 +12,7 @@ case "$seconds" in
   ''|*[!0-9]*) echo "run_all.sh: SECONDS must be a whole number" >&2; exit 2 ;;
 esac
 sh "$here/build_fuzzers.sh" "$src" "$build"
-for fuzzer in ini simtrace matchtrace replay; do
+for fuzzer in ini simtrace matchtrace replay wire; do
   echo "== $fuzzer fuzzer, $seconds s"
   sh "$here/run_fuzz.sh" "$fuzzer" "$build" "$build/runs/$fuzzer" "$seconds"
 done

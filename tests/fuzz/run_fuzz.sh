@@ -2,11 +2,12 @@
 # Runs one fuzzer of the fuzz build (build_fuzzers.sh makes it) for a bounded
 # time on a fresh copy of its seed corpus. Exit 77 (skipped) when there is no
 # clang++, so no fuzz build.
-# Usage: run_fuzz.sh ini|simtrace|matchtrace|replay <fuzz build folder> <work dir> <seconds>
+# Usage: run_fuzz.sh ini|simtrace|matchtrace|replay|wire <fuzz build folder> <work dir> <seconds>
 #   ini         the settings-file reader and the records store
 #   simtrace    the simtrace script reader over the simulation and opponent
 #   matchtrace  the matchtrace script reader over the whole match flow
 #   replay      the replay file reader and the playback through the match flow
+#   wire        the network link's message reader
 set -eu
 name=$1
 build=$2
@@ -24,6 +25,8 @@ case "$name" in
   # Large enough for the corpus's deepest nesting of windows, which once
   # overflowed the stack.
   replay) max_len=262144 ;;
+  # A little above the link's packet cap, so the cap itself is tried.
+  wire) max_len=1300 ;;
   *) echo "run_fuzz.sh: no fuzzer named '$name'" >&2; exit 2 ;;
 esac
 fuzzer=$build/tests/fuzz/${name}_fuzz

@@ -1,6 +1,6 @@
 # The game's folders read one way, and the rules are free of Qt.
 #   cmake -DROOT=<source folder> -P check_layering.cmake
-# Every #include "folder/..." of a file in sim/, opponent/, records/, match/ or replay/
+# Every #include "folder/..." of a file in sim/, opponent/, records/, match/, replay/ or net/
 # must name a folder its row below allows; none of them may include Qt.
 # Each wrong include is listed, and the script fails if there is any.
 
@@ -12,10 +12,12 @@ set(allowed_opponent sim opponent)
 set(allowed_records sim records)
 set(allowed_match sim opponent records match)
 set(allowed_replay sim opponent records match replay)
-set(rule_folders sim opponent records match replay)
+# The network link stands on the rules; only the shell and the tools include it.
+set(allowed_net sim opponent records match replay net)
+set(rule_folders sim opponent records match replay net)
 # What a rule folder could include by mistake: the other game folders and the
 # developer folders.
-set(known_folders sim opponent records match replay ui tools tests bench)
+set(known_folders sim opponent records match replay net ui tools tests bench)
 
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P check_layering.cmake")

@@ -12,7 +12,7 @@
 # Each offence is listed as file:line, and the script fails if there is any.
 cmake_minimum_required(VERSION 3.25)
 
-set(top_folders sim opponent records match replay ui tools tests bench)
+set(top_folders sim opponent records match replay net ui tools tests bench)
 set(generated_headers skorvane_version.h)
 
 if(NOT ROOT)
