@@ -5,17 +5,20 @@
 
 namespace skorvane {
 
-void TrackPointer(PlayerTarget& target, const PointerMove& move) {
-  double rinkX = move.x;
-  double rinkY = move.y;
+std::optional<RinkPlace> PointerOnRink(const PointerMove& move) {
   if (move.over == Surface::SidePanel) {
-    rinkX = D(move.x) - (move.rink.left - move.panel.left);
-    rinkY = D(move.y) - (move.rink.top - move.panel.top);
-  } else if (move.over != Surface::VisibleRink) {
-    return;  // the back buffer is never on screen
+    return RinkPlace{D(move.x) - (move.rink.left - move.panel.left),
+                     D(move.y) - (move.rink.top - move.panel.top)};
   }
-  target.X = Store(Clamp(rinkX, PlayerMinX, PlayerMaxX));
-  target.Y = Store(Clamp(rinkY, PlayerMinY, PlayerMaxY));
+  if (move.over != Surface::VisibleRink) return std::nullopt;
+  return RinkPlace{move.x, move.y};
+}
+
+void TrackPointer(PlayerTarget& target, const PointerMove& move) {
+  const std::optional<RinkPlace> place = PointerOnRink(move);
+  if (!place) return;
+  target.X = Store(Clamp(place->x, PlayerMinX, PlayerMaxX));
+  target.Y = Store(Clamp(place->y, PlayerMinY, PlayerMaxY));
 }
 
 }  // namespace skorvane

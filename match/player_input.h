@@ -4,6 +4,7 @@
 // presses come with the mouse buttons named here.
 
 #include <cstdint>
+#include <optional>
 
 #include "sim/rink_model.h"
 #include "sim/tick_hooks.h"
@@ -35,9 +36,18 @@ struct PointerMove {
   BoxOrigin rink = RinkAtLayout, panel = PanelAtLayout;
 };
 
-// A move over the visible rink is taken as is, one over the side panel is
-// first moved into rink pixels by the surfaces' offset at the move; both are
-// then held inside the player's half. A move over the back buffer is ignored.
+// A place in the rink's pixels, held in double as the rules work it out.
+struct RinkPlace {
+  double x = 0, y = 0;
+};
+
+// Where `move` stands on its window's rink: a move over the visible rink as
+// is, one over the side panel moved into rink pixels by the surfaces' offset
+// at the move; none for a move over the back buffer, never on screen.
+std::optional<RinkPlace> PointerOnRink(const PointerMove& move);
+
+// The pointer's place on the rink (PointerOnRink), held inside the player's
+// half. A move over the back buffer is ignored.
 void TrackPointer(PlayerTarget& target, const PointerMove& move);
 
 }  // namespace skorvane

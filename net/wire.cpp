@@ -103,14 +103,10 @@ struct Fields {  // an input with no fields
 template <>
 struct Fields<PointerMove> {
   static void Write(Writer& w, const PointerMove& move) {
-    float x = move.x;
-    float y = move.y;
-    if (move.over == Surface::SidePanel) {
-      x = Store(D(move.x) - (move.rink.left - move.panel.left));
-      y = Store(D(move.y) - (move.rink.top - move.panel.top));
-    }
-    w.F32(x);
-    w.F32(y);
+    // A move over the back buffer is not sent (the row's sendable check).
+    const RinkPlace place = PointerOnRink(move).value_or(RinkPlace{move.x, move.y});
+    w.F32(Store(place.x));
+    w.F32(Store(place.y));
   }
   static WireError Read(Reader& r, PointerMove& move) {
     float x = 0;

@@ -13,27 +13,11 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/fnv1a64.h"
 #include "tests/support/two_player_rig.h"
 
 namespace skorvane::testing {
 namespace {
-
-// FNV-1a, 64 bits, values fed lowest byte first.
-class Fnv1a64 {
- public:
-  void Byte(std::uint8_t b) {
-    hash_ ^= b;
-    hash_ *= 0x100000001B3ull;
-  }
-  void U64(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) Byte(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
-  void Flag(bool v) { Byte(v ? 1 : 0); }
-  std::uint64_t Value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 0xCBF29CE484222325ull;
-};
 
 struct GoldenTwoPlayer {
   std::uint64_t hash;
