@@ -191,6 +191,10 @@ void MatchController::UpdateClock() {
 }
 
 void MatchController::EndByTimeUp() {
+  if (guessing_) {
+    halted_ = true;
+    return;
+  }
   ports_.simulationTimer.SetEnabled(false);
   TellEnd(MatchEnd::TimeUp);
   ports_.messages.Show(std::string(TimeUpMessageStart) + "\r\n" +
@@ -250,6 +254,10 @@ std::optional<std::string> MatchController::RecordToSet(int level) const {
 // result and record, otherwise a face-off and a new countdown.
 
 void MatchController::OnGoal(Goal side) {
+  if (guessing_) {
+    halted_ = true;
+    return;
+  }
   if (ports_.watcher != nullptr) ports_.watcher->GoalHandedOver(side);
   if (side != Goal::ForPlayer && side != Goal::ForOpponent) return;
   // From here until the last message or window has closed the puck is out of
@@ -421,7 +429,12 @@ void MatchController::RestoreSnapshot(const ControllerSnapshot& snapshot) {
   ports_.shell.SetRinkInput(state_.PlayState != PlayStatus::Idle);
 }
 
-void MatchController::Handle(RecordsCommand) { ports_.shell.OpenRecords(); }
+// Between two players the records, help and about windows are each player's
+// own, opened by the shell beside the rules: Records does nothing here, Help
+// and About only pause, on both sides alike.
+void MatchController::Handle(RecordsCommand) {
+  if (!twoPlayer_) ports_.shell.OpenRecords();
+}
 
 void MatchController::Handle(LevelCommand command) {
   if (twoPlayer_) return;  // two players have no level to choose
@@ -441,14 +454,17 @@ void MatchController::Handle(LevelCommand command) {
 void MatchController::Handle(HelpCommand) {
   if (ports_.countdownTimer.IsEnabled()) return;  // no help during a countdown
   if (ports_.simulationTimer.IsEnabled()) PauseMatch();
-  ports_.shell.OpenHelp();
+  if (!twoPlayer_) ports_.shell.OpenHelp();
 }
 
 void MatchController::Handle(AboutCommand) {
   if (ports_.simulationTimer.IsEnabled()) PauseMatch();
-  ports_.shell.OpenAbout();
+  if (!twoPlayer_) ports_.shell.OpenAbout();
 }
 
-void MatchController::Handle(TimeLeftClick) { PlacePuckOnOpponent(model_); }
+// Between two players the click on the time left does nothing.
+void MatchController::Handle(TimeLeftClick) {
+  if (!twoPlayer_) PlacePuckOnOpponent(model_);
+}
 
 }  // namespace skorvane

@@ -85,6 +85,19 @@ class MatchController final : public GoalHandler {
   ControllerSnapshot TakeSnapshot() const;
   void RestoreSnapshot(const ControllerSnapshot& snapshot);
 
+  // A tick played on a guess (a rollback's prediction of the friend's
+  // input): a goal or the time up found in it does nothing but halt, since
+  // their boxes and results belong to the ticks both players have confirmed.
+  // Halted() says whether one was found since the guess began; the tick's
+  // owner puts the state back from before that tick and plays it again once
+  // it is confirmed.
+  void SetGuessing(bool on) {
+    guessing_ = on;
+    halted_ = false;
+  }
+  bool Guessing() const { return guessing_; }
+  bool Halted() const { return halted_; }
+
  private:
   // The inputs' handlers, one for each kind of input.
   void Handle(SimulationTick);
@@ -155,6 +168,8 @@ class MatchController final : public GoalHandler {
   PlayerTarget friendTarget_;
   ClockRandom networkRandom_{NetworkRandomSeed};
   TickHooks networkHooks_;
+  bool guessing_ = false;
+  bool halted_ = false;
 };
 
 }  // namespace skorvane

@@ -21,6 +21,7 @@ enum class MatchEnd : std::uint8_t {
   TimeUp,      // the clock ran out
   CutByStart,  // the Start command began a new match
   CutByLevel,  // the Level command ended it
+  Left,        // a match between two players: a player left, or the link ended it
 };
 
 // A match's end as the match tells it: how, at which level, the scores and

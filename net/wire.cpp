@@ -230,9 +230,9 @@ constexpr InputRow Row(std::uint8_t code) {
 
 // The codes are the wire's: never reuse or renumber one.
 constexpr InputRow InputRows[] = {
-    Row<PointerMove>(1),  Row<ButtonPress>(2),   Row<StartCommand>(3),
-    Row<LevelCommand>(4), Row<TimeLeftClick>(5), Row<PauseKey>(6),
-    Row<PauseRequest>(7), Row<BoxAnswered>(8),   Row<NameTyped>(9),
+    Row<PointerMove>(1),   Row<ButtonPress>(2),  Row<StartCommand>(3),  Row<LevelCommand>(4),
+    Row<TimeLeftClick>(5), Row<PauseKey>(6),     Row<PauseRequest>(7),  Row<BoxAnswered>(8),
+    Row<NameTyped>(9),     Row<HelpCommand>(10), Row<AboutCommand>(11),
 };
 
 const InputRow* RowForIndex(std::size_t index) {

@@ -12,8 +12,9 @@
 // The players' inputs travel as the match's own type (MatchInput), through
 // one table of the alternatives a player can cause (wire.cpp): a new one is
 // one row there. The timers' calls are not sent (each side runs them in the
-// rules' virtual time), nor the windows that only open on one side (records,
-// help, about).
+// rules' virtual time), nor Records, whose window is one player's own. Help
+// and About are sent: their window opens on one side only, but they pause the
+// match on both.
 
 #include <cstddef>
 #include <cstdint>

@@ -28,6 +28,8 @@ const char* EndWord(MatchEnd end) {
       return "start";
     case MatchEnd::CutByLevel:
       return "level";
+    case MatchEnd::Left:
+      return "left";
   }
   return "?";
 }

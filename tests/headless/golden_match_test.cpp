@@ -140,6 +140,8 @@ const char* EndName(std::optional<MatchEnd> end) {
       return "MatchEnd::CutByStart";
     case MatchEnd::CutByLevel:
       return "MatchEnd::CutByLevel";
+    case MatchEnd::Left:
+      return "MatchEnd::Left";
   }
   return "MatchEnd::?";
 }

@@ -65,7 +65,9 @@ std::vector<MatchInput> EveryPlayerInput() {
           PauseRequest{},
           BoxAnswered{},
           NameTyped{"Grace \xE3\x81\x82"},
-          NameTyped{""}};
+          NameTyped{""},
+          HelpCommand{},
+          AboutCommand{}};
 }
 
 std::vector<std::pair<std::string, Message>> RoundTrips() {
@@ -281,8 +283,6 @@ TEST(WireTest, TheWriterRefusesWhatTheReaderWould) {
       {"countdown_tick", TickInputs{0, {{CountdownTick{}}}}},
       {"clock_tick", TickInputs{0, {{ClockTick{}}}}},
       {"records_window", TickInputs{0, {{RecordsCommand{}}}}},
-      {"help", TickInputs{0, {{HelpCommand{}}}}},
-      {"about", TickInputs{0, {{AboutCommand{}}}}},
       {"pointer_on_the_back_buffer", TickInputs{0, {{back}}}},
       {"pointer_nan", TickInputs{0, {{Pointer(std::numeric_limits<float>::quiet_NaN(), 1)}}}},
       {"level_minus_one", TickInputs{0, {{LevelCommand{-1}}}}},

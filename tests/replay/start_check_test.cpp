@@ -89,6 +89,8 @@ struct Seen {
       case MatchEnd::CutByLevel:
         ++cutByLevel;
         break;
+      case MatchEnd::Left:
+        break;
     }
     if (r.claim.record) ++records;
   }

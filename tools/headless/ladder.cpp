@@ -38,6 +38,7 @@ Ladder RunLadder(int matches, std::uint64_t seed, const PlayerStyle& style) {
             break;
           case MatchEnd::CutByStart:
           case MatchEnd::CutByLevel:
+          case MatchEnd::Left:
             break;  // the ladder never cuts a match short
         }
       }

@@ -249,6 +249,7 @@ class Checker final : public headless::TickObserver {
         return;
       case MatchEnd::CutByStart:
       case MatchEnd::CutByLevel:
+      case MatchEnd::Left:
         break;
     }
     throw Broken{"a match cut short, which the soak never does"};
@@ -367,6 +368,7 @@ void CheckOutcome(const MatchOutcome& o, int endings) {
       break;
     case MatchEnd::CutByStart:
     case MatchEnd::CutByLevel:
+    case MatchEnd::Left:
       ok = false;
       break;
   }
