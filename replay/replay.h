@@ -79,12 +79,20 @@ inline constexpr int FormatVersion = 2;
 // written then plays by those rules, so that it proves as it did.
 inline constexpr int CountdownPausesFrom = 2;
 
+// The two players of a match between two machines.
+struct NetworkMatch {
+  std::string hostName;
+  std::string guestName;
+  bool operator==(const NetworkMatch&) const = default;
+};
+
 struct Replay {
   // The format's version it was written in, and so the rules it plays by.
   int version = FormatVersion;
   StartState start;
   Outcome claim;  // what the recording says the match came to
   std::vector<Event> events;
+  std::optional<NetworkMatch> network;  // a match between two machines
 };
 
 // "win", "defeat", "timeup", "start", "level".
