@@ -4,6 +4,10 @@ namespace skorvane::net {
 
 bool EnetPipe::Send(const Message& message) {
   if (gone_) return false;
+  if (std::holds_alternative<Bye>(message)) {
+    link_.Leave();  // the bye, then the disconnect the friend waits for
+    return true;
+  }
   return link_.Send(message);
 }
 

@@ -151,6 +151,7 @@ class Player final : public net::SessionOwner {
 
   std::map<std::int64_t, std::uint64_t> digests;
   std::unique_ptr<net::NetSession> session;
+  int boxes = 0;
   bool handshakeFailed = false;
 
   void Play(net::PeerPipe& pipe, std::int64_t leaveTick) {
@@ -196,6 +197,14 @@ class Player final : public net::SessionOwner {
     } catch (const RunStopped&) {
       err_ << "netmatch: " << Name() << ": stopped after " << LimitMs << " ms of the link's time\n";
     }
+    // A real link is kept serviced a moment after the bye, until it has
+    // disconnected, so that the friend hears the end at once.
+    const std::int64_t closed = clock_();
+    while (lingerMs_ > 0 && !pipe.Gone() && clock_() - closed < lingerMs_ && !turns_.Stopped()) {
+      while (pipe.Receive()) {
+      }
+      turns_.Wait(side_);
+    }
   }
 
   // SessionOwner
@@ -206,6 +215,7 @@ class Player final : public net::SessionOwner {
     session->Service(clock_());
   }
   void BoxOpened(std::string_view) override {
+    ++boxes;
     // Answered by the autoanswer standing at the tick that opened it.
     const std::int64_t openedMs = session->Kit().scheduler.Now();
     std::optional<std::int64_t> after;
@@ -248,6 +258,7 @@ class Player final : public net::SessionOwner {
   std::ostream& err_;
   std::size_t next_ = 0;
   int delay_ = 0;
+  std::int64_t lingerMs_;
 };
 
 }  // namespace
@@ -447,6 +458,8 @@ RunResult Play(std::istream& in, const Options& options, std::ostream& out, std:
   result.hostBytes = bytes[0];
   result.guestBytes = bytes[1];
   result.ms = clockMs;
+  result.hostBoxes = host.boxes;
+  result.guestBoxes = guest.boxes;
   result.replayText = hostReplay;
   out << "summary ticks=" << result.ticks << " equal=" << (equal ? "yes" : "no")
       << " rollbacks=" << result.rollbacks << " deepest=" << result.deepest

@@ -51,7 +51,9 @@ struct RunResult {
   std::int64_t deepest = 0;
   std::size_t hostBytes = 0;
   std::size_t guestBytes = 0;
-  std::int64_t ms = 0;     // the match's length on the link's clock
+  std::int64_t ms = 0;  // the match's length on the link's clock
+  int hostBoxes = 0;    // boxes the rules opened on each side
+  int guestBoxes = 0;
   std::string replayText;  // the host's replay (the guest's when it is the same)
 };
 
