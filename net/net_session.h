@@ -55,8 +55,10 @@ namespace skorvane::net {
 enum class Side : std::uint8_t { Host = 0, Guest = 1 };
 
 inline constexpr int MaxInputDelay = 4;
-// The input delay unless another is chosen (see the README's measurements).
-inline constexpr int DefaultInputDelay = 1;
+// The input delay unless another is chosen: none, so that the own mallet
+// answers at the next tick as in single-player; playing ticks again costs
+// little (docs/network.md has the measurements).
+inline constexpr int DefaultInputDelay = 0;
 
 struct SessionConfig {
   Side side = Side::Host;

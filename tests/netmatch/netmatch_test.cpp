@@ -139,10 +139,10 @@ TEST(NetmatchTest, TheBusyMatchHasGoalsBoxesAndRollbacks) {
 TEST(NetmatchTest, TheMatchEndsAtTheTickAfterTheLastLine) {
   const Played p = PlayScript("host move rink 100 300\nguest wait 1000\n", Options{});
   ASSERT_EQ(p.result.status, AgreedStatus) << p.err;
-  // 1000 ms is tick 40; the line's input would go to tick 41 with the
-  // default delay of one tick, and the match ends after it.
-  EXPECT_EQ(p.result.ticks, 42);
-  EXPECT_NE(p.summary.find("summary ticks=42 equal=yes"), std::string::npos) << p.summary;
+  // 1000 ms is tick 40, where a line's input would go with no input delay
+  // (the default): the match ends after it, ticks 0 to 40 confirmed.
+  EXPECT_EQ(p.result.ticks, 41);
+  EXPECT_NE(p.summary.find("summary ticks=41 equal=yes"), std::string::npos) << p.summary;
   const replay::ReadResult read = replay::ReadReplayText(p.result.replayText);
   ASSERT_TRUE(read.ok) << read.error;
   EXPECT_EQ(read.replay.claim.end, MatchEnd::Left);
@@ -219,7 +219,7 @@ TEST(NetmatchTest, OverRealSocketsBothSidesAgree) {
   }
   const Played p = PlayScript(script, options);
   ASSERT_EQ(p.result.status, AgreedStatus) << p.err;
-  EXPECT_EQ(p.result.ticks, 80);
+  EXPECT_EQ(p.result.ticks, 79);
   EXPECT_NE(p.summary.find("equal=yes"), std::string::npos) << p.summary;
 }
 

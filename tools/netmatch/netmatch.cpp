@@ -147,7 +147,9 @@ class Player final : public net::SessionOwner {
         options_(options),
         turns_(turns),
         clock_(std::move(clock)),
-        err_(err) {}
+        err_(err) {
+    lingerMs_ = options.udp ? 2000 : 0;
+  }
 
   std::map<std::int64_t, std::uint64_t> digests;
   std::unique_ptr<net::NetSession> session;
@@ -258,7 +260,7 @@ class Player final : public net::SessionOwner {
   std::ostream& err_;
   std::size_t next_ = 0;
   int delay_ = 0;
-  std::int64_t lingerMs_;
+  std::int64_t lingerMs_ = 0;
 };
 
 }  // namespace
