@@ -113,6 +113,25 @@ TEST_F(TwoSides, TheSidesConfirmTheSameTicks) {
   EXPECT_LT(host.GameState().Match().FriendTarget().Y, 200.0f);
 }
 
+// A side that started first holds back a tick now and then until the two
+// presents stand together.
+TEST_F(TwoSides, TheSideAheadHoldsBack) {
+  host.Start(0);
+  host.LocalInput(PauseKey{});  // the countdown held: no serve, no goal
+  for (; now_ < 400; now_ += StepMs) {
+    pipes.AdvanceTo(now_);
+    host.Service(now_);
+  }
+  guest.Start(now_);
+  const std::int64_t gapBefore = host.Present() - guest.Present();
+  ASSERT_GE(gapBefore, 14);
+  RunTo(20'000);
+  EXPECT_GT(host.Counts().nudges, 0);
+  EXPECT_EQ(guest.Counts().nudges, 0);
+  EXPECT_LE(std::abs(host.Present() - guest.Present()), 2);
+  EXPECT_FALSE(host.Over());
+}
+
 TEST_F(TwoSides, AFriendSilentIsWaitedForThenTheMatchEnds) {
   StartBoth();
   RunTo(1000);
