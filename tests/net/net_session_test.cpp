@@ -59,10 +59,10 @@ class Tampering final : public PeerPipe {
 class TwoSides : public ::testing::Test {
  protected:
   TwoSides()
-      : pipes({.delayMs = 30, .jitterMs = 5, .lossPercent = 5, .seed = 3}),
-        hostPipe(pipes.Host()),
-        host(Config(Side::Host), hostPipe, hostOwner),
-        guest(Config(Side::Guest), pipes.Guest(), guestOwner) {}
+      : pipes_({.delayMs = 30, .jitterMs = 5, .lossPercent = 5, .seed = 3}),
+        hostPipe_(pipes_.Host()),
+        host_(Config(Side::Host), hostPipe_, hostOwner_),
+        guest_(Config(Side::Guest), pipes_.Guest(), guestOwner_) {}
 
   static SessionConfig Config(Side side) {
     SessionConfig c;
@@ -75,102 +75,105 @@ class TwoSides : public ::testing::Test {
   // Runs both sides to `untilMs`; a side left out of `serviced` is not run.
   void RunTo(std::int64_t untilMs, bool hostRuns = true, bool guestRuns = true) {
     for (; now_ <= untilMs; now_ += StepMs) {
-      pipes.AdvanceTo(now_);
-      if (hostRuns) host.Service(now_);
-      if (guestRuns) guest.Service(now_);
+      pipes_.AdvanceTo(now_);
+      if (hostRuns) host_.Service(now_);
+      if (guestRuns) guest_.Service(now_);
     }
   }
   void StartBoth() {
-    host.Start(0);
-    guest.Start(0);
+    host_.Start(0);
+    guest_.Start(0);
   }
 
-  SimPipePair pipes;
-  Tampering hostPipe;
-  Owner hostOwner, guestOwner;
-  NetSession host;
-  NetSession guest;
+  SimPipePair pipes_;
+  Tampering hostPipe_;
+  Owner hostOwner_, guestOwner_;
+  NetSession host_;
+  NetSession guest_;
   std::int64_t now_ = 0;
 };
 
 TEST_F(TwoSides, TheSidesConfirmTheSameTicks) {
   StartBoth();
   for (int i = 0; i < 40; ++i) {
-    host.LocalInput(PointerMove{.over = Surface::VisibleRink, .x = 60.0f + i, .y = 330});
-    guest.LocalInput(PointerMove{.over = Surface::VisibleRink, .x = 180.0f - i, .y = 320});
+    host_.LocalInput(
+        PointerMove{.over = Surface::VisibleRink, .x = 60.0f + static_cast<float>(i), .y = 330});
+    guest_.LocalInput(
+        PointerMove{.over = Surface::VisibleRink, .x = 180.0f - static_cast<float>(i), .y = 320});
     RunTo(now_ + 50);
   }
   RunTo(3000);
-  ASSERT_GT(host.ConfirmedThrough(), 80);
-  ASSERT_GT(guest.ConfirmedThrough(), 80);
-  for (std::int64_t t = 0; t <= std::min(host.ConfirmedThrough(), guest.ConfirmedThrough()); ++t) {
-    ASSERT_EQ(hostOwner.confirmed.at(t), guestOwner.confirmed.at(t)) << "tick " << t;
+  ASSERT_GT(host_.ConfirmedThrough(), 80);
+  ASSERT_GT(guest_.ConfirmedThrough(), 80);
+  for (std::int64_t t = 0; t <= std::min(host_.ConfirmedThrough(), guest_.ConfirmedThrough());
+       ++t) {
+    ASSERT_EQ(hostOwner_.confirmed.at(t), guestOwner_.confirmed.at(t)) << "tick " << t;
   }
-  EXPECT_FALSE(host.Over());
-  EXPECT_GT(host.Counts().rollbacks + guest.Counts().rollbacks, 0);
-  // The guest's pointer moved mallet 1, turned half a turn.
-  EXPECT_GT(host.GameState().Match().FriendTarget().X, 60.0f);
-  EXPECT_LT(host.GameState().Match().FriendTarget().Y, 200.0f);
+  EXPECT_FALSE(host_.Over());
+  EXPECT_GT(host_.Counts().rollbacks + guest_.Counts().rollbacks, 0);
+  // The guest_'s pointer moved mallet 1, turned half a turn.
+  EXPECT_GT(host_.GameState().Match().FriendTarget().X, 60.0f);
+  EXPECT_LT(host_.GameState().Match().FriendTarget().Y, 200.0f);
 }
 
 // A side that started first holds back a tick now and then until the two
 // presents stand together.
 TEST_F(TwoSides, TheSideAheadHoldsBack) {
-  host.Start(0);
-  host.LocalInput(PauseKey{});  // the countdown held: no serve, no goal
+  host_.Start(0);
+  host_.LocalInput(PauseKey{});  // the countdown held: no serve, no goal
   for (; now_ < 400; now_ += StepMs) {
-    pipes.AdvanceTo(now_);
-    host.Service(now_);
+    pipes_.AdvanceTo(now_);
+    host_.Service(now_);
   }
-  guest.Start(now_);
-  const std::int64_t gapBefore = host.Present() - guest.Present();
+  guest_.Start(now_);
+  const std::int64_t gapBefore = host_.Present() - guest_.Present();
   ASSERT_GE(gapBefore, 14);
   RunTo(20'000);
-  EXPECT_GT(host.Counts().nudges, 0);
-  EXPECT_EQ(guest.Counts().nudges, 0);
-  EXPECT_LE(std::abs(host.Present() - guest.Present()), 2);
-  EXPECT_FALSE(host.Over());
+  EXPECT_GT(host_.Counts().nudges, 0);
+  EXPECT_EQ(guest_.Counts().nudges, 0);
+  EXPECT_LE(std::abs(host_.Present() - guest_.Present()), 2);
+  EXPECT_FALSE(host_.Over());
 }
 
 TEST_F(TwoSides, AFriendSilentIsWaitedForThenTheMatchEnds) {
   StartBoth();
   RunTo(1000);
-  const std::int64_t heard = host.ConfirmedThrough();
+  const std::int64_t heard = host_.ConfirmedThrough();
   ASSERT_GT(heard, 20);
-  // The guest's program stops: the host plays on its guess as far as it
+  // The guest_'s program stops: the host_ plays on its guess as far as it
   // may, says it waits after 3 s and ends the match after 10 s.
   RunTo(1000 + 2900, true, false);
-  EXPECT_TRUE(hostOwner.waiting.empty());
-  EXPECT_LE(host.Present(), host.ConfirmedThrough() + SessionConfig{}.maxGuess);
+  EXPECT_TRUE(hostOwner_.waiting.empty());
+  EXPECT_LE(host_.Present(), host_.ConfirmedThrough() + SessionConfig{}.maxGuess);
   RunTo(1000 + 3100, true, false);
-  EXPECT_EQ(hostOwner.waiting, std::vector<bool>{true});
-  EXPECT_TRUE(host.FriendWaiting());
+  EXPECT_EQ(hostOwner_.waiting, std::vector<bool>{true});
+  EXPECT_TRUE(host_.FriendWaiting());
   RunTo(1000 + 9900, true, false);
-  EXPECT_TRUE(hostOwner.ended.empty());
+  EXPECT_TRUE(hostOwner_.ended.empty());
   RunTo(1000 + 10100, true, false);
-  ASSERT_EQ(hostOwner.ended, std::vector<SessionEnd>{SessionEnd::FriendSilent});
+  ASSERT_EQ(hostOwner_.ended, std::vector<SessionEnd>{SessionEnd::FriendSilent});
   // The replay is what both confirmed, the match at its last confirmed tick.
-  EXPECT_EQ(host.Recording().claim.end, MatchEnd::Left);
-  EXPECT_GE(host.ConfirmedThrough(), heard);
+  EXPECT_EQ(host_.Recording().claim.end, MatchEnd::Left);
+  EXPECT_GE(host_.ConfirmedThrough(), heard);
 }
 
 TEST_F(TwoSides, AFriendBackInTimeIsNoLongerWaitedFor) {
   StartBoth();
-  host.LocalInput(PauseKey{});  // the countdown held: no serve, no goal
+  host_.LocalInput(PauseKey{});  // the countdown held: no serve, no goal
   RunTo(1000);
   RunTo(5000, true, false);
-  EXPECT_EQ(hostOwner.waiting, std::vector<bool>{true});
+  EXPECT_EQ(hostOwner_.waiting, std::vector<bool>{true});
   RunTo(7000);
-  EXPECT_EQ(hostOwner.waiting, (std::vector<bool>{true, false}));
-  EXPECT_FALSE(host.Over());
-  EXPECT_FALSE(guest.Over());
-  EXPECT_GT(host.ConfirmedThrough(), 200);
-  EXPECT_EQ(guest.GameState().Match().State().PlayState, PlayStatus::Paused);
+  EXPECT_EQ(hostOwner_.waiting, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(host_.Over());
+  EXPECT_FALSE(guest_.Over());
+  EXPECT_GT(host_.ConfirmedThrough(), 200);
+  EXPECT_EQ(guest_.GameState().Match().State().PlayState, PlayStatus::Paused);
 }
 
 TEST_F(TwoSides, ADigestThatDiffersEndsTheMatchAtItsTick) {
   std::int64_t altered = -1;
-  hostPipe.change = [&](Message& m) {
+  hostPipe_.change = [&](Message& m) {
     if (auto* d = std::get_if<StateDigests>(&m); d != nullptr && altered < 0) {
       altered = d->firstTick + 2;
       d->digests[2] ^= 1;
@@ -180,18 +183,18 @@ TEST_F(TwoSides, ADigestThatDiffersEndsTheMatchAtItsTick) {
   StartBoth();
   RunTo(3000);
   ASSERT_GE(altered, 0);
-  ASSERT_EQ(hostOwner.ended, std::vector<SessionEnd>{SessionEnd::Desync});
-  EXPECT_EQ(host.DesyncTick(), altered);
-  // The friend hears of it: the host says bye.
-  ASSERT_EQ(guestOwner.ended.size(), 1u);
-  EXPECT_EQ(guestOwner.ended[0], SessionEnd::FriendLeft);
+  ASSERT_EQ(hostOwner_.ended, std::vector<SessionEnd>{SessionEnd::Desync});
+  EXPECT_EQ(host_.DesyncTick(), altered);
+  // The friend hears of it: the host_ says bye.
+  ASSERT_EQ(guestOwner_.ended.size(), 1u);
+  EXPECT_EQ(guestOwner_.ended[0], SessionEnd::FriendLeft);
 }
 
 TEST_F(TwoSides, WhatNoFriendSendsChangesNothing) {
   // Before the real messages: inputs far ahead, digests for ticks to come,
   // the link's own messages, and inputs that are not the rules' between
   // two players (a start, a level, the records, a name, the time left).
-  hostPipe.extra = {
+  hostPipe_.extra = {
       Message{TickInputs{TickBound - 2, {{PauseKey{}}, {PauseKey{}}}}},
       Message{TickInputs{600, {{ButtonPress{}}}}},
       Message{StateDigests{900, {1, 2, 3}}},
@@ -199,7 +202,7 @@ TEST_F(TwoSides, WhatNoFriendSendsChangesNothing) {
       Message{Refusal{.busy = true}},
       Message{Ack{static_cast<std::int32_t>(TickBound - 1)}},
   };
-  hostPipe.change = [](Message& m) {
+  hostPipe_.change = [](Message& m) {
     if (auto* in = std::get_if<TickInputs>(&m)) {
       for (auto& tick : in->ticks) {
         tick.insert(tick.begin(), {StartCommand{}, LevelCommand{3}, RecordsCommand{},
@@ -210,12 +213,13 @@ TEST_F(TwoSides, WhatNoFriendSendsChangesNothing) {
   };
   StartBoth();
   RunTo(2500);
-  EXPECT_FALSE(host.Over());
-  ASSERT_GT(host.ConfirmedThrough(), 50);
-  for (std::int64_t t = 0; t <= std::min(host.ConfirmedThrough(), guest.ConfirmedThrough()); ++t) {
-    ASSERT_EQ(hostOwner.confirmed.at(t), guestOwner.confirmed.at(t)) << "tick " << t;
+  EXPECT_FALSE(host_.Over());
+  ASSERT_GT(host_.ConfirmedThrough(), 50);
+  for (std::int64_t t = 0; t <= std::min(host_.ConfirmedThrough(), guest_.ConfirmedThrough());
+       ++t) {
+    ASSERT_EQ(hostOwner_.confirmed.at(t), guestOwner_.confirmed.at(t)) << "tick " << t;
   }
-  for (const replay::Event& e : host.Recording().events) {
+  for (const replay::Event& e : host_.Recording().events) {
     EXPECT_FALSE(replay::Is<LevelCommand>(e) || replay::Is<RecordsCommand>(e) ||
                  replay::Is<NameTyped>(e) || replay::Is<TimeLeftClick>(e));
   }
@@ -224,32 +228,32 @@ TEST_F(TwoSides, WhatNoFriendSendsChangesNothing) {
 TEST_F(TwoSides, LeavingEndsBothAtTheSameTick) {
   StartBoth();
   RunTo(1500);
-  guest.LocalInput(StartCommand{});  // F2 between two players leaves
+  guest_.LocalInput(StartCommand{});  // F2 between two players leaves
   RunTo(3000);
-  ASSERT_EQ(guestOwner.ended, std::vector<SessionEnd>{SessionEnd::Left});
-  ASSERT_EQ(hostOwner.ended, std::vector<SessionEnd>{SessionEnd::FriendLeft});
-  EXPECT_EQ(host.ConfirmedThrough(), guest.ConfirmedThrough());
-  EXPECT_TRUE(host.Closed());
-  EXPECT_TRUE(guest.Closed());
-  EXPECT_EQ(host.Recording().events.size(), guest.Recording().events.size());
-  EXPECT_EQ(host.Recording().claim, guest.Recording().claim);
-  EXPECT_EQ(host.Recording().claim.end, MatchEnd::Left);
+  ASSERT_EQ(guestOwner_.ended, std::vector<SessionEnd>{SessionEnd::Left});
+  ASSERT_EQ(hostOwner_.ended, std::vector<SessionEnd>{SessionEnd::FriendLeft});
+  EXPECT_EQ(host_.ConfirmedThrough(), guest_.ConfirmedThrough());
+  EXPECT_TRUE(host_.Closed());
+  EXPECT_TRUE(guest_.Closed());
+  EXPECT_EQ(host_.Recording().events.size(), guest_.Recording().events.size());
+  EXPECT_EQ(host_.Recording().claim, guest_.Recording().claim);
+  EXPECT_EQ(host_.Recording().claim.end, MatchEnd::Left);
 }
 
 TEST_F(TwoSides, HelpAndAboutPauseBoth) {
   StartBoth();
   RunTo(5500);  // the serve has come
-  ASSERT_EQ(host.GameState().Match().State().PlayState, PlayStatus::Running);
-  guest.LocalInput(AboutCommand{});
+  ASSERT_EQ(host_.GameState().Match().State().PlayState, PlayStatus::Running);
+  guest_.LocalInput(AboutCommand{});
   RunTo(6500);
-  EXPECT_EQ(host.GameState().Match().State().PlayState, PlayStatus::Paused);
-  EXPECT_EQ(guest.GameState().Match().State().PlayState, PlayStatus::Paused);
-  host.LocalInput(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
+  EXPECT_EQ(host_.GameState().Match().State().PlayState, PlayStatus::Paused);
+  EXPECT_EQ(guest_.GameState().Match().State().PlayState, PlayStatus::Paused);
+  host_.LocalInput(ButtonPress{.over = Surface::VisibleRink, .button = Button::Left});
   RunTo(7500);
-  EXPECT_EQ(guest.GameState().Match().State().PlayState, PlayStatus::Running);
-  host.LocalInput(HelpCommand{});
+  EXPECT_EQ(guest_.GameState().Match().State().PlayState, PlayStatus::Running);
+  host_.LocalInput(HelpCommand{});
   RunTo(8500);
-  EXPECT_EQ(guest.GameState().Match().State().PlayState, PlayStatus::Paused);
+  EXPECT_EQ(guest_.GameState().Match().State().PlayState, PlayStatus::Paused);
 }
 
 }  // namespace

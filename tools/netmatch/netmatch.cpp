@@ -280,8 +280,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     double n = 0;
     auto number = [&](double low, double high) {
       if (ParseNumber(v, low, high, n)) return true;
-      error = a + " " + v + ": not a number in " + std::to_string(static_cast<long long>(low)) +
-              ".." + std::to_string(static_cast<long long>(high));
+      error = a;
+      error += ' ';
+      error += v;
+      error += ": not a number in ";
+      error += std::to_string(static_cast<long long>(low));
+      error += "..";
+      error += std::to_string(static_cast<long long>(high));
       return false;
     };
     if (a == "--delay") {
