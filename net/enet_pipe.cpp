@@ -21,8 +21,8 @@ std::optional<Message> EnetPipe::Receive() {
       case LinkEvent::Kind::Left:
       case LinkEvent::Kind::Malformed:
       case LinkEvent::Kind::Refused:
-        gone_ = true;
-        return Message{Bye{}};
+        gone_ = true;  // the session sees it in Gone()
+        return std::nullopt;
       case LinkEvent::Kind::Joined:
         break;  // the handshake is behind us
     }

@@ -201,7 +201,7 @@ std::vector<Malformed> MalformedCases() {
        Header(MessageKind::TickInputs).U32(0).U8(1).U8(MaxInputsPerTick + 1).bytes,
        WireError::OutOfRange},
       {"input_code_zero", OneInput(0).bytes, WireError::UnknownInput},
-      {"input_code_after_the_last", OneInput(10).bytes, WireError::UnknownInput},
+      {"input_code_after_the_last", OneInput(12).bytes, WireError::UnknownInput},
       {"input_code_255", OneInput(255).bytes, WireError::UnknownInput},
       {"pointer_x_nan", OneInput(1).F32(nan).F32(1).bytes, WireError::NonFinite},
       {"pointer_y_infinite", OneInput(1).F32(1).F32(-inf).bytes, WireError::NonFinite},
