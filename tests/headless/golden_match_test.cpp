@@ -1,29 +1,32 @@
 // Golden matches: one seeded whole match at each level, played in virtual
 // time, with a hash over the exact bits of every tick's state pinned. Any
 // change to the rules, the opponents or the scripted player that moves a
-// single bit of a single tick shows here. When a change is meant, the failure
-// prints the level's new row for the table below.
+// single bit of a single tick shows here. The expected lines are kept in
+// tests/headless/golden_matches.txt, which the rules' digest is made from;
+// when a change is meant, the failure prints the level's new line for it.
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cinttypes>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "skorvane_golden_matches.h"
 #include "tests/support/fnv1a64.h"
+#include "tests/support/golden_lines.h"
 #include "tools/headless/headless_game.h"
 
 namespace skorvane::headless {
 namespace {
 
+using testing::EndWord;
 using testing::Fnv1a64;
+using testing::GoldenLevelLine;
+using testing::LineText;
 
 TEST(GoldenHash, IsFnv1aOverTheBytesInTheOrderFed) {
   struct Vector {
@@ -117,48 +120,8 @@ class StateHash final : public TickObserver {
 constexpr std::uint64_t GameSeed = 41;
 constexpr std::uint64_t PlayerSeed = 42;
 
-struct GoldenRow {
-  int level;
-  std::uint64_t hash;
-  std::optional<MatchEnd> end;  // none: stalled
-  int goalsFor;
-  int goalsAgainst;
-  int clockSeconds;
-  std::int64_t ticks;
-};
-
-const char* EndName(std::optional<MatchEnd> end) {
-  if (!end) return "Stalled";
-  switch (*end) {
-    case MatchEnd::Win:
-      return "MatchEnd::Win";
-    case MatchEnd::Defeat:
-      return "MatchEnd::Defeat";
-    case MatchEnd::TimeUp:
-      return "MatchEnd::TimeUp";
-    case MatchEnd::CutByStart:
-      return "MatchEnd::CutByStart";
-    case MatchEnd::CutByLevel:
-      return "MatchEnd::CutByLevel";
-    case MatchEnd::Left:
-      return "MatchEnd::Left";
-  }
-  return "MatchEnd::?";
-}
-
-// The row as it is written in the table below.
-std::string RowText(const GoldenRow& g) {
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer,
-                "GoldenRow{%d, 0x%016" PRIX64 "ull, %s, %d, %d, %d, %" PRId64 "}", g.level, g.hash,
-                EndName(g.end), g.goalsFor, g.goalsAgainst, g.clockSeconds, g.ticks);
-  return buffer;
-}
-
-void PrintTo(const GoldenRow& g, std::ostream* os) { *os << "Level" << g.level; }
-
 struct Played {
-  GoldenRow row;
+  GoldenLevelLine row;
   std::int64_t hashedTicks;
 };
 
@@ -168,37 +131,30 @@ Played PlayGolden(int level, std::function<void(HeadlessGame&)> beforeTick = nul
   StateHash hash;
   hash.beforeTick = std::move(beforeTick);
   const MatchOutcome outcome = game.PlayMatch(&hash);
-  const std::optional<MatchEnd> end =
-      outcome.stalled ? std::nullopt : std::optional<MatchEnd>(outcome.end);
-  return Played{GoldenRow{level, hash.Final(outcome), end, outcome.goalsFor, outcome.goalsAgainst,
-                          outcome.clockSeconds, outcome.ticks},
+  const std::string_view end = outcome.stalled ? "Stalled" : EndWord(outcome.end);
+  return Played{GoldenLevelLine{level, hash.Final(outcome), end, outcome.goalsFor,
+                                outcome.goalsAgainst, outcome.clockSeconds, outcome.ticks},
                 hash.Ticks()};
 }
 
-class GoldenMatch : public ::testing::TestWithParam<GoldenRow> {};
+class GoldenMatch : public ::testing::TestWithParam<GoldenLevelLine> {};
 
 TEST_P(GoldenMatch, PlaysTickForTickAsPinned) {
-  const GoldenRow& expected = GetParam();
+  const GoldenLevelLine& expected = GetParam();
   const Played played = PlayGolden(expected.level);
   EXPECT_EQ(played.hashedTicks, played.row.ticks) << "every tick of the match is hashed";
-  EXPECT_EQ(RowText(played.row), RowText(expected))
+  EXPECT_EQ(LineText(played.row), LineText(expected))
       << "level " << expected.level << " played " << played.row.ticks << " ticks to hash 0x"
-      << std::hex << played.row.hash << std::dec
-      << "; if the change is meant, its row in the table becomes\n  " << RowText(played.row) << ",";
+      << std::hex << played.row.hash << std::dec << "; if the change is meant, its line in "
+      << testing::GoldenMatchesFile << " becomes\n  " << LineText(played.row)
+      << "\n(and the rules' digest changes with it)";
 }
 
-// GoldenRow{level, hash, end, goals for, goals against, clock seconds, ticks}
-INSTANTIATE_TEST_SUITE_P(
-    Levels, GoldenMatch,
-    ::testing::Values(GoldenRow{0, 0xD4D7FC5FC5B50595ull, MatchEnd::Win, 7, 1, 99, 5701},
-                      GoldenRow{1, 0xDC24E4524BD4A5E6ull, MatchEnd::Win, 7, 5, 101, 6660},
-                      GoldenRow{2, 0xCCEFC8D21BBDAB40ull, MatchEnd::Win, 7, 3, 117, 6899},
-                      GoldenRow{3, 0xF6DF9E090A72D03Aull, MatchEnd::TimeUp, 4, 5, 180, 9413},
-                      GoldenRow{4, 0xD4BFC5A7E2FB4574ull, MatchEnd::Defeat, 2, 7, 63, 4506},
-                      GoldenRow{5, 0x6FD02972934F8B5Eull, MatchEnd::Defeat, 2, 7, 65, 4686}),
-    [](const ::testing::TestParamInfo<GoldenRow>& info) {
-      return "Level" + std::to_string(info.param.level);
-    });
+// One match per level, as golden_matches.txt pins it.
+INSTANTIATE_TEST_SUITE_P(Levels, GoldenMatch, ::testing::ValuesIn(testing::GoldenLevelLines),
+                         [](const ::testing::TestParamInfo<GoldenLevelLine>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
 
 TEST(GoldenHash, ChangesWithOneUlpOnThePuckAtOneTick) {
   const Played plain = PlayGolden(3);

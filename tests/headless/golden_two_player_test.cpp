@@ -2,30 +2,24 @@
 // players' pointers scripted from what each one's screen shows, with a hold
 // of a countdown and a pause in play, and a hash over every step's state
 // pinned. A change to the rules of the two-player match, or to anything they
-// run on, that moves a single bit of a single tick shows here; when a change
-// is meant, the failure prints the new row.
+// run on, that moves a single bit of a single tick shows here. The expected
+// line is kept in tests/headless/golden_matches.txt, which the rules' digest
+// is made from; when a change is meant, the failure prints the new line for it.
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "skorvane_golden_matches.h"
 #include "tests/support/fnv1a64.h"
+#include "tests/support/golden_lines.h"
 #include "tests/support/two_player_rig.h"
 
 namespace skorvane::testing {
 namespace {
-
-struct GoldenTwoPlayer {
-  std::uint64_t hash;
-  int end;  // MatchEnd's value; -1 when it did not end
-  int hostScore;
-  int guestScore;
-  std::int64_t steps;
-};
 
 // What the pauses met, checked beside the row.
 struct PausesMet {
@@ -33,17 +27,9 @@ struct PausesMet {
   bool pausedInPlay = false;   // after the step-950 press
 };
 
-std::string RowText(const GoldenTwoPlayer& g) {
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer,
-                "GoldenTwoPlayer{0x%016" PRIX64 "ull, %d, %d, %d, %" PRId64 "}", g.hash, g.end,
-                g.hostScore, g.guestScore, g.steps);
-  return buffer;
-}
-
 constexpr std::int64_t StepLimit = std::int64_t{20} * 60 * 40;  // 20 minutes of virtual time
 
-GoldenTwoPlayer PlayGolden(PausesMet* met = nullptr) {
+GoldenTwoPlayerLine PlayGolden(PausesMet* met = nullptr) {
   TwoPlayerRig rig;
   // P at steps 300 and 340 (in the first goal's countdown, held) and at 950
   // and 1050 (in play).
@@ -68,25 +54,28 @@ GoldenTwoPlayer PlayGolden(PausesMet* met = nullptr) {
     }
     if (rig.ended && rig.match.State().PlayState == PlayStatus::Idle) break;
   }
+  // The end's byte: 0 when it did not end, else MatchEnd's value + 1.
   const int end = rig.ended ? static_cast<int>(rig.ended->how) : -1;
   const int host = rig.ended ? rig.ended->playerScore : -1;
   const int guest = rig.ended ? rig.ended->opponentScore : -1;
   hash.Byte(static_cast<std::uint8_t>(end + 1));
   hash.U64(static_cast<std::uint64_t>(steps));
-  return GoldenTwoPlayer{hash.Value(), end, host, guest, steps};
+  const std::string_view endWord = rig.ended ? EndWord(rig.ended->how) : "Unended";
+  return GoldenTwoPlayerLine{hash.Value(), endWord, host, guest, steps};
 }
 
 TEST(GoldenTwoPlayer, TheScriptedMatchPlaysBitForBitAsPinned) {
-  const GoldenTwoPlayer expected{0x56C1EBBDA8C3847Aull, 0, 7, 2, 2152};
   PausesMet met;
-  const GoldenTwoPlayer played = PlayGolden(&met);
-  EXPECT_EQ(RowText(played), RowText(expected)) << "new row: " << RowText(played);
+  const GoldenTwoPlayerLine played = PlayGolden(&met);
+  EXPECT_EQ(LineText(played), LineText(GoldenTwoPlayerMatch))
+      << "if the change is meant, the two players' line in " << GoldenMatchesFile << " becomes\n  "
+      << LineText(played) << "\n(and the rules' digest changes with it)";
   EXPECT_TRUE(met.countdownHeld) << "the press at step 300 holds a countdown";
   EXPECT_TRUE(met.pausedInPlay) << "the press at step 950 pauses play";
 }
 
 TEST(GoldenTwoPlayer, PlaysTheSameTwice) {
-  EXPECT_EQ(RowText(PlayGolden()), RowText(PlayGolden()));
+  EXPECT_EQ(LineText(PlayGolden()), LineText(PlayGolden()));
 }
 
 }  // namespace

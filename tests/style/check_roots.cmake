@@ -4,7 +4,8 @@
 # The files are found as the layout check finds them (project_files.cmake).
 # - A quoted include names a file from the root: its first folder is one of
 #   the project's top folders, it exists there, and it takes no "." or ".."
-#   step. The one exception is skorvane_version.h, which the build generates.
+#   step. The exceptions are the headers the build generates: the version, the
+#   rules' digest and the golden matches' lines.
 # - A named namespace is skorvane, begins with skorvane:: or is opened inside
 #   one of those. Namespaces are followed by their closing comments
 #   ("}  // namespace ..."), which clang-format writes for every namespace
@@ -13,7 +14,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(top_folders sim opponent records match replay net ui tools tests bench)
-set(generated_headers skorvane_version.h)
+set(generated_headers skorvane_version.h skorvane_rules_digest.h skorvane_golden_matches.h)
 
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P check_roots.cmake")

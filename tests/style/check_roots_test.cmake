@@ -1,7 +1,7 @@
 # The roots check itself, on a scratch tree: it names each include that is not
 # named from the repository root and each namespace outside skorvane, by file
 # and line, and passes what is fine (a nested namespace, an alias, the
-# generated version header, angle includes, files in a build tree).
+# generated headers, angle includes, files in a build tree).
 #   cmake -DCHECK=<check_roots.cmake> -DSCRATCH=<folder> -P check_roots_test.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -12,6 +12,8 @@ file(WRITE "${SCRATCH}/sim/fine.cpp" [=[
 
 #include <vector>
 
+#include "skorvane_golden_matches.h"
+#include "skorvane_rules_digest.h"
 #include "skorvane_version.h"
 #include "tools/trace/words.h"
 
