@@ -15,10 +15,10 @@
 
 #include "net/enet_link.h"
 #include "net/enet_pipe.h"
+#include "net/local_hello.h"
 #include "net/net_session.h"
 #include "net/sim_pipe.h"
 #include "replay/replay_text.h"
-#include "skorvane_version.h"
 #include "tools/matchtrace/script.h"
 #include "tools/netmatch/turns.h"
 #include "tools/trace/script_words.h"
@@ -130,12 +130,7 @@ bool ReadScripts(std::istream& in, std::array<SideScript, 2>& sides, std::ostrea
   return true;
 }
 
-net::Hello HelloOf(const std::string& name) {
-  return net::Hello{.programVersion = std::string(VersionText),
-                    .replayFormat = static_cast<std::uint32_t>(replay::FormatVersion),
-                    .rulesDigest = 0,
-                    .name = name};
-}
+net::Hello HelloOf(const std::string& name) { return net::LocalHello(name); }
 
 // A scripted player on one side: its script, its end of the link, its session.
 class Player final : public net::SessionOwner {
