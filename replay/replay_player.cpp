@@ -31,6 +31,9 @@ namespace {
 using headless::FlagTimer;
 
 struct Stopped {};
+// A match between two players whose recording ends inside a box: a player
+// left, or the link ended it, while the box stood open.
+struct EndedInABox {};
 struct Broken {
   std::string problem;
 };
@@ -84,6 +87,8 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
     if (outside_.hashes != nullptr) outside_.hashes->MatchBegins();
     try {
       Loop(nullptr);
+    } catch (const EndedInABox&) {
+      // Played to its last call; the match stands where the box holds it.
     } catch (const Stopped&) {
       result.status = PlaybackResult::Status::Stopped;
     } catch (const Broken& broken) {
@@ -122,6 +127,7 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
     while (true) {
       if (next_ == replay_.events.size()) {
         if (open != nullptr) {
+          if (replay_.network) throw EndedInABox{};
           throw Broken{"the replay ends with a box or window still open"};
         }
         return;

@@ -37,7 +37,7 @@ std::vector<NetworkScript::Pause> Pauses() {
           {1050, ButtonPress{.over = Surface::VisibleRink, .button = Button::Left}}};
 }
 
-enum class Kind : std::uint8_t { Win, Left, TimeUp };
+enum class Kind : std::uint8_t { Win, Left, TimeUp, LeftInAGoalsBox, LeftInTheResultBox };
 constexpr std::int64_t LeftBoxTicks = 6;
 
 const NetworkRecording& Recorded(Kind kind) {
@@ -48,6 +48,24 @@ const NetworkRecording& Recorded(Kind kind) {
       NetworkScript{.boxTicks = LeftBoxTicks, .pauses = Pauses(), .leaveAtTick = 2800}, Players);
   static const NetworkRecording timeUp = testing::RecordNetworkMatch(
       NetworkScript{.players = NetworkScript::Players::Keepers, .boxTicks = 2}, Players);
+  // Cut short inside a box: three ticks into the first goal's, and a tick
+  // before the win's result box closes.
+  const auto answer = [](const NetworkRecording& recorded, bool last) {
+    const std::vector<Event>& events = recorded.replay.events;
+    std::int64_t ms = -1;
+    for (const Event& e : events) {
+      if (Is<BoxAnswered>(e) && (last || ms < 0)) ms = e.ms;
+    }
+    return ms / 25;
+  };
+  static const NetworkRecording inAGoalsBox = testing::RecordNetworkMatch(
+      NetworkScript{.boxTicks = LeftBoxTicks,
+                    .pauses = Pauses(),
+                    .leaveAtTick = answer(left, false) - LeftBoxTicks + 3},
+      Players);
+  static const NetworkRecording inTheResultBox = testing::RecordNetworkMatch(
+      NetworkScript{.boxTicks = 2, .pauses = Pauses(), .leaveAtTick = answer(win, true) - 1},
+      Players);
   switch (kind) {
     case Kind::Win:
       return win;
@@ -55,6 +73,10 @@ const NetworkRecording& Recorded(Kind kind) {
       return left;
     case Kind::TimeUp:
       return timeUp;
+    case Kind::LeftInAGoalsBox:
+      return inAGoalsBox;
+    case Kind::LeftInTheResultBox:
+      return inTheResultBox;
   }
   return win;
 }
@@ -103,19 +125,28 @@ class NetworkReplayTest : public ::testing::Test {
 
 TEST_F(NetworkReplayTest, EachEndIsWrittenReadBackPlayedTickForTickAndProved) {
   struct Case {
+    const char* what;
     Kind kind;
     MatchEnd end;
     const char* endWord;
+    bool inABox;  // the recording ends with a box open
   };
-  const Case cases[] = {{Kind::Win, MatchEnd::Win, "win"},
-                        {Kind::Left, MatchEnd::Left, "left"},
-                        {Kind::TimeUp, MatchEnd::TimeUp, "timeup"}};
+  const Case cases[] = {
+      {"a win", Kind::Win, MatchEnd::Win, "win", false},
+      {"left in play", Kind::Left, MatchEnd::Left, "left", false},
+      {"the time up", Kind::TimeUp, MatchEnd::TimeUp, "timeup", false},
+      // The score as it stands inside the box: the goal not yet counted.
+      {"left in a goal's box", Kind::LeftInAGoalsBox, MatchEnd::Left, "left", true},
+      // The rules told the win as its box opened.
+      {"left in the win's box", Kind::LeftInTheResultBox, MatchEnd::Win, "win", true},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.endWord);
+    SCOPED_TRACE(c.what);
     const NetworkRecording& recorded = Recorded(c.kind);
     const Replay& replay = recorded.replay;
     ASSERT_EQ(replay.claim.end, c.end);
-    if (c.kind != Kind::TimeUp) {
+    EXPECT_EQ(recorded.leftInABox, c.inABox);
+    if (c.kind == Kind::Win || c.kind == Kind::Left) {
       EXPECT_EQ(recorded.pausesThatSwitched, 4);
     }
     // What the rules left after BeginTwoPlayer is the network start.

@@ -6,8 +6,9 @@
 // open for `boxTicks` ticks while the timers go on behind it (their calls
 // kept, the simulation's dropped while its own handler runs) and closes with
 // one answer at the tick it closes. The match runs to its end (a win, a
-// defeat, the time up) or is cut short at `leaveAtTick` (left), its claim as
-// the rules told it or as the match stood after the last event.
+// defeat, the time up) or is cut short at `leaveAtTick`, a box open or not:
+// its claim the end the rules told, or else left, as the match stood after
+// the last event.
 
 #include <cstdint>
 #include <vector>
@@ -42,6 +43,7 @@ struct NetworkRecording {
   // How many of the script's pauses turned the match from running to paused
   // or back.
   int pausesThatSwitched = 0;
+  bool leftInABox = false;  // cut short while a box stood open
 };
 
 NetworkRecording RecordNetworkMatch(const NetworkScript& script, replay::NetworkMatch players);
