@@ -24,6 +24,10 @@
 // before the first clock second after a Time Up) -- and the rest as for idle.
 // Always: every record "NO RECORD", a text the records file can hold, or one
 // a win sets; the generator at most MaxDrawn numbers on.
+//
+// A match between two players begins at the network start exactly
+// (network_start.h), its first call the Start at 0 ms: the first item that
+// is not is "not the network start", or the first call's line.
 
 #include <cstddef>
 #include <optional>
@@ -37,10 +41,6 @@ struct StartFault {
   std::size_t line;  // the file's line of the first item that is not as it can be
   std::string what;
 };
-
-// A match between two players begins at the network start exactly
-// (network_start.h), with its first call the Start at 0 ms; the first item
-// that is not is "not the network start".
 
 // The file lines of the start's items, as the replay text lays them out for
 // a match against the computer; in one between two players the names' line
