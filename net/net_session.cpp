@@ -7,6 +7,7 @@
 #include "match/messages.h"
 #include "net/match_digest.h"
 #include "records/records_store.h"
+#include "replay/network_start.h"
 
 namespace skorvane::net {
 
@@ -108,15 +109,8 @@ NetSession::NetSession(const SessionConfig& config, PeerPipe& pipe, SessionOwner
   match.BeginTwoPlayer();
   startSnapshot_ = Snapshot();
 
-  replay::StartState& start = replay_.start;
-  start.model = game_.Model();
-  start.intent = game_.Intent();
-  start.match = match.State();
-  start.timeLeft = match.TimeLeftText();
-  start.records = Records{};
-  start.random = replay::RandomPlace{.seed = NetworkRandomSeed, .drawn = 0};
-  replay_.network =
-      replay::NetworkMatch{.hostName = config_.hostName, .guestName = config_.guestName};
+  replay_ = replay::NetworkReplay(
+      replay::NetworkMatch{.hostName = config_.hostName, .guestName = config_.guestName});
 }
 
 NetSession::~NetSession() = default;

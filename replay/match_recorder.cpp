@@ -63,6 +63,12 @@ void MatchRecorder::Apply(const MatchInput& input) {
     return;
   }
   if (std::holds_alternative<BoxAnswered>(input)) return;
+  if (std::holds_alternative<FriendPointerMove>(input) && !Match().TwoPlayer()) {
+    // Nothing against the computer, and not kept: a replay of such a match
+    // holds no friend's move (replay_text.h).
+    Match().Apply(input);
+    return;
+  }
   if (depth_ == 0) {
     // A press or a Start at the top level begins a match.
     const bool start = std::holds_alternative<StartCommand>(input);

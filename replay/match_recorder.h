@@ -71,7 +71,8 @@ class MatchRecorder final : private MatchWatcher {
   // recorded, and applied to the match. A name typed comes from inside
   // OpenNameEntry, before its OK closes the window: the name is kept with
   // the window's closing. A box answered needs no call: the recorder's boxes
-  // and shell see each closing themselves.
+  // and shell see each closing themselves. A friend's pointer move against
+  // the computer is applied (it does nothing) but not kept.
   void Apply(const MatchInput& input);
 
   // Whether a match is being recorded now.

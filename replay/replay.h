@@ -73,13 +73,18 @@ struct Outcome {
 };
 
 // The format's version this program writes and the newest it reads.
-inline constexpr int FormatVersion = 2;
+inline constexpr int FormatVersion = 3;
 // From this version on, P, Pause, Esc and leaving the game hold a countdown
 // under way. Before it they did nothing during a countdown, and a replay
 // written then plays by those rules, so that it proves as it did.
 inline constexpr int CountdownPausesFrom = 2;
+// From this version on, a replay may hold a match between two players.
+inline constexpr int NetworkMatchesFrom = 3;
 
-// The two players of a match between two machines.
+// A match between two players on two machines: the host played mallet 0 (the
+// rules' player), the guest mallet 1 (the friend). Each name is a player's
+// name (player_name.h). Such a match begins at the network start
+// (network_start.h), sets no record and may end with MatchEnd::Left.
 struct NetworkMatch {
   std::string hostName;
   std::string guestName;
@@ -92,10 +97,11 @@ struct Replay {
   StartState start;
   Outcome claim;  // what the recording says the match came to
   std::vector<Event> events;
-  std::optional<NetworkMatch> network;  // a match between two machines
+  // Set for a match between two players; none for one against the computer.
+  std::optional<NetworkMatch> network;
 };
 
-// "win", "defeat", "timeup", "start", "level".
+// "win", "defeat", "timeup", "start", "level", "left".
 const char* EndWord(MatchEnd end);
 
 }  // namespace skorvane::replay

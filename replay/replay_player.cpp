@@ -10,6 +10,7 @@
 #include "match/match_ports.h"
 #include "records/record_book.h"
 #include "replay/end_watch.h"
+#include "replay/memory_record_book.h"
 #include "replay/start_check.h"
 #include "replay/timeline_check.h"
 #include "sim/clock_random.h"
@@ -17,10 +18,11 @@
 namespace skorvane::replay {
 
 std::size_t EventLine(const Replay& replay, std::size_t index) {
-  // The version, the seed, six records, the puck, two mallets, the target,
-  // the intent, the match, the time left, the end, the optional new record
-  // and the count come first.
-  const std::size_t header = 17 + (replay.claim.record ? 1 : 0);
+  // The version, the players' names (a match between two players only), the
+  // seed, six records, the puck, two mallets, the target, the intent, the
+  // match, the time left, the end, the optional new record and the count
+  // come first.
+  const std::size_t header = 17 + (replay.claim.record ? 1 : 0) + (replay.network ? 1 : 0);
   return header + 1 + index;
 }
 
@@ -29,28 +31,11 @@ namespace {
 using headless::FlagTimer;
 
 struct Stopped {};
+// A match between two players whose recording ends inside a box: a player
+// left, or the link ended it, while the box stood open.
+struct EndedInABox {};
 struct Broken {
   std::string problem;
-};
-
-// The records as the match sees them, kept in memory only.
-class MemoryRecordBook final : public RecordBook {
- public:
-  explicit MemoryRecordBook(const Records& records) : records_(records) {}
-  std::string Text(int level) const override { return records_[level]; }
-  void SetText(int level, std::string text) override { records_[level] = std::move(text); }
-  bool IsBetter(int level, int goalsFor, int goalsAgainst,
-                std::string_view timeText) const override {
-    return RecordIsBetter(records_, level, goalsFor, goalsAgainst, timeText);
-  }
-  std::string Format(int goalsFor, int goalsAgainst, std::string_view timeText) const override {
-    return FormatRecord(goalsFor, goalsAgainst, timeText);
-  }
-  void Save() override {}
-  const Records& All() const { return records_; }
-
- private:
-  Records records_;
 };
 
 class Playback final : private MessageBoxes, private Shell, private MatchWatcher {
@@ -58,6 +43,7 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
   Playback(const Replay& replay, const PlaybackOutside& outside)
       : replay_(replay),
         outside_(outside),
+        timeline_(replay.network ? TimelineCheck::Times::Virtual : TimelineCheck::Times::Steady),
         random_(replay.start.random.seed, replay.start.random.drawn),
         book_(replay.start.records),
         game_(kit_.Ports({.random = random_,
@@ -84,6 +70,9 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
   PlaybackResult Run() {
     PlaybackResult result;
     const StartState& s = replay_.start;
+    // Between two players the rules run their own mode, which the network
+    // start then stands in exactly (the start check holds it to that).
+    if (replay_.network) Match().BeginTwoPlayer();
     game_.Model() = s.model;
     game_.Intent() = s.intent;
     Match().RestoreState(s.match, s.timeLeft);
@@ -98,6 +87,8 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
     if (outside_.hashes != nullptr) outside_.hashes->MatchBegins();
     try {
       Loop(nullptr);
+    } catch (const EndedInABox&) {
+      // Played to its last call; the match stands where the box holds it.
     } catch (const Stopped&) {
       result.status = PlaybackResult::Status::Stopped;
     } catch (const Broken& broken) {
@@ -106,6 +97,10 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
     }
     if (outside_.hashes != nullptr) outside_.hashes->MatchEnds();
     result.outcome = end_.Now(Match(), s.records, book_);
+    // A match between two players that told no end was still under way when
+    // its recording ended: a player left, or the link ended it.
+    if (replay_.network && result.outcome.end == MatchEnd::CutByStart)
+      result.outcome.end = MatchEnd::Left;
     result.ticks = ticks_;
     return result;
   }
@@ -132,6 +127,7 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
     while (true) {
       if (next_ == replay_.events.size()) {
         if (open != nullptr) {
+          if (replay_.network) throw EndedInABox{};
           throw Broken{"the replay ends with a box or window still open"};
         }
         return;
@@ -139,7 +135,8 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
       const Event& e = replay_.events[next_];
       if (outside_.view != nullptr && !outside_.view->WaitUntil(e.ms)) throw Stopped{};
       ++next_;
-      if (auto refused = timeline_.Reached(e.ms)) Fail(*refused);
+      const bool timerCall = Is<SimulationTick>(e) || Is<CountdownTick>(e) || Is<ClockTick>(e);
+      if (auto refused = timeline_.Reached(e.ms, timerCall)) Fail(*refused);
       if (ClosesABox(e.input)) {
         Need(open != nullptr, "an answer with no box or window open");
         if (const auto* typed = std::get_if<NameTyped>(&e.input)) {
@@ -149,6 +146,10 @@ class Playback final : private MessageBoxes, private Shell, private MatchWatcher
         return;
       }
       Need(!ended_, "a call after the match had ended");
+      // Between two players the one Start is the first call: another would
+      // begin a match of its own inside the recording.
+      Need(!(replay_.network && next_ > 1 && Is<StartCommand>(e)),
+           "a second Start in a match between two players");
       Dispatch(e);
       if (open == nullptr && Match().State().PlayState == PlayStatus::Idle) ended_ = true;
     }

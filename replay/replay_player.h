@@ -13,6 +13,12 @@
 // an open box, nothing after the match has ended): a file that
 // does not fit the rules is broken, not played on. Whatever else reached the
 // rules in the recorded match reaches them again, inside a box or not.
+//
+// A match between two players plays with the rules in their two-player mode,
+// its timeline held to the virtual schedule exactly (timeline_check.h). Its
+// recording may end with a box open (a player left, or the link ended it,
+// while it stood): the match stands as the box holds it, and unless the rules
+// told an end before the box (a win, a defeat, the time up) it came to Left.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "replay/replay_shelf.h"
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "records/printable_text.h"
@@ -21,6 +22,17 @@ std::string ReplayShelf::LastPath() const {
   return folder_.empty() ? std::string() : AppFilePath(folder_, LastReplayName);
 }
 
+std::string ReplayShelf::LastSidePath() const {
+  return folder_.empty() ? std::string() : AppFilePath(folder_, LastSideName);
+}
+
+namespace {
+
+constexpr std::string_view HostSide = "host\n";
+constexpr std::string_view GuestSide = "guest\n";
+
+}  // namespace
+
 std::string ReplayShelf::RecordPath(int level) const {
   return folder_.empty() ? std::string()
                          : AppFilePath(folder_, "level" + std::to_string(level) + ".replay");
@@ -38,7 +50,7 @@ bool ReplayShelf::FolderIsOwn() {
   return false;
 }
 
-void ReplayShelf::Keep(const Replay& replay) {
+void ReplayShelf::Keep(const Replay& replay, std::optional<PlayedSide> side) {
   if (folder_.empty() || !files_.MaySave()) return;
   const std::string text = WriteReplayText(replay);
   if (!files_.MakeFolders(folder_)) {
@@ -47,7 +59,14 @@ void ReplayShelf::Keep(const Replay& replay) {
     return;
   }
   if (!FolderIsOwn()) return;
+  // The side of the match before goes first, the new one's after its match:
+  // a side file never stands beside another match than its own.
+  files_.Remove(LastSidePath());
   Write(LastPath(), text, "the last match's replay");
+  if (replay.network && side) {
+    Write(LastSidePath(), std::string(*side == PlayedSide::Host ? HostSide : GuestSide),
+          "the last match's side");
+  }
   if (replay.claim.record) Write(RecordPath(replay.start.match.Level), text, "the record's replay");
 }
 
@@ -57,6 +76,10 @@ void ReplayShelf::Write(const std::string& path, const std::string& text, const 
 
 void ReplayShelf::Tidy() {
   if (folder_.empty() || !files_.MaySave() || !files_.IsOwnFolder(folder_)) return;
+  files_.RemoveStrayTemps(LastSidePath());
+  if (LastSide()) {
+    for (const std::string& copy : files_.StrayKeepCopies(LastSidePath())) files_.Remove(copy);
+  }
   std::vector<std::string> paths{LastPath()};
   for (int level = 0; level < LevelCount; ++level) paths.push_back(RecordPath(level));
   for (const std::string& path : paths) {
@@ -66,6 +89,16 @@ void ReplayShelf::Tidy() {
       for (const std::string& copy : copies) files_.Remove(copy);
     }
   }
+}
+
+std::optional<PlayedSide> ReplayShelf::LastSide() const {
+  if (folder_.empty()) return std::nullopt;
+  std::string bytes;
+  if (files_.ReadWhole(LastSidePath(), GuestSide.size(), bytes) != ReadStatus::Read)
+    return std::nullopt;
+  if (bytes == HostSide) return PlayedSide::Host;
+  if (bytes == GuestSide) return PlayedSide::Guest;
+  return std::nullopt;
 }
 
 ReadResult ReplayShelf::Load(const std::string& path) const {

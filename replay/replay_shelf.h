@@ -6,12 +6,19 @@
 // new one whole. A replay that cannot be kept is dropped with one line on
 // standard error; it never troubles the match.
 //
+// Beside the last match, when it was one between two players, its side file
+// ("last.replay.side": "host" or "guest" and a line end) says which side this
+// machine played; the replay itself is the same on both machines. The side
+// file is removed before the last match is replaced and written after it, so
+// that one standing there always belongs to the last match.
+//
 // The replays are written only into the records' own folder's "replays": a
 // real folder of this user's, never a link out of it (which could lead to the
 // folder of another copy of the game, with other records). Where it is not,
 // no replay is kept, and that is said once on standard error.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "records/file_access.h"
@@ -22,6 +29,10 @@ namespace skorvane::replay {
 
 inline constexpr const char* ReplaysFolderName = "replays";
 inline constexpr const char* LastReplayName = "last.replay";
+inline constexpr const char* LastSideName = "last.replay.side";
+
+// Which side of a match between two players this machine played.
+enum class PlayedSide : std::uint8_t { Host, Guest };
 
 class ReplayShelf {
  public:
@@ -29,8 +40,13 @@ class ReplayShelf {
   ReplayShelf(const std::string& recordsFolder, FileAccess& files);
 
   // Keeps the finished match as the last one, and as its level's when it set
-  // a record.
-  void Keep(const Replay& replay);
+  // a record; for a match between two players, the side this machine played
+  // beside it.
+  void Keep(const Replay& replay, std::optional<PlayedSide> side = std::nullopt);
+
+  // The side this machine played in the last match, when it was one between
+  // two players and its side file reads whole.
+  std::optional<PlayedSide> LastSide() const;
 
   // At start-up: removes what saves of the replays cut short by a crash left
   // beside them -- temporary files, and the copies of old bytes an in-place
@@ -40,6 +56,7 @@ class ReplayShelf {
 
   std::string Folder() const;
   std::string LastPath() const;
+  std::string LastSidePath() const;
   std::string RecordPath(int level) const;
 
   // Reads a kept replay; refused with the reason when it is missing or not

@@ -13,6 +13,7 @@
 
 #include "match/state_fields.h"
 #include "records/printable_text.h"
+#include "replay/player_name.h"
 
 namespace skorvane::replay {
 
@@ -37,6 +38,8 @@ const char* EndWord(MatchEnd end) {
 namespace {
 
 constexpr std::string_view Magic = "skorvane-replay";
+// The one version whose matches against the computer may hold a friend's move.
+constexpr int SinglePlayerFriendMovesVersion = 2;
 
 // ---- Writing.
 
@@ -374,6 +377,11 @@ std::string WriteReplayText(const Replay& replay) {
   out.reserve(64 * replay.events.size() + 1024);
   out += Magic;
   Add(out, replay.version);
+  if (replay.network) {
+    out += "\nnetwork";
+    AddQuoted(out, replay.network->hostName);
+    AddQuoted(out, replay.network->guestName);
+  }
   out +=
       "\nseed " + std::to_string(s.random.seed) + " drawn " + std::to_string(s.random.drawn) + '\n';
   for (int level = 0; level < LevelCount; ++level) {
@@ -437,7 +445,17 @@ class Reader {
       replay.version = version;
     }
     {
-      const Line line = Next("the random generator's place");
+      Line line = Next("the random generator's place");
+      if (line.Count() > 0 && !line.Quoted(0) && line.Word(0) == "network") {
+        line.Expect("network", 3);
+        if (replay.version < NetworkMatchesFrom) {
+          line.Fail("a match between two players in a version " + std::to_string(replay.version) +
+                    " replay (they come from version " + std::to_string(NetworkMatchesFrom) + ")");
+        }
+        replay.network = NetworkMatch{.hostName = PlayerName(line, 1, "the host's"),
+                                      .guestName = PlayerName(line, 2, "the guest's")};
+        line = Next("the random generator's place");
+      }
       line.Expect("seed", 4);
       s.random.seed = line.Unsigned(1);
       if (line.Word(2) != "drawn") line.Fail("expected 'drawn'");
@@ -465,13 +483,20 @@ class Reader {
       const std::string& word = line.Bare(1);
       bool known = false;
       for (const MatchEnd end : {MatchEnd::Win, MatchEnd::Defeat, MatchEnd::TimeUp,
-                                 MatchEnd::CutByStart, MatchEnd::CutByLevel}) {
+                                 MatchEnd::CutByStart, MatchEnd::CutByLevel, MatchEnd::Left}) {
         if (word == EndWord(end)) {
           replay.claim.end = end;
           known = true;
         }
       }
       if (!known) line.Fail("an unknown end '" + word + "'");
+      // Between two players there is no Start to cut a match nor a level to
+      // change; against the computer nobody leaves.
+      const MatchEnd end = replay.claim.end;
+      if (replay.network && (end == MatchEnd::CutByStart || end == MatchEnd::CutByLevel))
+        line.Fail("a match between two players does not end by '" + word + "'");
+      if (!replay.network && end == MatchEnd::Left)
+        line.Fail("only a match between two players ends by 'left'");
       replay.claim.playerScore = line.Integer<std::int16_t>(2, 0, 32767);
       replay.claim.opponentScore = line.Integer<std::int16_t>(3, 0, 32767);
       replay.claim.timeLeft = line.Text(4);
@@ -481,6 +506,7 @@ class Reader {
       Line line = Next("the events");
       if (line.Count() > 0 && line.Word(0) == "newrecord") {
         line.Expect("newrecord", 2);
+        if (replay.network) line.Fail("a match between two players sets no record");
         replay.claim.record = line.Text(1);
         line = Next("the events");
       }
@@ -496,6 +522,9 @@ class Reader {
                   " events");
       }
       replay.events.push_back(ReadEvent(line, names_));
+      if (Is<FriendPointerMove>(replay.events.back()) && !FriendMoves(replay)) {
+        line.Fail("a friend's pointer move in a match against the computer");
+      }
       if (replay.events.back().ms < last) line.Fail("the time goes back");
       last = replay.events.back().ms;
     }
@@ -549,6 +578,25 @@ class Reader {
     std::size_t group_ = 0;
     std::size_t next_ = 0;
   };
+
+  // A player's name, quoted, as the link carries it.
+  static std::string PlayerName(const Line& line, std::size_t i, const char* whose) {
+    const std::string& name = line.Text(i);
+    if (!IsPlayerName(name)) {
+      line.Fail(std::string(whose) + " name '" + name + "' is not 1 to " +
+                std::to_string(MaxPlayerNameChars) + " printable ASCII characters, not all spaces");
+    }
+    return name;
+  }
+
+  // Where a friend's pointer move may stand: in a match between two players,
+  // and in a version 2 replay, the one version whose recorder kept any input
+  // that reached the rules, a friend's move included (one did nothing against
+  // the computer). Version 1 came before the move existed; from version 3 on,
+  // a match against the computer keeps none.
+  static bool FriendMoves(const Replay& replay) {
+    return replay.network.has_value() || replay.version == SinglePlayerFriendMovesVersion;
+  }
 
   Line Next(const std::string& what) {
     if (pos_ >= text_.size()) throw Refused{"the file ends before " + what + " (cut short?)"};

@@ -1,7 +1,10 @@
 #pragma once
 // The replay file: plain text, one item a line, that a person can read.
 //
-//   skorvane-replay 2                   the version: 1 before the pauses held a countdown
+//   skorvane-replay 3                   the version: 1 before the pauses held a countdown,
+//                                       3 from matches between two players on
+//   network "HOST" "GUEST"              only for a match between two players (version 3 on):
+//                                       the host's and the guest's names
 //   seed 1234 drawn 56                  the random generator's place
 //   record 0 "NO RECORD"                the six records, levels 0..5 in order
 //   puck X Y VX VY
@@ -10,15 +13,21 @@
 //   intent TX TY MOVING FAST READY ARRIVAL
 //   match LEVEL PLAYSTATE LASTSCORER COUNTDOWN ELAPSED SECONDS SCORE SCORE
 //   timeleft "3:00"
-//   end win 7 3 "1:23"                  what the match came to
-//   newrecord "7-3  1:23 Mika"          only when it set a record
+//   end win 7 3 "1:23"                  what the match came to: win, defeat, timeup,
+//                                       start or level; between two players win,
+//                                       defeat, timeup or left (the host's score first)
+//   newrecord "7-3  1:23 Mika"          only when it set a record (never between two players)
 //   events N
 //   MS EVENT ...                        N lines, MS never decreasing
 //   done
 //
 // Events: tick, countdown, clock, move SURFACE X Y RINKX RINKY PANELX PANELY
 // (SURFACE rink, buffer or panel), press SURFACE BUTTON, start, level L,
-// records, help, about, timeclick, togglepause, pause, answer, name "TEXT".
+// records, help, about, timeclick, togglepause, pause, answer, name "TEXT",
+// friendmove (move's values: the guest's pointer; only between two players,
+// and in version 2, whose recorder kept one against the computer too).
+// Between two players a timer's call stands at the virtual time it fired and
+// every other input at its tick's (tick x 25 ms), after that time's calls.
 // Floats are written with nine significant digits, which read back to the
 // very same float. Texts are quoted; a backslash escapes \ and ", and \n, \r,
 // \t and \xHH stand for control characters.

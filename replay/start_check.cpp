@@ -3,11 +3,16 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "match/match_state.h"
 #include "match/player_input.h"
+#include "match/state_fields.h"
 #include "records/ini_file.h"
 #include "records/records_store.h"
+#include "replay/network_start.h"
+#include "replay/replay_player.h"
 #include "sim/numbers.h"
 #include "sim/rink_model.h"
 
@@ -194,6 +199,57 @@ std::optional<std::size_t> FirstUnstartableLine(const Replay& replay) {
   return std::nullopt;
 }
 
+// Each group of the state as the bits of its fields, in file order.
+class StateBits {
+ public:
+  void Group(std::string_view, std::string_view, int) { groups.emplace_back(); }
+  void operator()(std::string_view, float value, FieldBounds) {
+    groups.back().push_back(std::bit_cast<std::uint32_t>(value));
+  }
+  void operator()(std::string_view, bool value, FieldBounds) { groups.back().push_back(value); }
+  template <typename T>
+  void operator()(std::string_view, T value, FieldBounds) {
+    groups.back().push_back(static_cast<std::int64_t>(value));
+  }
+  std::vector<std::vector<std::int64_t>> groups;
+};
+
+StateBits BitsOf(const StartState& s) {
+  StateBits bits;
+  VisitState(bits, s.model, s.intent, s.match);
+  return bits;
+}
+
+// The first line, in file order, where a match between two players does not
+// stand at the network start; its first call is the Start at 0 ms.
+std::optional<StartFault> NetworkFault(const Replay& replay) {
+  const StartState& s = replay.start;
+  const StartState network = NetworkStart();
+  const auto fault = [&replay](std::size_t line) {
+    return StartFault{LineIn(replay, line), NotNetworkStart};
+  };
+  if (s.random.seed != network.random.seed || s.random.drawn != network.random.drawn)
+    return fault(SeedLine);
+  for (int level = 0; level < LevelCount; ++level) {
+    if (s.records[level] != network.records[level])
+      return fault(FirstRecordLine + static_cast<std::size_t>(level));
+  }
+  const StateBits have = BitsOf(s);
+  const StateBits want = BitsOf(network);
+  // The groups lie one a line from the puck's on.
+  for (std::size_t group = 0; group < want.groups.size(); ++group) {
+    if (have.groups[group] != want.groups[group]) return fault(PuckLine + group);
+  }
+  if (s.timeLeft != network.timeLeft) return fault(TimeLeftLine);
+  if (replay.events.empty() || !Is<StartCommand>(replay.events.front()) ||
+      replay.events.front().ms != 0) {
+    // The first event's line, or the count's when there is none.
+    const std::size_t line = EventLine(replay, 0) - (replay.events.empty() ? 1 : 0);
+    return StartFault{line, NotNetworkFirstCall};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool IsKeepableRecord(const std::string& text) {
@@ -205,6 +261,7 @@ bool IsKeepableRecord(const std::string& text) {
 }
 
 std::optional<StartFault> CheckStart(const Replay& replay) {
+  if (replay.network) return NetworkFault(replay);
   if (const std::optional<std::size_t> line = FirstUnstartableLine(replay))
     return StartFault{*line, NotStartable};
   return std::nullopt;

@@ -24,6 +24,10 @@
 // before the first clock second after a Time Up) -- and the rest as for idle.
 // Always: every record "NO RECORD", a text the records file can hold, or one
 // a win sets; the generator at most MaxDrawn numbers on.
+//
+// A match between two players begins at the network start exactly
+// (network_start.h), its first call the Start at 0 ms: the first item that
+// is not is "not the network start", or the first call's line.
 
 #include <cstddef>
 #include <optional>
@@ -38,7 +42,11 @@ struct StartFault {
   std::string what;
 };
 
-// The file lines of the start's items, as the replay text lays them out.
+// The file lines of the start's items, as the replay text lays them out for
+// a match against the computer; in one between two players the names' line
+// stands at NetworkLine and every line after it comes one later
+// (LineIn()).
+inline constexpr std::size_t NetworkLine = 2;
 inline constexpr std::size_t SeedLine = 2;
 inline constexpr std::size_t FirstRecordLine = 3;  // level 0; level N on 3 + N
 inline constexpr std::size_t PuckLine = 9;
@@ -49,6 +57,15 @@ inline constexpr std::size_t MatchLine = 14;
 inline constexpr std::size_t TimeLeftLine = 15;
 
 inline constexpr const char* NotStartable = "not a state a match can begin from";
+inline constexpr const char* NotNetworkStart = "not the network start";
+inline constexpr const char* NotNetworkFirstCall =
+    "a match between two players begins with 'start' at 0 ms";
+
+// The line of `replay`'s file that holds the item laid out at `line` in a
+// match against the computer.
+inline std::size_t LineIn(const Replay& replay, std::size_t line) {
+  return replay.network && line >= NetworkLine ? line + 1 : line;
+}
 
 // Nothing when the replay begins where the game can begin a match; else the
 // first line, in file order, that it cannot.

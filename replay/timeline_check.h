@@ -24,6 +24,16 @@
 //
 // The times are whole milliseconds of one steady clock, so two of them are
 // less than 1 ms off their true distance; the bounds allow for it.
+//
+// A match between two players is recorded in virtual time instead, the
+// timers' calls at the times they fired on the ticks both players share
+// (match/headless/virtual_scheduler.h), and held to it exactly: a timer
+// turned on at T falls due at T plus its interval and, called at that time,
+// again an interval later; the calls due at one time come in the timers'
+// order (the simulation's, the countdown's, the clock's) and before every
+// other input at that time; a call that falls due while the timer's handler
+// still runs is dropped and the next falls due an interval later. No call
+// comes early or late, none is missing, none is extra.
 
 #include <array>
 #include <cstddef>
@@ -50,10 +60,15 @@ class TimelineCheck {
   // recording with more was not made by the game.
   static constexpr std::size_t MostCallsPerMs = 256;
 
-  TimelineCheck();
+  // Whose times the recording holds: a steady clock's (a match against the
+  // computer) or the virtual ticks' (a match between two players).
+  enum class Times : std::uint8_t { Steady, Virtual };
 
-  // The next event, at `ms`, before it is played. The refusal, if any.
-  std::optional<std::string> Reached(std::int64_t ms);
+  explicit TimelineCheck(Times times = Times::Steady);
+
+  // The next event, at `ms`, before it is played; `timerCall` when it is a
+  // timer's call. The refusal, if any.
+  std::optional<std::string> Reached(std::int64_t ms, bool timerCall = false);
   // The rules turned `timer` on or off (only when that changes it).
   void Switched(TimerSlot timer, bool on);
   // `timer`'s handler is called at the time last reached. The refusal, if
@@ -78,10 +93,16 @@ class TimelineCheck {
     std::int64_t lastCall = 0;
     std::optional<std::int64_t> dueBy{};  // the latest it falls due, while free
     std::array<int, 3> passedBy{};        // calls of each timer since surely due
+    std::int64_t dueAt = 0;               // in virtual time: its next call, while on
   };
 
   void Rearm(Schedule& s);
+  // Virtual time's: the first timer on and free whose call is owed before a
+  // call of `timer` (none: before any other input) at the time reached.
+  std::optional<std::string> Owed(std::optional<std::size_t> timer) const;
+  std::optional<std::string> CalledVirtual(std::size_t timer);
 
+  bool virtual_;
   std::array<Schedule, 3> timers_;
   std::int64_t now_ = 0;
   std::size_t callsAtNow_ = 0;  // the events reached at now_

@@ -73,6 +73,14 @@ int VerifyReplay(const std::string& path, std::FILE* out, std::FILE* err, TickHa
     return UnreadableStatus;
   }
   const Replay& replay = read.replay;
+  if (replay.network) {
+    // The names are the file's: printable ASCII by the reader's rule, and
+    // printed escaped all the same.
+    std::fprintf(out, "a match between two players:\n");
+    std::fprintf(out, "  host %s (the first score)\n", Printable(replay.network->hostName).c_str());
+    std::fprintf(out, "  guest %s (the second score)\n",
+                 Printable(replay.network->guestName).c_str());
+  }
   const PlaybackResult played = PlayHeadless(replay, hashes);
   const int level = replay.start.match.Level;
   PrintOutcome(out, "played", level, played.outcome);

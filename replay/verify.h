@@ -14,7 +14,8 @@ inline constexpr int VerifiedStatus = 0;     // it ends as it claims
 inline constexpr int NotVerifiedStatus = 1;  // it does not, or its calls do not fit the rules
 inline constexpr int UnreadableStatus = 2;   // the file cannot be read as a replay
 
-// Prints the level, the final score, the time left, how the match ended and
+// Prints, for a match between two players, that it is one and both players'
+// names; then the level, the final score, the time left, how the match ended and
 // the record it set on `out`, then whether it is what the file claims; a
 // refusal goes to `err`. Returns one of the statuses above.
 int VerifyReplay(const std::string& path, std::FILE* out, std::FILE* err,

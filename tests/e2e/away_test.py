@@ -79,7 +79,7 @@ def leaving_in_the_countdown_holds_it_until_the_player_is_back(build_dir):
         time.sleep(0.5)
 
         header, events = read_events(replay)
-        check(header == "skorvane-replay 2", f"the replay's header is {header!r}")
+        check(header == "skorvane-replay 3", f"the replay's header is {header!r}")
         pauses = [e for e in events if e[1] == "pause"]
         check(pauses, "leaving sent no pause")
         left_at = pauses[0][0]

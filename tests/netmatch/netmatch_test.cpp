@@ -12,6 +12,7 @@
 #include <string>
 
 #include "replay/replay_text.h"
+#include "replay/verify.h"
 
 namespace skorvane::netmatch {
 namespace {
@@ -30,8 +31,8 @@ std::string BusyScript() {
     std::snprintf(line, sizeof line, "guest at %d\nguest move rink %.2f %.2f\n", ms + 25,
                   120 + 100 * std::sin(i * 0.11 + 1), 330 + 30 * std::sin(i * 0.05 + 2));
     s += line;
-    if (ms == 20'000) s += "host press 2\n";
-    if (ms == 21'000) s += "guest press 1\n";
+    if (ms == 25'000) s += "host press 2\n";
+    if (ms == 26'000) s += "guest press 1\n";
     if (ms == 30'000) s += "guest press 2\n";
     if (ms == 30'500) s += "host press 1\n";
   }
@@ -221,6 +222,32 @@ TEST(NetmatchTest, OverRealSocketsBothSidesAgree) {
   ASSERT_EQ(p.result.status, AgreedStatus) << p.err;
   EXPECT_EQ(p.result.ticks, 79);
   EXPECT_NE(p.summary.find("equal=yes"), std::string::npos) << p.summary;
+}
+
+}  // namespace
+}  // namespace skorvane::netmatch
+
+namespace skorvane::netmatch {
+namespace {
+
+// The match's replay, written by --replay-out after a lossy run, proves: it
+// plays through the rules in two-player mode from the network start, its
+// timeline exact, to the end it claims.
+TEST(NetmatchTest, TheReplayWrittenProves) {
+  const std::string path = ::testing::TempDir() + "netmatch_proves.replay";
+  Options options;
+  options.network = {.delayMs = 60, .jitterMs = 10, .lossPercent = 5, .seed = 11};
+  options.replayOut = path;
+  const Played p = PlayScript(BusyScript(), options);
+  ASSERT_EQ(p.result.status, AgreedStatus) << p.err;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(replay::VerifyReplay(path, out, err), replay::VerifiedStatus);
+  std::fclose(out);
+  std::fclose(err);
+  std::remove(path.c_str());
 }
 
 }  // namespace

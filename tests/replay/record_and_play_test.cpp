@@ -115,7 +115,7 @@ TEST(RecordAndPlay, CountdownsHeldByThePausesPlayBackHeld) {
   rec.Apply(StartCommand{});
   ASSERT_EQ(rig.kept.size(), 1u);
   EXPECT_EQ(rig.kept[0].version, FormatVersion);
-  EXPECT_TRUE(WriteReplayText(rig.kept[0]).starts_with("skorvane-replay 2\n"));
+  EXPECT_TRUE(WriteReplayText(rig.kept[0]).starts_with("skorvane-replay 3\n"));
   ExpectSamePlay(rig, 0);
 }
 
@@ -150,8 +150,10 @@ TEST(RecordAndPlay, EveryKindOfInputIsKeptWrittenReadBackAndPlaysTheSame) {
   rec.Apply(AboutCommand{});
   rec.Apply(RecordsCommand{});
   rec.Apply(TimeLeftClick{});
-  rec.Apply(FriendPointerMove{PointerMove{.x = 50, .y = 300}});  // nothing against the computer
-  rec.Apply(PauseKey{});                                         // resumed
+  // Nothing against the computer, and not kept (replay_text.h): a friend's
+  // move is kept only between two players (network_replay_test.cpp).
+  rec.Apply(FriendPointerMove{PointerMove{.x = 50, .y = 300}});
+  rec.Apply(PauseKey{});  // resumed
   rig.Scheduler().Advance(1000);
   rec.Apply(PauseRequest{});
   rec.Apply(ButtonPress{.over = Surface::SidePanel, .button = Button::Middle});
@@ -174,8 +176,10 @@ TEST(RecordAndPlay, EveryKindOfInputIsKeptWrittenReadBackAndPlaysTheSame) {
     for (const Event& e : rig.kept[match].events) seen[e.input.index()] = true;
     ExpectSamePlay(rig, match);
   }
-  for (std::size_t kind = 0; kind < seen.size(); ++kind)
-    EXPECT_TRUE(seen[kind]) << "no input of kind " << kind << " was recorded";
+  const std::size_t friendMove = MatchInput(FriendPointerMove{}).index();
+  for (std::size_t kind = 0; kind < seen.size(); ++kind) {
+    EXPECT_EQ(seen[kind], kind != friendMove) << "input of kind " << kind << " recorded or not";
+  }
   EXPECT_EQ(rig.kept[0].claim.end, MatchEnd::CutByStart);
   EXPECT_EQ(rig.kept[1].claim.end, MatchEnd::CutByLevel);
 }

@@ -74,6 +74,46 @@ TEST_F(ReplayShelfTest, KeepsTheLastMatchAndEachRecordsMatchInTheReplaysFolder) 
   EXPECT_NE(shelf.Load(shelf.RecordPath(1)).error.find("there is no replay"), std::string::npos);
 }
 
+// The side this machine played stands beside the last match only while that
+// is the match between two players it was played in.
+TEST_F(ReplayShelfTest, TheSidePlayedStandsBesideTheLastMatchBetweenTwoPlayersOnly) {
+  ReplayShelf shelf(folder_.string(), files_);
+  Replay network = Match(0, 7, std::nullopt);
+  network.network = NetworkMatch{.hostName = "H", .guestName = "G"};
+  const auto sideText = [&shelf] {
+    std::ifstream in(shelf.LastSidePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  struct Step {
+    const char* what;
+    bool twoPlayers;
+    std::optional<PlayedSide> side;
+    const char* file;  // nullptr: none
+  };
+  const Step steps[] = {
+      {"the guest's match", true, PlayedSide::Guest, "guest\n"},
+      {"then the host's", true, PlayedSide::Host, "host\n"},
+      {"then one against the computer", false, std::nullopt, nullptr},
+      {"the guest's again", true, PlayedSide::Guest, "guest\n"},
+      {"then one between two players with no side told", true, std::nullopt, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    shelf.Keep(step.twoPlayers ? network : Match(0, 3, std::nullopt), step.side);
+    EXPECT_EQ(shelf.Load(shelf.LastPath()).replay.network.has_value(), step.twoPlayers);
+    EXPECT_EQ(shelf.LastSide(), step.side);
+    EXPECT_EQ(std::filesystem::exists(shelf.LastSidePath()), step.file != nullptr);
+    if (step.file != nullptr) {
+      EXPECT_EQ(sideText(), step.file);
+    }
+  }
+  // A side file damaged, or longer than a side, tells no side.
+  for (const char* damaged : {"gues", "host", "guest\n\n", "Host\n", ""}) {
+    std::ofstream(shelf.LastSidePath(), std::ios::binary | std::ios::trunc) << damaged;
+    EXPECT_EQ(shelf.LastSide(), std::nullopt) << damaged;
+  }
+}
+
 TEST_F(ReplayShelfTest, AReplayThatCannotBeKeptIsOneLineOnStandardError) {
   std::ofstream(folder_ / "replays") << "a file where the folder would be";
   ReplayShelf shelf(folder_.string(), files_);

@@ -132,6 +132,11 @@ TEST(ReplayText, EachKindOfInputIsWrittenAsItsOwnLineAndReadBack) {
     SCOPED_TRACE(c.line);
     covered[c.input.index()] = true;
     Replay r = Sample();
+    if (std::holds_alternative<FriendPointerMove>(c.input)) {
+      // A friend's move stands only in a match between two players.
+      r.network = NetworkMatch{.hostName = "H", .guestName = "G"};
+      r.claim.record.reset();
+    }
     r.events = {Event{.ms = 7, .input = c.input}};
     const std::string text = WriteReplayText(r);
     EXPECT_NE(text.find(std::string("\n") + c.line + "\ndone\n"), std::string::npos) << text;
@@ -178,7 +183,8 @@ TEST(ReplayText, DamagedForeignNewerAndEmptyFilesAreRefusedWithTheirReason) {
   const Case cases[] = {
       {"empty", "", "the file is empty"},
       {"foreign", "[RECORDS]\nLEVEL0=NO RECORD\n", "not a Skorvane! replay"},
-      {"newer version", with(0, "skorvane-replay 3"), "line 1: a newer replay (version 3)"},
+      {"newer version", with(0, "skorvane-replay 4"),
+       "line 1: a newer replay (version 4); this game reads version 3"},
       {"version zero", with(0, "skorvane-replay 0"), "line 1: number out of range"},
       {"bad number", with(8, "puck 120 abc 0 0"), "line 9: bad number 'abc'"},
       {"a number with junk", with(8, "puck 120 1.5x 0 0"), "line 9: bad number '1.5x'"},
@@ -209,6 +215,94 @@ TEST(ReplayText, DamagedForeignNewerAndEmptyFilesAreRefusedWithTheirReason) {
     const ReadResult read = ReadReplayText(c.text);
     EXPECT_FALSE(read.ok);
     EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
+  }
+}
+
+// A match between two players: its names' line after the version, read
+// back as written, and held to its rules where a match against the computer
+// is not; files of the versions before keep reading as they did.
+TEST(ReplayText, AMatchBetweenTwoPlayersNamesItsPlayersAndKeepsToItsRules) {
+  Replay network = Sample();
+  network.network = NetworkMatch{.hostName = "Mika \\ \"Q\"", .guestName = "~"};
+  network.claim = {.end = MatchEnd::Left,
+                   .playerScore = 3,
+                   .opponentScore = 4,
+                   .timeLeft = "1:02",
+                   .record = std::nullopt};
+  network.events.push_back(
+      Event{.ms = 400, .input = FriendPointerMove{PointerMove{.x = 12.5f, .y = 300}}});
+  const std::string text = WriteReplayText(network);
+  ASSERT_TRUE(text.starts_with("skorvane-replay 3\nnetwork \"Mika \\\\ \\\"Q\\\"\" \"~\"\nseed "))
+      << text.substr(0, 80);
+  EXPECT_NE(text.find("\nend left 3 4 \"1:02\"\nevents "), std::string::npos);
+  const ReadResult read = ReadReplayText(text);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.replay.network, network.network);
+  EXPECT_EQ(read.replay.claim, network.claim);
+  EXPECT_EQ(WriteReplayText(read.replay), text);
+
+  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> single = Lines(WriteReplayText(Sample()));
+  auto with = [](std::vector<std::string> lines, std::size_t line, std::string replacement) {
+    lines[line] = std::move(replacement);
+    return Joined(lines);
+  };
+  auto without = [](std::vector<std::string> lines, std::size_t line) {
+    lines.erase(lines.begin() + static_cast<long>(line));
+    return Joined(lines);
+  };
+  auto inserted = [](std::vector<std::string> lines, std::size_t line, std::string added) {
+    lines.insert(lines.begin() + static_cast<long>(line), std::move(added));
+    return Joined(lines);
+  };
+  // In place of the sample's first event, at its time.
+  const std::string friendMove = "25 friendmove rink 12.5 300 0 0 0 0";
+  const std::size_t firstEvent = 18;  // from 0, in the single-player sample
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;  // empty: it reads
+  };
+  const Case cases[] = {
+      {"the names in a version 2 file", with(lines, 0, "skorvane-replay 2"),
+       "line 2: a match between two players in a version 2 replay (they come from version 3)"},
+      {"one name only", with(lines, 1, "network \"A\""), "line 2: 'network' takes 2 values, not 1"},
+      {"a name unquoted", with(lines, 1, "network A \"B\""),
+       "line 2: expected a quoted text, found 'A'"},
+      {"a name empty", with(lines, 1, "network \"\" \"B\""), "line 2: the host's name '' is not"},
+      {"a name of 21", with(lines, 1, "network \"A\" \"123456789012345678901\""),
+       "the guest's name '123456789012345678901' is not 1 to 20 printable ASCII characters"},
+      {"a name of 20", with(lines, 1, "network \"A\" \"12345678901234567890\""), ""},
+      {"a name with a tab", with(lines, 1, "network \"A\\tB\" \"C\""),
+       "the host's name 'A\\x09B' is not"},
+      {"a name beyond ASCII", with(lines, 1, "network \"A\" \"Zo\xC3\xAB\""), "the guest's name"},
+      {"a match cut by Start", with(lines, 16, "end start 3 4 \"1:02\""),
+       "line 17: a match between two players does not end by 'start'"},
+      {"a match cut by Level", with(lines, 16, "end level 3 4 \"1:02\""),
+       "does not end by 'level'"},
+      {"a record set", inserted(lines, 17, "newrecord \"7-3  1:23\""),
+       "line 18: a match between two players sets no record"},
+      {"a player left a match against the computer", with(single, 15, "end left 7 3 \"1:23\""),
+       "line 16: only a match between two players ends by 'left'"},
+      {"a friend's move against the computer", with(single, firstEvent, friendMove),
+       "line 19: a friend's pointer move in a match against the computer"},
+      {"a friend's move in version 1",
+       with(Lines(with(single, firstEvent, friendMove)), 0, "skorvane-replay 1"),
+       "line 19: a friend's pointer move in a match against the computer"},
+      {"a friend's move in version 2, whose recorder kept one",
+       with(Lines(with(single, firstEvent, friendMove)), 0, "skorvane-replay 2"), ""},
+      {"the names in a version 3 file without them", without(lines, 1),
+       "line 16: only a match between two players ends by 'left'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult r = ReadReplayText(c.text);
+    if (*c.reason == '\0') {
+      EXPECT_TRUE(r.ok) << r.error;
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
   }
 }
 

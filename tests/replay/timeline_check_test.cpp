@@ -52,6 +52,7 @@ struct Case {
   // piece of its reason.
   std::int64_t refusedAt = -1;
   const char* reason = "";
+  TimelineCheck::Times times = TimelineCheck::Times::Steady;
 };
 
 // The press at 0 turns the simulation timer and the countdown on; the serve at
@@ -153,19 +154,89 @@ const Case KCases[] = {
     {"the_time_going_back_is_refused", {Press(), Ticks(25, 100), Calls(Sim, 99)}, 99, "goes back"},
 };
 
+// A match between two players, in the virtual time its recording holds: each
+// call exactly at its time, in the timers' order, before the inputs at that
+// time; the calls due while a handler's box stands open dropped.
+constexpr auto Virtual = TimelineCheck::Times::Virtual;
+const Case VirtualCases[] = {
+    {"calls_at_their_times_in_order_pass",
+     {Press(),
+      Ticks(25, 1000),
+      Calls(Count, 1000),
+      {At(1000)},
+      Ticks(1025, 2000),
+      Calls(Count, 2000)},
+     -1,
+     "",
+     Virtual},
+    {"the_countdown_behind_a_ticks_box_and_the_ticks_after_it_pass",
+     {Press(),
+      Ticks(25, 500),
+      OpenCall(Sim, 525),
+      Calls(Count, 1000),
+      {At(1100), Back(Sim)},
+      Ticks(1125, 2000),
+      Calls(Count, 2000)},
+     -1,
+     "",
+     Virtual},
+    {"a_tick_turned_on_again_starts_afresh",
+     {Press(), Ticks(25, 100), {At(110), Off(Sim), On(Sim)}, Ticks(135, 235)},
+     -1,
+     "",
+     Virtual},
+    {"a_tick_late_is_refused",
+     {Press(), Ticks(25, 100), Calls(Sim, 150)},
+     150,
+     "a tick at 150 ms, where the simulation timer falls due at 125 ms (that call is missing)",
+     Virtual},
+    {"a_tick_a_millisecond_early_is_refused",
+     {Press(), Ticks(25, 100), Calls(Sim, 124)},
+     124,
+     "falls due at 125 ms",
+     Virtual},
+    {"an_input_before_the_tick_due_at_its_time_is_refused",
+     {Press(), Ticks(25, 50), {At(75)}},
+     75,
+     "a tick is missing: the simulation timer fell due at 75 ms, before any other input at 75 ms",
+     Virtual},
+    {"the_countdown_before_the_tick_due_with_it_is_refused",
+     {Press(), Ticks(25, 975), Calls(Count, 1000)},
+     1000,
+     "the simulation timer fell due at 1000 ms, before a countdown call at 1000 ms",
+     Virtual},
+    {"a_countdown_missing_behind_a_box_is_refused",
+     {Press(), Ticks(25, 500), OpenCall(Sim, 525), {At(1100)}},
+     1100,
+     "a countdown call is missing: the countdown fell due at 1000 ms",
+     Virtual},
+    {"a_tick_at_the_boxs_answer_is_refused",
+     {Press(), Ticks(25, 500), OpenCall(Sim, 525), {At(600), Back(Sim)}, Calls(Sim, 600)},
+     600,
+     "falls due at 625 ms",
+     Virtual},
+    {"a_steady_clocks_slack_is_refused",
+     {Press(), Ticks(25, 50), Calls(Sim, 95)},
+     95,
+     "falls due at 75 ms",
+     Virtual},
+};
+
 class TimelineCheckTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TimelineCheckTable, PassesOrRefusesAtTheRightCall) {
   const Case& c = GetParam();
-  TimelineCheck check;
+  TimelineCheck check(c.times);
   std::int64_t now = 0;
   for (const auto& part : c.parts) {
-    for (const Step& step : part) {
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      const Step& step = part[i];
       std::optional<std::string> refused;
       switch (step.what) {
         case Step::At:
           now = step.ms;
-          refused = check.Reached(step.ms);
+          // A timer's call when a call follows it.
+          refused = check.Reached(step.ms, i + 1 < part.size() && part[i + 1].what == Step::Call);
           break;
         case Step::On:
           check.Switched(step.timer, true);
@@ -194,6 +265,8 @@ TEST_P(TimelineCheckTable, PassesOrRefusesAtTheRightCall) {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 INSTANTIATE_TEST_SUITE_P(Timelines, TimelineCheckTable, ::testing::ValuesIn(KCases),
+                         NameFromWhat<::testing::TestParamInfo<Case>>);
+INSTANTIATE_TEST_SUITE_P(VirtualTimelines, TimelineCheckTable, ::testing::ValuesIn(VirtualCases),
                          NameFromWhat<::testing::TestParamInfo<Case>>);
 
 }  // namespace
