@@ -30,8 +30,9 @@
 
 #include "net/wire.h"
 
-typedef struct _ENetHost ENetHost;
-typedef struct _ENetPeer ENetPeer;
+// ENet's own names for its types, declared here as its header does.
+typedef struct _ENetHost ENetHost;  // NOLINT(bugprone-reserved-identifier)
+typedef struct _ENetPeer ENetPeer;  // NOLINT(bugprone-reserved-identifier)
 
 namespace skorvane::net {
 
@@ -52,7 +53,7 @@ struct LinkLimits {
   // are dropped (the game sends about 120: inputs, acks and digests at 40 each).
   std::size_t maxPacketsPerSecond = 1000;
   // What ENet may hold for a peer's packets waiting to be reassembled.
-  std::size_t maxWaitingBytes = 64 * 1024;
+  std::size_t maxWaitingBytes = std::size_t{64} * 1024;
   // How long a peer has to send its hello, or to go once refused, before it
   // is cut off: a peer that says nothing cannot keep the host busy.
   std::uint32_t handshakeMs = 5000;

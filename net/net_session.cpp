@@ -21,7 +21,11 @@ constexpr std::int64_t MostTicksAhead = 512;
 constexpr std::size_t MostDigestsKept = 8192;
 // Confirmed ticks' digests go out in batches of this many (or sooner when
 // the match ends or nothing else is sent).
-constexpr std::int64_t DigestBatch = 8;
+constexpr std::int64_t DigestBatch = 16;
+// The packets a tick of inputs goes in before it waits for a resend.
+constexpr int CopiesOfATick = 3;
+// The resend's wait before a round trip has been measured.
+constexpr std::int64_t FirstResendMs = 250;
 // How long an ended side waits for the friend to acknowledge its last inputs.
 constexpr std::int64_t ClosingMs = 2000;
 
@@ -484,14 +488,27 @@ void NetSession::SendAll() {
   const std::int64_t wallTick = WallTick();
   const bool newTick = wallTick != lastSentWallTick_;
   if (newTick && fixedThrough_ > ackedThrough_) {
-    // Every tick not yet acknowledged, oldest first, as many as one packet holds.
-    const std::int64_t first = ackedThrough_ + 1;
+    // Each tick goes in the next few packets after it is fixed, then again
+    // only if it is still not acknowledged a round trip and a half later:
+    // a lost packet is made good by the next, and the bytes do not grow with
+    // the round trip.
+    const std::int64_t resendAfter =
+        roundTripMs_ == 0 ? FirstResendMs : static_cast<std::int64_t>(roundTripMs_ * 1.5) + 50;
+    std::int64_t first = ackedThrough_ + 1;
+    while (first <= fixedThrough_ && At(first).sends >= CopiesOfATick &&
+           wallMs_ - At(first).lastSentMs < resendAfter) {
+      ++first;
+    }
     std::int64_t count = std::min<std::int64_t>(fixedThrough_ - first + 1, MaxTicksPerMessage);
     while (count > 0) {
       TickInputs message{static_cast<std::uint32_t>(first), {}};
       for (std::int64_t t = first; t < first + count; ++t) message.ticks.push_back(At(t).local);
       if (pipe_.Send(message)) {
         sentAt_.emplace(first + count - 1, wallMs_);
+        for (std::int64_t t = first; t < first + count; ++t) {
+          ++At(t).sends;
+          At(t).lastSentMs = wallMs_;
+        }
         break;
       }
       count /= 2;  // too many bytes: fewer ticks

@@ -169,7 +169,9 @@ class NetSession final : private MatchWatcher, private MessageBoxes {
 
  private:
   struct TickRecord {
-    std::vector<MatchInput> local;                 // this side's inputs, as the wire gives them
+    std::vector<MatchInput> local;  // this side's inputs, as the wire gives them
+    int sends = 0;                  // packets that carried them so far
+    std::int64_t lastSentMs = 0;
     std::optional<std::vector<MatchInput>> heard;  // the friend's, once heard
     bool guessed = false;                          // played with the friend's inputs guessed
     std::vector<replay::Event> events;             // what reached the rules in it
