@@ -4,6 +4,11 @@ several runs, with the machine it ran on.
 
 - The rules and the drawing: skorvane_bench (Google Benchmark) with
   repetitions, the median of each.
+- The match between two players: a rollback of 8 and 16 ticks, the link's
+  bytes each way in a busy scripted match (netmatch over the simulated
+  network at 100 and 200 ms round trip, 5 % loss), its CPU while the match
+  stands paused, and the tick at which the player's own input reaches the
+  rules with no input delay.
 - The running game against two floors: the bare one, a Qt window with a
   25 ms timer repainting a 240 x 400 image, and the dressed one, the same
   window with the game's menu bar, labels and fonts and one loaded sound
@@ -49,6 +54,12 @@ DRESSED_RATIO = 1.3
 TICK_MS = 25.0
 TICK_SLACK_MS = 2.0
 LATENCY_MS = 25.0  # one tick
+# Between two players: a rollback of 16 ticks within 1 % of a tick, the link
+# within 3 kB/s each way, the own input in the rules the next tick.
+ROLLBACK_NS = 250000.0
+LINK_BPS = 3000.0
+OWN_ANSWER_TICKS = 1
+LINK_DELAYS_MS = (50, 100)
 
 
 def machine():
@@ -76,11 +87,12 @@ def machine():
 
 def run_benchmarks(build, repetitions):
     """The median real time per iteration, in ns, of each benchmark the table
-    needs, by its name."""
+    needs, by its name; and the medians of each one's counters."""
     program = os.path.join(build, "bench", "skorvane_bench")
     if not os.access(program, os.X_OK):
         raise Failure(f"{program} is missing; build the target skorvane_bench")
-    argv = [program, "--benchmark_filter=^BM_(StepSimulation|MoveOpponent|QuietTickDrawing|RedrawRink|MatchTick)",
+    argv = [program, ("--benchmark_filter=^BM_(StepSimulation|MoveOpponent|QuietTickDrawing|RedrawRink|MatchTick"
+             "|PlayAgain|LinkBytes|LinkIdle|OwnInputAnswer)"),
             f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
             "--benchmark_min_time=0.1", "--benchmark_format=json"]
     print(f"report: skorvane_bench, {repetitions} repetitions ...", file=sys.stderr, flush=True)
@@ -88,11 +100,14 @@ def run_benchmarks(build, repetitions):
     if done.returncode != 0:
         raise Failure(f"skorvane_bench failed with status {done.returncode}")
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-    medians = {}
+    medians, counters = {}, {}
     for entry in json.loads(done.stdout)["benchmarks"]:
+        if entry.get("error_occurred"):
+            raise Failure(f"skorvane_bench: {entry['run_name']}: {entry.get('error_message', 'failed')}")
         if entry.get("aggregate_name") == "median":
             medians[entry["run_name"]] = entry["real_time"] * scale[entry["time_unit"]]
-    return medians
+            counters[entry["run_name"]] = {k: v for k, v in entry.items() if isinstance(v, (int, float))}
+    return medians, counters
 
 
 def run_game_measurements(build, runs, seconds, scales):
@@ -138,7 +153,7 @@ def zoom_text(scale, runs):
     return f"{scale}x (shown {'/'.join(f'{z}x' for z in shown)})"
 
 
-def table(bench, runs_by_scale, seconds, repetitions):
+def table(bench, counters, runs_by_scale, seconds, repetitions):
     rows = [("measure", "zoom", "skorvane", "floor", "game/floor", "target", "")]
 
     def bench_row(label, name, target_ns):
@@ -160,6 +175,29 @@ def table(bench, runs_by_scale, seconds, repetitions):
                  "", "", ""))
     rows.append(("what recording adds to a tick", "", ns_text(cost), "", "",
                  f"< {ns_text(RECORDING_NS)}", verdict(None if cost is None else cost < RECORDING_NS)))
+
+    def counter(name, key):
+        return counters.get(name, {}).get(key)
+
+    for depth in (8, 16):
+        us = counter(f"BM_PlayAgain/{depth}", "us_per_rollback")
+        ns = None if us is None else us * 1000
+        target = ROLLBACK_NS if depth == 16 else None
+        rows.append((f"a rollback, {depth} ticks played again", "", ns_text(ns), "", "",
+                     f"< {ns_text(target)}" if target else "",
+                     verdict(None if ns is None else ns < target) if target else ""))
+    for delay in LINK_DELAYS_MS:
+        name = f"BM_LinkBytes/delay_ms:{delay}/iterations:1"
+        host, guest = counter(name, "host_Bps"), counter(name, "guest_Bps")
+        text = f"{host:.0f}/{guest:.0f} B/s" if host is not None and guest is not None else "none"
+        rows.append((f"link, host/guest bytes a second, {2 * delay} ms round trip, 5 % loss", "", text, "", "",
+                     f"< {LINK_BPS:.0f} B/s", verdict(None if host is None else max(host, guest) < LINK_BPS)))
+    idle = bench.get("BM_LinkIdle")
+    rows.append(("link CPU per second of a paused match", "", ns_text(idle), "", "", "", ""))
+    answer = counter("BM_OwnInputAnswer/input_delay:0", "answer_ticks")
+    rows.append(("own input in the rules, input delay 0", "",
+                 "none" if answer is None else f"after {answer:.0f} tick", "", "",
+                 f"after {OWN_ANSWER_TICKS} tick", verdict(None if answer is None else answer == OWN_ANSWER_TICKS)))
 
     def cpu(result):
         return 100.0 * result["cpu"] / result["wall"]
@@ -256,6 +294,11 @@ def table(bench, runs_by_scale, seconds, repetitions):
     runs_made = len(runs_by_scale[scales[0]])
     notes = [
         f"Rules and drawing: skorvane_bench, median of {repetitions} repetitions (real time per call).",
+        "Between two players (skorvane_bench): a rollback is the state put back 8 or 16 ticks in a scripted"
+        " match and those ticks played again, the state kept after each; the link's bytes are a minute of both"
+        " pointers moving every tick over the simulated network (10 ms jitter), each way's bytes over the"
+        " match's length; the paused match's CPU is both sessions serviced every 5 ms over a second of the"
+        " match at 100 ms round trip.",
         f"Running game: median of {runs_made} runs at each zoom, each {measure.COUNTDOWN_S:g} s of countdown and"
         f" {seconds:g} s of play under Xvfb (screen {screens}) with the pointer moving 60 times a second over the"
         " same rink pixels at every zoom; skorvane and skorvane_probe started with --scale N, as a player starts"
@@ -309,12 +352,12 @@ def main():
     where = machine()
     started = time.monotonic()
     try:
-        bench = run_benchmarks(build, args.repetitions)
+        bench, counters = run_benchmarks(build, args.repetitions)
         runs = run_game_measurements(build, args.runs, args.seconds, scales)
     except Failure as failure:
         print(f"report: FAILED: {failure}", file=sys.stderr)
         return 1
-    lines, notes = table(bench, runs, args.seconds, args.repetitions)
+    lines, notes = table(bench, counters, runs, args.seconds, args.repetitions)
     print(f"Skorvane! performance report, {time.strftime('%Y-%m-%d %H:%M')}")
     print(f"Machine: {where}")
     print()
