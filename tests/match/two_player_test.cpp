@@ -194,3 +194,69 @@ TEST(TwoPlayer, EndsBackInAMatchAgainstTheComputer) {
 
 }  // namespace
 }  // namespace skorvane::testing
+
+namespace skorvane::testing {
+namespace {
+
+// Between two players the records, help and about windows are each player's
+// own, opened beside the rules: the rules only pause for Help and About,
+// and the time left's click does nothing.
+TEST(TwoPlayer, TheWindowsAreEachPlayersOwn) {
+  MatchRig rig;
+  rig.match.BeginTwoPlayer();
+  rig.StartAndServe();
+  struct Case {
+    const char* name;
+    MatchInput input;
+    PlayStatus after;
+  };
+  const Case cases[] = {
+      {"records", RecordsCommand{}, PlayStatus::Running},
+      {"time left", TimeLeftClick{}, PlayStatus::Running},
+      {"about", AboutCommand{}, PlayStatus::Paused},
+      {"help", HelpCommand{}, PlayStatus::Paused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (rig.State().PlayState == PlayStatus::Paused) rig.match.Apply(PauseKey{});
+    ASSERT_EQ(rig.State().PlayState, PlayStatus::Running);
+    const Puck puck = rig.model.puck;
+    rig.log.clear();
+    rig.match.Apply(c.input);
+    EXPECT_EQ(rig.State().PlayState, c.after);
+    EXPECT_EQ(rig.model.puck, puck);
+    EXPECT_TRUE(rig.LogOf({"records window", "about", "help", "box"}).empty());
+  }
+}
+
+// A tick played on a guess that finds a goal, or the time up, halts there:
+// no score, no box, no end told.
+TEST(TwoPlayer, AGuessHaltsAtAGoalAndAtTheTimeUp) {
+  for (const bool timeUp : {false, true}) {
+    SCOPED_TRACE(timeUp ? "time up" : "goal");
+    Ends ends;
+    MatchRig rig(&ends);
+    rig.match.BeginTwoPlayer();
+    rig.StartAndServe();
+    rig.log.clear();
+    rig.match.SetGuessing(true);
+    if (timeUp) {
+      MatchState late = rig.State();
+      late.ElapsedSeconds = late.MatchSeconds;
+      rig.match.RestoreState(late, "0:00");
+      rig.match.Apply(ClockTick{});
+    } else {
+      rig.AimAtGoal(Goal::ForPlayer);
+      rig.match.Apply(SimulationTick{});
+    }
+    EXPECT_TRUE(rig.match.Halted());
+    rig.match.SetGuessing(false);
+    EXPECT_FALSE(rig.match.Halted());
+    EXPECT_EQ(rig.State().PlayerScore, 0);
+    EXPECT_TRUE(rig.LogOf({"box"}).empty());
+    EXPECT_TRUE(ends.ended.empty());
+  }
+}
+
+}  // namespace
+}  // namespace skorvane::testing
