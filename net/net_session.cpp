@@ -81,19 +81,81 @@ class NetSession::NoRecords final : public RecordBook {
   void Save() override {}
 };
 
+class NetSession::Gates final {
+ public:
+  Gates(RinkDrawing* drawing, SoundCues* sounds) : drawing_(drawing), sounds_(sounds) {}
+
+  class Drawing final : public RinkDrawing {
+   public:
+    explicit Drawing(Gates& g) : g_(g) {}
+    void DrawPuck(float x, float y) override {
+      if (Open()) g_.drawing_->DrawPuck(x, y);
+    }
+    void DrawPuckOn(Surface surface, float x, float y) override {
+      if (Open()) g_.drawing_->DrawPuckOn(surface, x, y);
+    }
+    void DrawMallet(int index, float newX, float newY, float prevX, float prevY) override {
+      if (Open()) g_.drawing_->DrawMallet(index, newX, newY, prevX, prevY);
+    }
+    void RedrawRink(const RinkModel& model) override {
+      if (Open()) g_.drawing_->RedrawRink(model);
+    }
+    void ResetRinkImage(const RinkModel& model) override {
+      if (Open()) g_.drawing_->ResetRinkImage(model);
+    }
+    void DrawFaceOff(const RinkModel& model) override {
+      if (Open()) g_.drawing_->DrawFaceOff(model);
+    }
+
+   private:
+    bool Open() {
+      if (g_.drawing_ == nullptr) return false;
+      if (g_.quiet) g_.missed = true;
+      return !g_.quiet;
+    }
+    Gates& g_;
+  };
+  class Sounds final : public SoundCues {
+   public:
+    explicit Sounds(Gates& g) : g_(g) {}
+    void Play(SoundCue cue) override {
+      if (g_.sounds_ != nullptr && !g_.quiet) g_.sounds_->Play(cue);
+    }
+
+   private:
+    Gates& g_;
+  };
+
+  // Draws the present once after ticks played again unseen.
+  void Catch(const RinkModel& model) {
+    if (missed && drawing_ != nullptr) drawing_->RedrawRink(model);
+    missed = false;
+  }
+
+  bool quiet = false;
+  bool missed = false;
+  Drawing drawing{*this};
+  Sounds sounds{*this};
+
+ private:
+  RinkDrawing* drawing_;
+  SoundCues* sounds_;
+};
+
 NetSession::NetSession(const SessionConfig& config, PeerPipe& pipe, SessionOwner& owner,
                        SessionPorts ports)
     : config_(config),
       pipe_(pipe),
       owner_(owner),
       records_(std::make_unique<NoRecords>()),
+      gates_(std::make_unique<Gates>(ports.drawing, ports.sounds)),
       game_(kit_.Ports({.random = unusedRandom_,
                         .records = *records_,
                         .watcher = this,
                         .labels = ports.labels,
                         .messages = this,
-                        .drawing = ports.drawing,
-                        .sounds = ports.sounds})) {
+                        .drawing = &gates_->drawing,
+                        .sounds = &gates_->sounds})) {
   config_.inputDelay = std::clamp(config_.inputDelay, 0, MaxInputDelay);
   config_.maxGuess = std::max(config_.maxGuess, 0);
   MatchController& match = game_.Match();
@@ -353,6 +415,7 @@ bool NetSession::PlayTick(std::int64_t tick, bool guess) {
     events_ = &r.events;
   }
   match.SetGuessing(guess);
+  gates_->quiet = tick <= shownThrough_;
   kit_.scheduler.Advance(std::max<std::int64_t>(0, tick * TickMs - kit_.scheduler.Now()));
   if (applied_ < tick && !Over()) {
     ApplyInputsOf(tick);
@@ -360,6 +423,8 @@ bool NetSession::PlayTick(std::int64_t tick, bool guess) {
   }
   const bool halted = match.Halted();
   match.SetGuessing(false);
+  gates_->quiet = false;
+  shownThrough_ = std::max(shownThrough_, tick);
   events_ = nullptr;
   ++counts_.ticksPlayed;
   if (halted) {
@@ -443,6 +508,7 @@ void NetSession::PlayOn() {
     }
     if (known) haltedAt_.reset();
   }
+  gates_->Catch(game_.Model());
 }
 
 // ---- The rules' boxes, in lockstep.
@@ -451,6 +517,7 @@ void NetSession::Show(std::string_view text) {
   MatchController& match = game_.Match();
   if (match.Guessing()) return;  // goals and the time up halt a guess before their boxes
   ++boxDepth_;
+  gates_->quiet = false;  // a box opens on a confirmed tick, never one played again
   owner_.BoxOpened(text);
   bool hostClosed = false;
   bool guestClosed = false;

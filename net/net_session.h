@@ -220,6 +220,11 @@ class NetSession final : private MatchWatcher, private MessageBoxes {
 
   class NoRecords;
   std::unique_ptr<NoRecords> records_;
+  // The owner's drawing and sounds, quiet while ticks already shown are
+  // played again: only the present is drawn, and a hit heard once is not
+  // heard again.
+  class Gates;
+  std::unique_ptr<Gates> gates_;
   ClockRandom unusedRandom_{0};
   headless::HeadlessKit kit_;
   Game game_;
@@ -243,6 +248,7 @@ class NetSession final : private MatchWatcher, private MessageBoxes {
   std::int64_t confirmed_ = -1;            // the last confirmed tick
   std::optional<std::int64_t> haltedAt_;   // a guess found a goal here
   std::optional<std::int64_t> againFrom_;  // a late input differs from this tick on
+  std::int64_t shownThrough_ = -1;         // the ticks up to here were played before
   int boxDepth_ = 0;
   std::vector<replay::Event>* events_ = nullptr;  // where the events of the tick go
 

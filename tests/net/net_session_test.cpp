@@ -258,3 +258,63 @@ TEST_F(TwoSides, HelpAndAboutPauseBoth) {
 
 }  // namespace
 }  // namespace skorvane::net
+
+namespace skorvane::net {
+namespace {
+
+// Notes the tick the rules are at each time they draw or sound.
+class Watching final : public RinkDrawing, public SoundCues {
+ public:
+  std::function<std::int64_t()> tick;
+  std::vector<std::int64_t> at;  // the tick of each call, in order
+  void DrawPuck(float, float) override { Note(); }
+  void DrawPuckOn(Surface, float, float) override { Note(); }
+  void DrawMallet(int, float, float, float, float) override { Note(); }
+  void RedrawRink(const RinkModel&) override { Note(); }
+  void ResetRinkImage(const RinkModel&) override { Note(); }
+  void DrawFaceOff(const RinkModel&) override { Note(); }
+  void Play(SoundCue) override { Note(); }
+
+ private:
+  void Note() { at.push_back(tick()); }
+};
+
+// Ticks played again after a late input are neither drawn nor heard again:
+// the screen shows the present, redrawn once.
+TEST(NetSessionShows, OnlyThePresent) {
+  SimPipePair pipes({.delayMs = 60, .jitterMs = 10, .lossPercent = 5, .seed = 5});
+  Owner hostOwner, guestOwner;
+  Watching watching;
+  const NetSession* shown = nullptr;
+  watching.tick = [&shown] {
+    return shown == nullptr ? -1 : shown->Kit().scheduler.Now() / SimulationIntervalMs;
+  };
+  SessionConfig hostConfig;
+  SessionConfig guestConfig;
+  guestConfig.side = Side::Guest;
+  NetSession host(hostConfig, pipes.Host(), hostOwner,
+                  SessionPorts{.drawing = &watching, .sounds = &watching});
+  NetSession guest(guestConfig, pipes.Guest(), guestOwner);
+  shown = &host;
+  host.Start(0);
+  guest.Start(0);
+  for (std::int64_t now = 0; now <= 5000; now += StepMs) {
+    if (now % 50 == 0) {
+      const float sway = static_cast<float>((now / 50) % 40) * 4.0f;
+      host.LocalInput(PointerMove{.over = Surface::VisibleRink, .x = 40 + sway, .y = 340});
+      guest.LocalInput(PointerMove{.over = Surface::VisibleRink, .x = 200 - sway, .y = 330});
+    }
+    pipes.AdvanceTo(now);
+    host.Service(now);
+    guest.Service(now);
+    ASSERT_FALSE(host.Over());
+  }
+  ASSERT_GT(host.Counts().ticksAgain, 50) << "the test needs ticks played again";
+  ASSERT_GT(watching.at.size(), 100u);
+  for (std::size_t i = 1; i < watching.at.size(); ++i) {
+    ASSERT_GE(watching.at[i], watching.at[i - 1]) << "call " << i << " went back in time";
+  }
+}
+
+}  // namespace
+}  // namespace skorvane::net
