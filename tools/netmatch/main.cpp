@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
         << "netmatch: " << error << "\n"
         << "usage: netmatch [--delay MS] [--jitter MS] [--loss PERCENT] [--duplicate PERCENT]\n"
            "                [--reorder PERCENT] [--seed N] [--input-delay TICKS]\n"
-           "                [--replay-out FILE] [--udp] < SCRIPT\n";
+           "                [--replay-out FILE] [--udp | --udp-host PORT | --udp-join HOST:PORT]\n"
+           "                < SCRIPT\n";
     return skorvane::netmatch::BadScriptStatus;
   }
   const int status = skorvane::netmatch::Run(std::cin, options, std::cout, std::cerr);

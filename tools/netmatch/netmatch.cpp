@@ -258,6 +258,29 @@ class Player final : public net::SessionOwner {
   std::int64_t lingerMs_ = 0;
 };
 
+// The ENet link has said its hellos: the side's own handshake is taken as done.
+class Joined final : public net::PeerPipe {
+ public:
+  explicit Joined(net::PeerPipe& pipe) : pipe_(pipe) {}
+  bool Send(const net::Message& m) override {
+    if (std::holds_alternative<net::Hello>(m)) return true;
+    return pipe_.Send(m);
+  }
+  std::optional<net::Message> Receive() override {
+    if (!helloGiven_) {
+      helloGiven_ = true;
+      return net::Message{HelloOf("friend")};
+    }
+    return pipe_.Receive();
+  }
+  bool Gone() const override { return pipe_.Gone(); }
+  std::size_t BytesSent() const override { return pipe_.BytesSent(); }
+
+ private:
+  net::PeerPipe& pipe_;
+  bool helloGiven_ = false;
+};
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
@@ -311,6 +334,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.inputDelay = static_cast<int>(n);
     } else if (a == "--replay-out") {
       options.replayOut = v;
+    } else if (a == "--udp-host") {
+      if (!number(1, 65535)) return false;
+      options.hostPort = static_cast<std::uint16_t>(n);
+    } else if (a == "--udp-join") {
+      const std::size_t colon = v.rfind(':');
+      double port = 0;
+      if (colon == std::string::npos || colon == 0 ||
+          !ParseNumber(v.substr(colon + 1), 1, 65535, port)) {
+        error = "--udp-join " + v + ": HOST:PORT";
+        return false;
+      }
+      options.joinAddress = v;
     } else {
       error = "unknown option " + a;
       return false;
@@ -318,6 +353,89 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   }
   return true;
 }
+
+namespace {
+
+// One side in a program of its own, over real sockets.
+RunResult PlayOneSide(const std::array<SideScript, 2>& scripts, std::int64_t leaveTick,
+                      const Options& options, std::ostream& out, std::ostream& err) {
+  RunResult result;
+  result.status = DesyncStatus;
+  const int side = options.hostPort ? 0 : 1;
+  const char* name = side == 0 ? "host" : "guest";
+  std::string error;
+  std::unique_ptr<net::EnetLink> link;
+  if (side == 0) {
+    link = net::EnetLink::Listen(HelloOf(name), *options.hostPort, error);
+  } else {
+    const std::string& a = *options.joinAddress;
+    const std::size_t colon = a.rfind(':');
+    link =
+        net::EnetLink::Connect(HelloOf(name), a.substr(0, colon),
+                               static_cast<std::uint16_t>(std::stoi(a.substr(colon + 1))), error);
+  }
+  if (!link) {
+    err << "netmatch: " << name << ": " << error << "\n";
+    return result;
+  }
+  const auto began = std::chrono::steady_clock::now();
+  const auto realClock = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 began)
+        .count();
+  };
+  // The handshake: the host waits for its guest a while.
+  const std::int64_t waitMs = side == 0 ? 30'000 : HandshakeLimitMs;
+  while (!link->Joined() && realClock() < waitMs) {
+    if (const std::optional<net::LinkEvent> e = link->Poll(5)) {
+      if (e->kind == net::LinkEvent::Kind::Refused || e->kind == net::LinkEvent::Kind::Malformed) {
+        err << "netmatch: " << name << ": the other side refused\n";
+        return result;
+      }
+    }
+  }
+  if (!link->Joined()) {
+    err << "netmatch: " << name << ": no other side joined\n";
+    return result;
+  }
+  net::EnetPipe pipe(*link);
+  Joined joined(pipe);
+  Turns turns;
+  std::int64_t clockMs = realClock();
+  Player player(
+      side, scripts[static_cast<std::size_t>(side)], options, turns, [&clockMs] { return clockMs; },
+      err);
+  const Turns::Body none = [](int) {};
+  const Turns::Body mine = [&](int) { player.Play(joined, leaveTick); };
+  turns.Run(
+      side == 0 ? std::array<Turns::Body, 2>{mine, none} : std::array<Turns::Body, 2>{none, mine},
+      [&](std::int64_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        clockMs = realClock();
+      },
+      1, LimitMs);
+  if (!player.session) return result;
+  char text[64];
+  for (const auto& [tick, digest] : player.digests) {
+    std::snprintf(text, sizeof text, "%" PRId64 " %s=%016" PRIX64 "\n", tick, name, digest);
+    out << text;
+    ++result.ticks;
+  }
+  const net::SessionEnd end = player.session->End();
+  out << "summary ticks=" << result.ticks << " side=" << name
+      << " end=" << replay::EndWord(player.session->Recording().claim.end) << "\n";
+  result.replayText = replay::WriteReplayText(player.session->Recording());
+  if (options.replayOut) {
+    std::ofstream file(*options.replayOut, std::ios::binary | std::ios::trunc);
+    file << result.replayText;
+  }
+  result.status = end == net::SessionEnd::Desync || end == net::SessionEnd::FriendSilent
+                      ? DesyncStatus
+                      : AgreedStatus;
+  return result;
+}
+
+}  // namespace
 
 RunResult Play(std::istream& in, const Options& options, std::ostream& out, std::ostream& err) {
   RunResult result;
@@ -327,6 +445,9 @@ RunResult Play(std::istream& in, const Options& options, std::ostream& out, std:
   // The match ends at the first tick after the script's last line.
   const std::int64_t lastMs = std::max(scripts[0].lastMs, scripts[1].lastMs);
   const std::int64_t leaveTick = (lastMs + TickMs - 1) / TickMs + delay + 1;
+  if (options.hostPort || options.joinAddress) {
+    return PlayOneSide(scripts, leaveTick, options, out, err);
+  }
 
   Turns turns;
   std::int64_t clockMs = 0;
@@ -388,28 +509,6 @@ RunResult Play(std::istream& in, const Options& options, std::ostream& out, std:
     net::EnetPipe hostPipe(*host);
     net::EnetPipe guestPipe(*guest);
     std::array<net::PeerPipe*, 2> ends{&hostPipe, &guestPipe};
-    // The link has said its hellos: each side starts at once.
-    class Joined final : public net::PeerPipe {
-     public:
-      explicit Joined(net::PeerPipe& pipe) : pipe_(pipe) {}
-      bool Send(const net::Message& m) override {
-        if (std::holds_alternative<net::Hello>(m)) return true;
-        return pipe_.Send(m);
-      }
-      std::optional<net::Message> Receive() override {
-        if (!helloGiven_) {
-          helloGiven_ = true;
-          return net::Message{HelloOf("friend")};
-        }
-        return pipe_.Receive();
-      }
-      bool Gone() const override { return pipe_.Gone(); }
-      std::size_t BytesSent() const override { return pipe_.BytesSent(); }
-
-     private:
-      net::PeerPipe& pipe_;
-      bool helloGiven_ = false;
-    };
     Joined hostJoined(*ends[0]);
     Joined guestJoined(*ends[1]);
     std::array<net::PeerPipe*, 2> joined{&hostJoined, &guestJoined};

@@ -18,6 +18,8 @@
 // `summary ticks=N equal=yes|no rollbacks=R deepest=D bytes=H,G`.
 // Diagnostics go to standard error. Exit 0 when every digest agrees, 1 when
 // they do not (or the sides' replays differ), 2 for a bad script or option.
+// With --udp-host PORT or --udp-join HOST:PORT the program plays one side
+// only, against another netmatch playing the other.
 
 #include <cstdint>
 #include <iosfwd>
@@ -38,6 +40,12 @@ struct Options {
   int inputDelay = -1;  // -1: the game's default
   std::optional<std::string> replayOut;
   bool udp = false;
+  // One side only, in a program of its own, over real sockets: the host
+  // listening on a port, or the guest joining host:port. Each prints its own
+  // side's lines (`N host=DIGEST` or `N guest=DIGEST`) and
+  // `summary ticks=N side=host|guest end=WORD`.
+  std::optional<std::uint16_t> hostPort;
+  std::optional<std::string> joinAddress;
 };
 
 // Reads the options (argv without the program's name); false with the reason.
