@@ -638,7 +638,9 @@ void NetSession::Finish(SessionEnd how) {
   end_ = how;
   const MatchController& match = game_.Match();
   replay::Outcome& claim = replay_.claim;
-  if (how == SessionEnd::Finished && matchEnded_) {
+  // An end the rules have told (a win, a defeat, the time up) stands even if
+  // a player leaves while its box is open.
+  if (matchEnded_) {
     claim.end = matchEnded_->how;
     claim.playerScore = matchEnded_->playerScore;
     claim.opponentScore = matchEnded_->opponentScore;

@@ -252,3 +252,41 @@ TEST(NetmatchTest, TheReplayWrittenProves) {
 
 }  // namespace
 }  // namespace skorvane::netmatch
+
+namespace skorvane::netmatch {
+namespace {
+
+// The guest never answers the first goal's box: the script ends with it
+// open, and the match ends there, the score as the box holds it, and proves.
+TEST(NetmatchTest, AMatchLeftInsideABoxProves) {
+  std::string script = "host autoanswer 500\n";
+  char line[128];
+  for (int i = 0; i < 12 * 20; ++i) {
+    std::snprintf(line, sizeof line, "host at %d\nhost move rink %.2f %.2f\n", i * 50,
+                  120 + 100 * std::sin(i * 0.13), 340 + 25 * std::sin(i * 0.07));
+    script += line;
+    std::snprintf(line, sizeof line, "guest at %d\nguest move rink %.2f %.2f\n", i * 50 + 25,
+                  120 + 100 * std::sin(i * 0.11 + 1), 330 + 30 * std::sin(i * 0.05 + 2));
+    script += line;
+  }
+  const std::string path = ::testing::TempDir() + "netmatch_in_a_box.replay";
+  Options options;
+  options.network = {.delayMs = 40, .lossPercent = 5, .seed = 2};
+  options.replayOut = path;
+  const Played p = PlayScript(script, options);
+  ASSERT_EQ(p.result.status, AgreedStatus) << p.err;
+  ASSERT_EQ(p.result.hostBoxes, 1) << "the test needs a goal's box left open";
+  const replay::ReadResult read = replay::ReadReplayText(p.result.replayText);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.replay.claim.end, MatchEnd::Left);
+  EXPECT_EQ(read.replay.claim.playerScore + read.replay.claim.opponentScore, 0);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(replay::VerifyReplay(path, out, err), replay::VerifiedStatus);
+  std::fclose(out);
+  std::fclose(err);
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace skorvane::netmatch
