@@ -26,6 +26,9 @@ constexpr std::int64_t DigestBatch = 16;
 constexpr int CopiesOfATick = 3;
 // The resend's wait before a round trip has been measured.
 constexpr std::int64_t FirstResendMs = 250;
+// How long a leaving side waits, from its last tick's time, for the friend
+// to confirm the ticks up to it.
+constexpr std::int64_t LeavingMs = 3000;
 // How long an ended side waits for the friend to acknowledge its last inputs.
 constexpr std::int64_t ClosingMs = 2000;
 
@@ -265,6 +268,7 @@ bool NetSession::LocalInputAt(std::int64_t tick, const MatchInput& input) {
 void NetSession::Leave(std::optional<std::int64_t> atTick) {
   if (Over() || leaveAt_) return;
   leaveAt_ = atTick ? std::max(*atTick, fixedThrough_ + 1) : fixedThrough_ + 1;
+  leaveSince_ = std::max(wallMs_, startWall_ + *leaveAt_ * TickMs);
 }
 
 void NetSession::FixLocalTicks() {
@@ -287,10 +291,6 @@ void NetSession::FixLocalTicks() {
 void NetSession::Receive() {
   while (std::optional<Message> message = pipe_.Receive()) {
     lastHeardWall_ = wallMs_;
-    if (waiting_) {
-      waiting_ = false;
-      owner_.Waiting(false);
-    }
     if (const auto* inputs = std::get_if<TickInputs>(&*message)) {
       TakeInputs(*inputs);
     } else if (const auto* ack = std::get_if<Ack>(&*message)) {
@@ -445,6 +445,11 @@ bool NetSession::PlayTick(std::int64_t tick, bool guess) {
 void NetSession::Confirm(std::int64_t tick) {
   if (tick <= confirmed_) return;
   confirmed_ = tick;
+  lastProgressWall_ = wallMs_;
+  if (waiting_) {
+    waiting_ = false;
+    owner_.Waiting(false);
+  }
   const TickRecord& r = At(tick);
   const std::uint64_t digest = MatchDigest(r.after ? *r.after : Snapshot());
   owner_.Confirmed(tick, digest);
@@ -589,7 +594,14 @@ void NetSession::SendAll() {
 }
 
 void NetSession::CheckSilence() {
-  const std::int64_t quiet = wallMs_ - lastHeardWall_;
+  // A friend who sends nothing, or nothing that lets a tick be confirmed
+  // (a friend whose program hangs, or one that lies about what it has),
+  // holds the match alike: it is the confirmed ticks that must come.
+  const std::int64_t quiet = wallMs_ - std::max(lastProgressWall_, startWall_);
+  if (leaveAt_ && wallMs_ - leaveSince_ >= LeavingMs) {
+    Finish(SessionEnd::Left);  // the friend never confirmed the last ticks: gone all the same
+    return;
+  }
   if (quiet >= config_.silentEndAfterMs) {
     Finish(SessionEnd::FriendSilent);
     return;

@@ -66,7 +66,9 @@ struct SessionConfig {
   // How far the side plays ahead of the friend's last heard tick: past it the
   // present waits (20 ticks: 500 ms).
   int maxGuess = 20;
-  std::int64_t waitingAfterMs = 3000;  // the friend silent: "waiting for your friend"
+  // No tick confirmed for this long (the friend silent, or sending nothing
+  // that lets one be): "waiting for your friend"; then the match ends.
+  std::int64_t waitingAfterMs = 3000;
   std::int64_t silentEndAfterMs = 10000;
   std::string hostName = "host";
   std::string guestName = "guest";
@@ -78,7 +80,7 @@ enum class SessionEnd : std::uint8_t {
   Finished,      // a win, a defeat or the time up, on a confirmed tick
   Left,          // this player left (Start, or the owner's Leave)
   FriendLeft,    // the friend said bye or the link closed
-  FriendSilent,  // nothing heard from the friend for silentEndAfterMs
+  FriendSilent,  // no tick confirmed for silentEndAfterMs
   Desync,        // a confirmed tick's digests differ: `desyncTick` says which
 };
 
@@ -260,6 +262,8 @@ class NetSession final : private MatchWatcher, private MessageBoxes {
   std::int64_t closingSince_ = 0;
   std::int64_t lastSentWallTick_ = -1;
   std::int64_t lastHeardWall_ = 0;
+  std::int64_t lastProgressWall_ = 0;  // when a tick was last confirmed
+  std::int64_t leaveSince_ = 0;        // from when a leave waits for the friend
   bool waiting_ = false;
   std::int64_t nextNudgeWall_ = 0;
   std::map<std::int64_t, std::int64_t> sentAt_;  // newest tick of a packet -> wall ms

@@ -318,3 +318,75 @@ TEST(NetSessionShows, OnlyThePresent) {
 
 }  // namespace
 }  // namespace skorvane::net
+
+namespace skorvane::net {
+namespace {
+
+// Messages forged as if from the friend, at random among the real ones: the
+// side never crashes or hangs, and it never goes on silently in another
+// match than its friend's: either every tick both confirmed has one digest,
+// or the match ends on a difference.
+TEST(NetSessionForged, NeverASilentDesync) {
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    SimPipePair pipes({.delayMs = 30, .lossPercent = 5, .seed = seed});
+    Tampering forged(pipes.Host());
+    Owner hostOwner, guestOwner;
+    NetSession host(SessionConfig{}, forged, hostOwner);
+    SessionConfig guestConfig;
+    guestConfig.side = Side::Guest;
+    NetSession guest(guestConfig, pipes.Guest(), guestOwner);
+    std::uint64_t state = seed * 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      return state;
+    };
+    host.Start(0);
+    guest.Start(0);
+    host.LocalInput(PauseKey{});  // the countdown held: no box in the way
+    for (std::int64_t now = 0; now <= 12'000 && !host.Over(); now += StepMs) {
+      if (next() % 8 == 0) {
+        const auto tick = static_cast<std::uint32_t>(std::max<std::int64_t>(
+            0, host.Present() - 10 + static_cast<std::int64_t>(next() % 30)));
+        switch (next() % 4) {
+          case 0: {
+            std::vector<MatchInput> inputs;
+            if (next() % 2 == 0) {
+              inputs.emplace_back(PointerMove{.x = static_cast<float>(next() % 240),
+                                              .y = static_cast<float>(next() % 400)});
+            }
+            if (next() % 5 == 0) inputs.emplace_back(PauseKey{});
+            forged.extra.push_back(TickInputs{tick, {inputs}});
+            break;
+          }
+          case 1:  // a digest forged is a difference at once (tested above)
+          case 2:
+            forged.extra.push_back(Ack{static_cast<std::int32_t>(tick)});
+            break;
+          default:
+            forged.extra.push_back(TickInputs{tick, {{}, {}, {}}});
+            break;
+        }
+      }
+      pipes.AdvanceTo(now);
+      host.Service(now);
+      guest.Service(now);
+    }
+    // A forged acknowledgement can leave the friend without a tick it never
+    // got: nothing is confirmed then, and the match ends as with a friend
+    // gone silent. It never hangs.
+    EXPECT_TRUE(host.Over() || host.ConfirmedThrough() > host.Present() - 40)
+        << "confirmed " << host.ConfirmedThrough() << ", present " << host.Present();
+    if (host.End() == SessionEnd::Desync || guest.End() == SessionEnd::Desync) continue;
+    const std::int64_t both = std::min(host.ConfirmedThrough(), guest.ConfirmedThrough());
+    for (std::int64_t t = 0; t <= both; ++t) {
+      ASSERT_EQ(hostOwner.confirmed.at(t), guestOwner.confirmed.at(t))
+          << "tick " << t << " differs and nobody said so";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace skorvane::net

@@ -290,3 +290,38 @@ TEST(NetmatchTest, AMatchLeftInsideABoxProves) {
 
 }  // namespace
 }  // namespace skorvane::netmatch
+
+namespace skorvane::netmatch {
+namespace {
+
+// Networks drawn at random from a fixed seed, beyond the table: every one
+// gives the match played with no delay.
+TEST(NetmatchTest, RandomNetworksGiveTheSameMatch) {
+  std::uint64_t state = 20270103;
+  auto next = [&state] {  // SplitMix64
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  };
+  const Played& ref = Reference();
+  ASSERT_EQ(ref.result.status, AgreedStatus) << ref.err;
+  for (int run = 0; run < 10; ++run) {
+    Options options;
+    options.network = {.delayMs = static_cast<std::int64_t>(next() % 220),
+                       .jitterMs = static_cast<std::int64_t>(next() % 40),
+                       .lossPercent = static_cast<double>(next() % 25),
+                       .duplicatePercent = static_cast<double>(next() % 10),
+                       .reorderPercent = static_cast<double>(next() % 10),
+                       .seed = next()};
+    const Played p = PlayScript(BusyScript(), options);
+    SCOPED_TRACE("delay " + std::to_string(options.network.delayMs) + " loss " +
+                 std::to_string(options.network.lossPercent));
+    ASSERT_EQ(p.result.status, AgreedStatus) << p.err;
+    EXPECT_TRUE(p.lines == ref.lines);
+    EXPECT_TRUE(p.result.replayText == ref.result.replayText);
+  }
+}
+
+}  // namespace
+}  // namespace skorvane::netmatch
