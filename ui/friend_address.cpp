@@ -141,7 +141,7 @@ PortReading ParsePort(std::string_view typed) {
 }
 
 std::string ShownAddress(const FriendAddress& address) {
-  const std::string host = address.ipv6 ? "[" + address.host + "]" : address.host;
+  std::string host = address.ipv6 ? "[" + address.host + "]" : address.host;
   if (address.port == net::DefaultPort) return host;
   return host + ":" + std::to_string(address.port);
 }

@@ -244,7 +244,7 @@ net::Refusal Refusing(bool net::Refusal::*flag) {
 // A real host whose hello differs from ours by `change`.
 std::function<void(std::string&, std::function<void()>&)> HostWith(
     std::function<void(net::Hello&)> change) {
-  return [change](std::string& address, std::function<void()>& serve) {
+  return [change = std::move(change)](std::string& address, std::function<void()>& serve) {
     net::Hello theirs = net::LocalHello("Host");
     change(theirs);
     std::string error;
@@ -260,7 +260,7 @@ std::function<void(std::string&, std::function<void()>&)> HostWith(
 
 std::function<void(std::string&, std::function<void()>&)> RawHostSending(
     std::vector<std::uint8_t> bytes) {
-  return [bytes](std::string& address, std::function<void()>& serve) {
+  return [bytes = std::move(bytes)](std::string& address, std::function<void()>& serve) {
     auto host = std::make_shared<RawHost>(bytes);
     ASSERT_NE(host->Port(), 0);
     address = "127.0.0.1:" + std::to_string(host->Port());
