@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "net/enet_link.h"
 #include "records/printable_text.h"
 #include "replay/verify.h"
 #include "skorvane_version.h"
+#include "ui/friend_address.h"
 #include "ui/zoom.h"
 
 namespace skorvane::ui {
@@ -120,6 +122,42 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
       continue;
     }
+    if (arg == "--host" || arg.starts_with("--host=")) {
+      if (arg == "--host") {
+        // The port is optional: only an argument of digits is taken as it.
+        const bool digits = i + 1 < args.size() && !args[i + 1].empty() &&
+                            args[i + 1].find_first_not_of("0123456789") == std::string::npos;
+        if (!digits) {
+          line.host = net::DefaultPort;
+          continue;
+        }
+        value = args[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      const PortReading port = ParsePort(value);
+      if (port.error != AddressError::None) {
+        return Refused(std::move(line),
+                       "--host takes a port from 1 to 65535, not '" + Printable(value) + "'");
+      }
+      line.host = port.port;
+      continue;
+    }
+    if (arg == "--join" || arg.starts_with("--join=")) {
+      if (arg == "--join") {
+        if (i + 1 >= args.size()) return Refused(std::move(line), "--join needs HOST[:PORT]");
+        value = args[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      const AddressReading address = ParseFriendAddress(value);
+      if (!address.address) {
+        return Refused(std::move(line), "--join takes HOST[:PORT], not '" + Printable(value) +
+                                            "': " + std::string(Describe(address.error)));
+      }
+      line.join = value;
+      continue;
+    }
     if (arg == "--seed") {
       if (i + 1 >= args.size()) return Refused(std::move(line), "--seed needs a number");
       value = args[++i];
@@ -144,6 +182,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                          Printable(value) + "'");
     }
   }
+  if (line.host && line.join) {
+    return Refused(std::move(line), "--host and --join cannot go together");
+  }
   if (answer) {
     line.action = *answer;
   } else if (line.verifyReplay) {
@@ -156,7 +197,7 @@ std::string VersionLine() { return "Skorvane! " + std::string(VersionText); }
 
 std::string UsageText() {
   return "usage: skorvane [--seed N] [--scale N] [--verify-replay FILE] [--trace-hashes FILE]\n"
-         "                [--version] [--help]\n"
+         "                [--host [PORT] | --join HOST[:PORT]] [--version] [--help]\n"
          "  --seed N   seed the opponent's random source with N (0 to 18446744073709551615),\n"
          "             so that it makes the same draws every run; the clock seeds it otherwise\n"
          "  --scale N  show the game N times its size (1 to 16, at most what fits the\n"
@@ -167,6 +208,12 @@ std::string UsageText() {
          "             say whether it ends as it claims (exit 0), not (1), or cannot be read (2)\n"
          "  --trace-hashes FILE\n"
          "             write a digest of the state after every tick to FILE (for tests)\n"
+         "  --host [PORT]\n"
+         "             open Game > Play a Friend and wait for the friend on PORT (1 to 65535,\n"
+         "             47207 when not given)\n"
+         "  --join HOST[:PORT]\n"
+         "             open Game > Play a Friend and connect to the friend at HOST (a name or\n"
+         "             an IPv4 address; the port 47207 when not given)\n"
          "  --version  print the version and exit\n"
          "  --help     print this help and exit\n";
 }

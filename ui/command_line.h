@@ -12,6 +12,12 @@
 //   --trace-hashes FILE   writes a digest of the state after every tick of
 //              every match played (or, with --verify-replay, replayed) to
 //              FILE, for tests that compare the two.
+//   --host [PORT]  opens Game > Play a Friend straight into hosting, on PORT
+//              (1 to 65535; 47207 when not given: a next argument that is all
+//              digits is the port).
+//   --join HOST[:PORT]  opens it straight into joining the friend at HOST
+//              (a name or an address, [v6]:PORT for IPv6; the port 47207 when
+//              not given).
 //   --version  prints "Skorvane! <version>" and ends.
 //   --help     prints the usage and ends.
 // Qt's own options (-platform xcb, -style fusion, ...) are handed to Qt with
@@ -41,6 +47,8 @@ struct CommandLine {
   std::optional<int> scale;                 // --scale: 1 to 16
   std::optional<std::string> verifyReplay;  // --verify-replay: the replay file
   std::optional<std::string> traceHashes;   // --trace-hashes: where the digests go
+  std::optional<std::uint16_t> host;        // --host: the port to wait on
+  std::optional<std::string> join;          // --join: the friend's address, as given
   std::vector<std::size_t> rest;  // where the arguments that are not ours stand, in order, for Qt
   std::string error;              // why the options cannot be used; empty when they can
 };

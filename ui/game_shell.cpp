@@ -205,6 +205,96 @@ bool GameShell::MayKeepRecords() {
   return false;
 }
 
+std::string FriendAddressKey(std::size_t index) {
+  return std::string("ADDRESS") + std::to_string(index + 1);
+}
+
+QString FriendJoinedMessage(const QString& name) {
+  return QCoreApplication::translate("FriendDialog",
+                                     "%1 さんとの接続を確認しました。\n"
+                                     "二人での対戦は次のバージョンで遊べます。")
+      .arg(name);
+}
+
+FriendDialogOptions GameShell::FriendSettings() {
+  FriendDialogOptions options;
+  options.name = settings_.Get(FriendSection, FriendNameKey).value_or(std::string());
+  for (std::size_t i = 0; i < RecentAddressCount; ++i) {
+    const std::optional<std::string> kept = settings_.Get(FriendSection, FriendAddressKey(i));
+    // Only what reads as an address is offered again.
+    if (kept && ParseFriendAddress(*kept).address &&
+        std::find(options.recentAddresses.begin(), options.recentAddresses.end(), *kept) ==
+            options.recentAddresses.end()) {
+      options.recentAddresses.push_back(*kept);
+    }
+  }
+  options.nameChosen = [this](const std::string& name) {
+    if (settings_.Get(FriendSection, FriendNameKey) != name)
+      settings_.Set(FriendSection, FriendNameKey, name);
+  };
+  options.addressesChosen = [this](const std::vector<std::string>& addresses) {
+    for (std::size_t i = 0; i < RecentAddressCount; ++i) {
+      const std::string value = i < addresses.size() ? addresses[i] : std::string();
+      if (settings_.Get(FriendSection, FriendAddressKey(i)).value_or(std::string()) != value)
+        settings_.Set(FriendSection, FriendAddressKey(i), value);
+    }
+  };
+  options.zoom = window_->Zoom();
+  return options;
+}
+
+void GameShell::PlayFriend(const std::optional<FriendStart>& start,
+                           const std::function<void(FriendDialogOptions&)>& adjust) {
+  if (Match().State().PlayState != PlayStatus::Idle || viewer_->Watching()) return;
+  if (QApplication::activeModalWidget() != nullptr) return;
+  FriendDialogOptions options = FriendSettings();
+  FriendDialog* shown = nullptr;
+  options.joined = [&shown] {
+    if (shown != nullptr) shown->accept();
+  };
+  if (adjust) adjust(options);
+  FriendDialog dialog(window_.get(), std::move(options));
+  shown = &dialog;
+  if (start) {
+    if (start->host) {
+      dialog.PortField().setText(QString::number(start->port));
+    } else {
+      dialog.AddressField().setEditText(QString::fromStdString(start->address));
+    }
+    QTimer::singleShot(0, &dialog, [&dialog, host = start->host] {
+      if (host) {
+        dialog.StartHosting();
+      } else {
+        dialog.StartJoining();
+      }
+    });
+  }
+  const bool joined =
+      dialog.exec() == QDialog::Accepted && dialog.CurrentState() == FriendDialog::State::Joined;
+  shown = nullptr;
+  if (joined) OnFriendJoined(dialog.TakeLink(), dialog.Side(), dialog.FriendHello());
+}
+
+void GameShell::OnFriendJoined(std::unique_ptr<net::EnetLink> link, FriendSide side,
+                               const net::Hello& theirs) {
+  (void)side;
+  if (link == nullptr) return;
+  // The link is this side's to serve from now on: what the friend still waits
+  // for (this side's hello, its acknowledgements) goes out while the box shows.
+  QTimer serve;
+  serve.setInterval(8);
+  QObject::connect(&serve, &QTimer::timeout, [&link] {
+    while (link->Poll(0)) {
+    }
+  });
+  serve.start();
+  MakeMessageBox(*window_, FriendJoinedMessage(QString::fromStdString(theirs.name)).toStdString(),
+                 window_->Zoom())
+      ->exec();
+  serve.stop();
+  link->Leave();
+}
+
 QString NoReplayMessage() {
   return QCoreApplication::translate("ReplayViewer", "まだ見られる試合がありません。");
 }
@@ -287,6 +377,13 @@ MainWindowCommands GameShell::Commands() {
             }
             return offer;
           },
+      // The dialog opens once the menu has closed.
+      .playFriend =
+          [this] {
+            QTimer::singleShot(0, window_.get(),
+                               [this] { viewer_->StopThen([this] { PlayFriend(); }); });
+          },
+      .friendOnOffer = [this] { return Match().State().PlayState == PlayStatus::Idle; },
   };
 }
 

@@ -19,6 +19,7 @@
 
 #include "match/game.h"
 #include "match/shell.h"
+#include "net/enet_link.h"
 #include "records/file_access.h"
 #include "records/settings_file.h"
 #include "records/stored_record_book.h"
@@ -26,6 +27,7 @@
 #include "replay/replay_shelf.h"
 #include "replay/verify.h"
 #include "sim/clock_random.h"
+#include "ui/friend_dialog.h"
 #include "ui/help_page.h"
 #include "ui/main_window.h"
 #include "ui/qt_label.h"
@@ -94,6 +96,24 @@ QString NotKeptCaption();
 QString NoReplayMessage();
 QString UnplayableReplayMessage(const QString& reason);
 
+// Play a Friend opened straight into hosting or joining (the command line's
+// --host and --join).
+struct FriendStart {
+  bool host = false;
+  std::uint16_t port = net::DefaultPort;  // hosting: the port to wait on
+  std::string address;                    // joining: the friend's address as typed
+};
+
+// Where Play a Friend keeps the player's name and the last addresses joined.
+inline constexpr std::string_view FriendSection = "FRIEND";
+inline constexpr std::string_view FriendNameKey = "NAME";
+// ADDRESS1 (the newest) to ADDRESS5.
+std::string FriendAddressKey(std::size_t index);
+
+// The box shown once a friend has joined, until the match between two
+// players is there.
+QString FriendJoinedMessage(const QString& name);
+
 class GameShell final : private Shell {
  public:
   explicit GameShell(ShellOptions options);  // loads the records
@@ -127,6 +147,12 @@ class GameShell final : private Shell {
   // ended.
   void WatchReplay(const std::string& path);
   ReplayViewer& Viewer() { return *viewer_; }
+  // Game > Play a Friend, while no match is in progress and no other window
+  // of the game's is open; `start` goes straight into hosting or joining.
+  // Returns when the dialog has closed. `adjust` may change the dialog's
+  // options (a test's timeout, what to do with it once open).
+  void PlayFriend(const std::optional<FriendStart>& start = std::nullopt,
+                  const std::function<void(FriendDialogOptions&)>& adjust = {});
   StoredRecordBook& RecordsBook() { return book_; }
   RinkRenderer& Renderer() { return renderer_; }
   // The zoom the game is shown at, 1 to 3.
@@ -162,6 +188,11 @@ class GameShell final : private Shell {
   // beneath it from the retained image.
   std::function<void(QLabel&)> RinkBeneathRepaint();
   void ExitNow();
+  // The friend joined: for now the link is shown to work and closed.
+  void OnFriendJoined(std::unique_ptr<net::EnetLink> link, FriendSide side,
+                      const net::Hello& theirs);
+  // Play a Friend's kept name and addresses.
+  FriendDialogOptions FriendSettings();
   // Keeps the zoom the player chose for the next run.
   void RememberZoom(int zoom);
   // Keeps one of the View menu's switches for the next run.

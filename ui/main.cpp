@@ -46,5 +46,7 @@ int main(int argc, char** argv) {
   options.seed = line.seed;
   options.scale = line.scale;
   options.traceHashes = line.traceHashes;
+  options.host = line.host;
+  options.join = line.join;
   return skorvane::ui::RunGame(options);
 }

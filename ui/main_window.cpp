@@ -385,6 +385,13 @@ void MainWindow::BuildMenus() {
   })->setShortcut(QKeySequence(Qt::Key_F2));
   add(game, "recordsAction", QCoreApplication::translate("MainWindow", "成績(&R)"),
       [this] { Send(RecordsCommand{}); });
+  // A match against a friend over the network, offered while no match is in
+  // progress; Ctrl+N stays on for when the menu is closed: the command checks.
+  playFriend_ = add(game, "playFriendAction",
+                    QCoreApplication::translate("MainWindow", "友達と対戦(&F)…"), [this] {
+                      if (commands_.playFriend) commands_.playFriend();
+                    });
+  playFriend_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   // The replays, offered while no match is in progress. F3 stays on for when
   // the menu is closed: the command itself checks.
   game->addSeparator()->setObjectName(QStringLiteral("watchSeparator"));
@@ -407,6 +414,7 @@ void MainWindow::BuildMenus() {
     const ReplaysOnOffer offer =
         commands_.replaysOnOffer ? commands_.replaysOnOffer() : ReplaysOnOffer{};
     watchLast_->setEnabled(offer.last);
+    playFriend_->setEnabled(commands_.friendOnOffer && commands_.friendOnOffer());
     bool any = false;
     for (std::size_t i = 0; i < watchRecord_.size(); ++i) {
       watchRecord_[i]->setEnabled(offer.records[i]);
@@ -414,7 +422,10 @@ void MainWindow::BuildMenus() {
     }
     records->setEnabled(any);
   });
-  connect(game, &QMenu::aboutToHide, this, [this] { watchLast_->setEnabled(true); });
+  connect(game, &QMenu::aboutToHide, this, [this] {
+    watchLast_->setEnabled(true);
+    playFriend_->setEnabled(true);
+  });
   game->addSeparator()->setObjectName(QStringLiteral("gameSeparator"));
   add(game, "exitAction", QCoreApplication::translate("MainWindow", "終了(&X)"),
       [this] { commands_.exit(); });

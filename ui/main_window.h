@@ -50,6 +50,8 @@ struct MainWindowCommands {
   std::function<void()> watchLast;                    // Game > Watch the last match (F3)
   std::function<void(int)> watchRecord;               // Game > Watch a record > Level n
   std::function<ReplaysOnOffer()> replaysOnOffer;     // asked as the Game menu opens
+  std::function<void()> playFriend;                   // Game > Play a Friend (Ctrl+N)
+  std::function<bool()> friendOnOffer;  // asked as the Game menu opens: no match in progress
 };
 
 class MainWindow final : public QMainWindow {
@@ -169,6 +171,7 @@ class MainWindow final : public QMainWindow {
   QLabel* replayHint_ = nullptr;
   QLabel* pauseHint_ = nullptr;
   QAction* watchLast_ = nullptr;
+  QAction* playFriend_ = nullptr;
   std::vector<QAction*> watchRecord_;  // Level 0 .. 5
   std::vector<QAction*> levelItems_;   // the Level menu's Level 0 .. 5
   std::vector<Placed> placed_;

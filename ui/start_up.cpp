@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -195,11 +196,19 @@ int RunGame(const StartUpOptions& start) {
     });
   }
   main.hide();
+  std::optional<FriendStart> friendStart;
+  if (start.host) friendStart = FriendStart{.host = true, .port = *start.host, .address = {}};
+  if (start.join)
+    friendStart = FriendStart{.host = false, .port = net::DefaultPort, .address = *start.join};
   SplashWindow splash(
-      [&main] {
+      [&main, &game, friendStart] {
         main.show();
         main.raise();
         main.activateWindow();
+        // --host and --join: the dialog over the window, once it shows.
+        if (friendStart) {
+          QTimer::singleShot(0, &main, [&game, friendStart] { game.PlayFriend(friendStart); });
+        }
       },
       game.Zoom());
   splash.show();

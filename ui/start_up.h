@@ -19,6 +19,10 @@ struct StartUpOptions {
   std::optional<std::uint64_t> seed;       // the random source's seed; the clock's when empty
   std::optional<int> scale;                // the zoom for this run; the one last chosen when empty
   std::optional<std::string> traceHashes;  // for tests: a digest of every tick's state goes there
+  // Game > Play a Friend opened once the window shows: hosting on this port,
+  // or joining this address (the command line's --host and --join).
+  std::optional<std::uint16_t> host;
+  std::optional<std::string> join;
   std::function<void(GameShell&)> windowCreated;  // before the splash shows (a probe may watch it)
   std::function<void()> beforeExit;               // the last thing before the process ends
 };

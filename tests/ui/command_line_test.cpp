@@ -291,3 +291,105 @@ TEST(CommandLineAnswers, ARunHasNoEarlyExit) {
 
 }  // namespace
 }  // namespace skorvane::ui
+
+namespace skorvane::ui {
+namespace {
+
+// --host takes an optional port (only an argument of digits is one), --join
+// an address as Play a Friend reads it; the two never go together.
+struct FriendCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<std::uint16_t> host;
+  std::optional<std::string> join;
+  std::vector<std::size_t> rest;
+  const char* error = "";
+};
+
+void PrintTo(const FriendCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineFriendTest : public ::testing::TestWithParam<FriendCase> {};
+
+TEST_P(CommandLineFriendTest, TakesHostAndJoin) {
+  const FriendCase& c = GetParam();
+  const CommandLine line = ParseCommandLine(c.args);
+  EXPECT_EQ(line.error, c.error);
+  if (*c.error != '\0') {
+    EXPECT_EQ(line.action, CommandLineAction::Refuse);
+    return;
+  }
+  EXPECT_EQ(line.action, CommandLineAction::Run);
+  EXPECT_EQ(line.host, c.host);
+  EXPECT_EQ(line.join, c.join);
+  EXPECT_EQ(line.rest, c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineFriendTest,
+    ::testing::Values(
+        FriendCase{"HostAlone", {"--host"}, 47207, std::nullopt, {}},
+        FriendCase{"HostWithPort", {"--host", "5000"}, 5000, std::nullopt, {}},
+        FriendCase{"HostJoined", {"--host=6000"}, 6000, std::nullopt, {}},
+        FriendCase{"HostThenQtOption", {"--host", "-style", "fusion"}, 47207, std::nullopt, {1, 2}},
+        FriendCase{"HostThenAWord", {"--host", "word"}, 47207, std::nullopt, {1}},
+        FriendCase{"HostPortZero",
+                   {"--host", "0"},
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   "--host takes a port from 1 to 65535, not '0'"},
+        FriendCase{"HostPortTooLarge",
+                   {"--host=70000"},
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   "--host takes a port from 1 to 65535, not '70000'"},
+        FriendCase{"HostEmptyPort",
+                   {"--host="},
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   "--host takes a port from 1 to 65535, not ''"},
+        FriendCase{"Join", {"--join", "192.168.1.20"}, std::nullopt, "192.168.1.20", {}},
+        FriendCase{"JoinWithPort", {"--join=box:5000"}, std::nullopt, "box:5000", {}},
+        FriendCase{"JoinIpv6", {"--join", "[::1]:5000"}, std::nullopt, "[::1]:5000", {}},
+        FriendCase{"JoinNeedsAnAddress",
+                   {"--join"},
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   "--join needs HOST[:PORT]"},
+        FriendCase{"JoinBadPort",
+                   {"--join", "box:http"},
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   "--join takes HOST[:PORT], not 'box:http': not a port"},
+        FriendCase{"JoinEmpty",
+                   {"--join="},
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   "--join takes HOST[:PORT], not '': empty"},
+        FriendCase{"JoinEscapesItsText",
+                   {"--join", "a\x1b]0;x"},
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   "--join takes HOST[:PORT], not 'a\\x1B]0;x': not a host name or address"},
+        FriendCase{"NotBoth",
+                   {"--host", "--join", "box"},
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   "--host and --join cannot go together"}),
+    [](const ::testing::TestParamInfo<FriendCase>& info) { return info.param.name; });
+
+TEST(CommandLineAnswers, HelpNamesHostAndJoin) {
+  for (const char* option : {"--host [PORT]", "--join HOST[:PORT]"}) {
+    EXPECT_NE(UsageText().find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace skorvane::ui

@@ -9,6 +9,145 @@
     </message>
 </context>
 <context>
+    <name>FriendDialog</name>
+    <message>
+        <source>%1 さんとの接続を確認しました。
+二人での対戦は次のバージョンで遊べます。</source>
+        <translation>The connection to %1 works.
+The match between two players comes in the next version.</translation>
+    </message>
+    <message>
+        <source>名前は半角の英数字・記号・空白で 1～20 文字にしてください（空白だけは不可）。</source>
+        <translation>Your name must be 1 to 20 characters: ASCII letters, digits, symbols and spaces, not only spaces.</translation>
+    </message>
+    <message>
+        <source>ポートは 1～65535 の数字にしてください。</source>
+        <translation>The port must be a number from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>友達のアドレスを入力してください。</source>
+        <translation>Type your friend&apos;s address.</translation>
+    </message>
+    <message>
+        <source>アドレスのポートは 1～65535 の数字にしてください。</source>
+        <translation>The port in the address must be a number from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>アドレスが正しくありません。例：192.168.1.20、192.168.1.20:47207、myhost:47207</source>
+        <translation>That is not an address. For example: 192.168.1.20, 192.168.1.20:47207 or myhost:47207</translation>
+    </message>
+    <message>
+        <source>IPv6 のアドレスにはまだ接続できません。IPv4 のアドレスか名前を使ってください。</source>
+        <translation>IPv6 addresses cannot be reached yet: use an IPv4 address or a name.</translation>
+    </message>
+    <message>
+        <source>「%1」というホストが見つかりません。</source>
+        <translation>No host called “%1” was found.</translation>
+    </message>
+    <message>
+        <source>%1 から応答がありません。友達がホストになっているか、アドレスとポートを確かめてください。</source>
+        <translation>No answer from %1. Check that your friend is hosting, and the address and the port.</translation>
+    </message>
+    <message>
+        <source>ポート %1 で待てません（他のプログラムが使っていませんか）：%2</source>
+        <translation>Cannot wait on port %1 (is another program using it?): %2</translation>
+    </message>
+    <message>
+        <source>接続できません：%1</source>
+        <translation>Cannot connect: %1</translation>
+    </message>
+    <message>
+        <source>ホストは他の人と対戦中です。</source>
+        <translation>The host is already playing someone else.</translation>
+    </message>
+    <message>
+        <source>友達のゲームがあなたの名前を受け付けませんでした。</source>
+        <translation>Your friend&apos;s game refused your name.</translation>
+    </message>
+    <message>
+        <source>友達のゲームはバージョンが違います。同じバージョンで対戦してください。</source>
+        <translation>Your friend has another version of the game: you both need the same one.</translation>
+    </message>
+    <message>
+        <source>友達のゲームはリプレイの形式が違います。同じバージョンで対戦してください。</source>
+        <translation>Your friend&apos;s game keeps replays in another format: you both need the same version.</translation>
+    </message>
+    <message>
+        <source>友達のゲームはルールが違います。同じバージョンで対戦してください。</source>
+        <translation>Your friend&apos;s game plays by other rules: you both need the same version.</translation>
+    </message>
+    <message>
+        <source>友達のゲームから読めないデータが届きました。</source>
+        <translation>Your friend&apos;s game sent something this one cannot read.</translation>
+    </message>
+    <message>
+        <source>友達を待っています（ポート %1）…</source>
+        <translation>Waiting for your friend on port %1…</translation>
+    </message>
+    <message>
+        <source>参加しようとした相手を断りました：%1
+%2</source>
+        <translation>Someone who tried to join was turned away: %1
+%2</translation>
+    </message>
+    <message>
+        <source>%1 に接続しています…</source>
+        <translation>Connecting to %1…</translation>
+    </message>
+    <message>
+        <source>%1 さんとつながりました。</source>
+        <translation>Connected to %1.</translation>
+    </message>
+    <message>
+        <source>友達と対戦</source>
+        <translation>Play a Friend</translation>
+    </message>
+    <message>
+        <source>あなたの名前：</source>
+        <translation>Your name:</translation>
+    </message>
+    <message>
+        <source>ホストになる</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>ポート：</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>友達に伝えるこのコンピューターのアドレス：</source>
+        <translation>Tell your friend one of this computer&apos;s addresses:</translation>
+    </message>
+    <message>
+        <source>（ネットワークのアドレスが見つかりません）</source>
+        <translation>(no network address found)</translation>
+    </message>
+    <message>
+        <source>ホスト(&amp;H)</source>
+        <translation>&amp;Host</translation>
+    </message>
+    <message>
+        <source>参加する</source>
+        <translation>Join</translation>
+    </message>
+    <message>
+        <source>友達のアドレス：</source>
+        <translation>Your friend&apos;s address:</translation>
+    </message>
+    <message>
+        <source>接続(&amp;C)</source>
+        <translation>&amp;Connect</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>HelpPage</name>
     <message>
         <source>ブラウザを起動できないため、ヘルプを開けませんでした。（xdg-open が見つからないか、失敗しました。）
@@ -156,6 +295,10 @@ The help page is %1</translation>
     <message>
         <source>記録の試合を見る(&amp;C)</source>
         <translation>Watch a re&amp;cord</translation>
+    </message>
+    <message>
+        <source>友達と対戦(&amp;F)…</source>
+        <translation>Play a &amp;Friend…</translation>
     </message>
 </context>
 <context>

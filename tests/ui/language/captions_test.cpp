@@ -96,6 +96,8 @@ const std::vector<MenuCase>& Menus() {
        {{"startAction", u"スタート(&S)", u"&Start", QKeySequence(Qt::ALT | Qt::Key_S),
          QKeySequence(Qt::Key_F2)},
         {"recordsAction", u"成績(&R)", u"&Records", QKeySequence(Qt::ALT | Qt::Key_R), none},
+        {"playFriendAction", u"友達と対戦(&F)\u2026", u"Play a &Friend\u2026",
+         QKeySequence(Qt::ALT | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"-", u"", u"", none, none},
         {"watchLastAction", u"前の試合を見る(&W)", u"&Watch the last match",
          QKeySequence(Qt::ALT | Qt::Key_W), QKeySequence(Qt::Key_F3)},

@@ -25,6 +25,7 @@
 #include "tests/ui/shell/shell_test_support.h"
 #include "tests/ui/shell/whole_text.h"
 #include "ui/about_window.h"
+#include "ui/friend_dialog.h"
 #include "ui/name_entry_window.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/records_window.h"
@@ -161,6 +162,26 @@ TEST_F(TextsWholeTest, EveryTextShowsWholeAtEveryZoom) {
       {QStringLiteral("version"), {}},     {QStringLiteral("attribution"), {}},
       {QStringLiteral("okButton"), {}},
   };
+  // Play a Friend: its captions, and the status line with its longest
+  // messages. (This machine's addresses are selectable text, which Qt draws
+  // through its text control, a pixel off the copy the check draws: the
+  // layout gives them their whole width.)
+  const std::vector<WidgetCase> friendDialog = {
+      {QStringLiteral("nameLabel"), {}},
+      {QStringLiteral("portLabel"), {}},
+      {QStringLiteral("tellLabel"), {}},
+      {QStringLiteral("addressLabel"), {}},
+      {QStringLiteral("hostButton"), {}},
+      {QStringLiteral("connectButton"), {}},
+      {QStringLiteral("closeButton"), {}},
+      {QStringLiteral("status"),
+       {FriendNameMessage(), FriendAddressMessage(AddressError::BadHost), FriendIpv6Message(),
+        NoAnswerMessage(QStringLiteral("255.255.255.255:65535")),
+        CannotListenMessage(65535, QStringLiteral("cannot listen on port 65535")),
+        RefusalMessage(net::Refusal{.replayFormat = true}),
+        TurnedAwayMessage(RefusalMessage(net::Refusal{.replayFormat = true}), 65535),
+        ConnectingMessage(QStringLiteral("255.255.255.255:65535"))}},
+  };
   const std::vector<WidgetCase> box = {{QStringLiteral("qt_msgbox_label"), {}}};
   const char* const messages[] = {
       LevelChangeMessage.data(), PlayerScoredMessage.data(),      OpponentScoredMessage.data(),
@@ -187,6 +208,18 @@ TEST_F(TextsWholeTest, EveryTextShowsWholeAtEveryZoom) {
       int frames = 0;
       AboutWindow window(frames, &main, zoom);
       ExpectWhole(window, about, "About window" + at);
+    }
+    {
+      FriendDialogOptions options;
+      options.zoom = zoom;
+      FriendDialog dialog(&main, options);
+      // The longest host name, in its widest letters, as the messages show it.
+      const QString host = dialog.ShownHost(std::string(253, 'W'));
+      std::vector<WidgetCase> widgets = friendDialog;
+      widgets.back().texts.push_back(NoSuchHostMessage(host));
+      widgets.back().texts.push_back(NoAnswerMessage(host + QStringLiteral(":65535")));
+      widgets.back().texts.push_back(ConnectingMessage(host));
+      ExpectWhole(dialog, widgets, "Play a Friend" + at);
     }
     for (const char* message : messages) {
       const std::unique_ptr<QMessageBox> shown = MakeMessageBox(main, message, zoom);

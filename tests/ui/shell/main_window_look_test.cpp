@@ -344,6 +344,7 @@ const std::vector<MenuCase>& Menus() {
        QKeySequence(Qt::ALT | Qt::Key_G),
        {{"startAction", u"スタート(&S)", QKeySequence(Qt::Key_F2)},
         {"recordsAction", u"成績(&R)", {}},
+        {"playFriendAction", u"友達と対戦(&F)\u2026", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"-", u"", {}},
         {"watchLastAction", u"前の試合を見る(&W)", QKeySequence(Qt::Key_F3)},
         {"watchRecordMenu", u"記録の試合を見る(&C)", {}},
