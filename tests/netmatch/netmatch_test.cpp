@@ -65,6 +65,19 @@ const Played& Reference() {
   return played;
 }
 
+// Whether the replay file at `path` proves with --verify-replay's check; the
+// file is removed.
+bool ProvesAndGoes(const std::string& path) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const bool proves = out != nullptr && err != nullptr &&
+                      replay::VerifyReplay(path, out, err) == replay::VerifiedStatus;
+  if (out != nullptr) std::fclose(out);
+  if (err != nullptr) std::fclose(err);
+  std::remove(path.c_str());
+  return proves;
+}
+
 struct Condition {
   const char* name;
   std::int64_t delayMs, jitterMs;
@@ -240,14 +253,7 @@ TEST(NetmatchTest, TheReplayWrittenProves) {
   options.replayOut = path;
   const Played p = PlayScript(BusyScript(), options);
   ASSERT_EQ(p.result.status, AgreedStatus) << p.err;
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  ASSERT_NE(out, nullptr);
-  ASSERT_NE(err, nullptr);
-  EXPECT_EQ(replay::VerifyReplay(path, out, err), replay::VerifiedStatus);
-  std::fclose(out);
-  std::fclose(err);
-  std::remove(path.c_str());
+  EXPECT_TRUE(ProvesAndGoes(path));
 }
 
 }  // namespace
@@ -280,12 +286,7 @@ TEST(NetmatchTest, AMatchLeftInsideABoxProves) {
   ASSERT_TRUE(read.ok) << read.error;
   EXPECT_EQ(read.replay.claim.end, MatchEnd::Left);
   EXPECT_EQ(read.replay.claim.playerScore + read.replay.claim.opponentScore, 0);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  EXPECT_EQ(replay::VerifyReplay(path, out, err), replay::VerifiedStatus);
-  std::fclose(out);
-  std::fclose(err);
-  std::remove(path.c_str());
+  EXPECT_TRUE(ProvesAndGoes(path));
 }
 
 }  // namespace
