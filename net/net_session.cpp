@@ -219,7 +219,6 @@ void NetSession::Start(std::int64_t wallMs) {
   started_ = true;
   startWall_ = wallMs;
   wallMs_ = wallMs;
-  lastHeardWall_ = wallMs;
   nextNudgeWall_ = wallMs + 1000;
   FixLocalTicks();
   PlayOn();
@@ -290,7 +289,6 @@ void NetSession::FixLocalTicks() {
 
 void NetSession::Receive() {
   while (std::optional<Message> message = pipe_.Receive()) {
-    lastHeardWall_ = wallMs_;
     if (const auto* inputs = std::get_if<TickInputs>(&*message)) {
       TakeInputs(*inputs);
     } else if (const auto* ack = std::get_if<Ack>(&*message)) {

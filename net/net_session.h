@@ -261,7 +261,6 @@ class NetSession final : private MatchWatcher, private MessageBoxes {
   bool closed_ = false;
   std::int64_t closingSince_ = 0;
   std::int64_t lastSentWallTick_ = -1;
-  std::int64_t lastHeardWall_ = 0;
   std::int64_t lastProgressWall_ = 0;  // when a tick was last confirmed
   std::int64_t leaveSince_ = 0;        // from when a leave waits for the friend
   bool waiting_ = false;

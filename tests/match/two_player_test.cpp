@@ -192,12 +192,6 @@ TEST(TwoPlayer, EndsBackInAMatchAgainstTheComputer) {
   EXPECT_GT(rig.random.Drawn(), 0u) << "the computer's opponent plays again";
 }
 
-}  // namespace
-}  // namespace skorvane::testing
-
-namespace skorvane::testing {
-namespace {
-
 // Between two players the records, help and about windows are each player's
 // own, opened beside the rules: the rules only pause for Help and About,
 // and the time left's click does nothing.

@@ -256,12 +256,6 @@ TEST_F(TwoSides, HelpAndAboutPauseBoth) {
   EXPECT_EQ(guest_.GameState().Match().State().PlayState, PlayStatus::Paused);
 }
 
-}  // namespace
-}  // namespace skorvane::net
-
-namespace skorvane::net {
-namespace {
-
 // Notes the tick the rules are at each time they draw or sound.
 class Watching final : public RinkDrawing, public SoundCues {
  public:
@@ -315,12 +309,6 @@ TEST(NetSessionShows, OnlyThePresent) {
     ASSERT_GE(watching.at[i], watching.at[i - 1]) << "call " << i << " went back in time";
   }
 }
-
-}  // namespace
-}  // namespace skorvane::net
-
-namespace skorvane::net {
-namespace {
 
 // Messages forged as if from the friend, at random among the real ones: the
 // side never crashes or hangs, and it never goes on silently in another

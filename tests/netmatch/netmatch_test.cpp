@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "replay/replay_text.h"
 #include "replay/verify.h"
@@ -17,13 +19,14 @@
 namespace skorvane::netmatch {
 namespace {
 
-// Both players chase along smooth paths, a move every 50 ms each, for 45 s;
-// each pauses once and the other resumes; each answers every box after a
-// while of its own.
-std::string BusyScript() {
-  std::string s = "host autoanswer 1000\nguest autoanswer 1500\n";
+// Both players chase along smooth paths, a move every 50 ms each, for
+// `seconds`, after the script's first lines `head`; `at` adds a line at a
+// time of the host's moves.
+std::string ChaseScript(int seconds, std::string head,
+                        const std::vector<std::pair<int, const char*>>& at = {}) {
+  std::string s = std::move(head);
   char line[128];
-  for (int i = 0; i < 45 * 20; ++i) {
+  for (int i = 0; i < seconds * 20; ++i) {
     const int ms = i * 50;
     std::snprintf(line, sizeof line, "host at %d\nhost move rink %.2f %.2f\n", ms,
                   120 + 100 * std::sin(i * 0.13), 340 + 25 * std::sin(i * 0.07));
@@ -31,12 +34,21 @@ std::string BusyScript() {
     std::snprintf(line, sizeof line, "guest at %d\nguest move rink %.2f %.2f\n", ms + 25,
                   120 + 100 * std::sin(i * 0.11 + 1), 330 + 30 * std::sin(i * 0.05 + 2));
     s += line;
-    if (ms == 25'000) s += "host press 2\n";
-    if (ms == 26'000) s += "guest press 1\n";
-    if (ms == 30'000) s += "guest press 2\n";
-    if (ms == 30'500) s += "host press 1\n";
+    for (const auto& [when, text] : at) {
+      if (when == ms) s += text;
+    }
   }
   return s;
+}
+
+// 45 s of chasing; each player pauses once and the other resumes; each
+// answers every box after a while of its own.
+std::string BusyScript() {
+  return ChaseScript(45, "host autoanswer 1000\nguest autoanswer 1500\n",
+                     {{25'000, "host press 2\n"},
+                      {26'000, "guest press 1\n"},
+                      {30'000, "guest press 2\n"},
+                      {30'500, "host press 1\n"}});
 }
 
 struct Played {
@@ -237,12 +249,6 @@ TEST(NetmatchTest, OverRealSocketsBothSidesAgree) {
   EXPECT_NE(p.summary.find("equal=yes"), std::string::npos) << p.summary;
 }
 
-}  // namespace
-}  // namespace skorvane::netmatch
-
-namespace skorvane::netmatch {
-namespace {
-
 // The match's replay, written by --replay-out after a lossy run, proves: it
 // plays through the rules in two-player mode from the network start, its
 // timeline exact, to the end it claims.
@@ -256,25 +262,10 @@ TEST(NetmatchTest, TheReplayWrittenProves) {
   EXPECT_TRUE(ProvesAndGoes(path));
 }
 
-}  // namespace
-}  // namespace skorvane::netmatch
-
-namespace skorvane::netmatch {
-namespace {
-
 // The guest never answers the first goal's box: the script ends with it
 // open, and the match ends there, the score as the box holds it, and proves.
 TEST(NetmatchTest, AMatchLeftInsideABoxProves) {
-  std::string script = "host autoanswer 500\n";
-  char line[128];
-  for (int i = 0; i < 12 * 20; ++i) {
-    std::snprintf(line, sizeof line, "host at %d\nhost move rink %.2f %.2f\n", i * 50,
-                  120 + 100 * std::sin(i * 0.13), 340 + 25 * std::sin(i * 0.07));
-    script += line;
-    std::snprintf(line, sizeof line, "guest at %d\nguest move rink %.2f %.2f\n", i * 50 + 25,
-                  120 + 100 * std::sin(i * 0.11 + 1), 330 + 30 * std::sin(i * 0.05 + 2));
-    script += line;
-  }
+  const std::string script = ChaseScript(12, "host autoanswer 500\n");
   const std::string path = ::testing::TempDir() + "netmatch_in_a_box.replay";
   Options options;
   options.network = {.delayMs = 40, .lossPercent = 5, .seed = 2};
@@ -288,12 +279,6 @@ TEST(NetmatchTest, AMatchLeftInsideABoxProves) {
   EXPECT_EQ(read.replay.claim.playerScore + read.replay.claim.opponentScore, 0);
   EXPECT_TRUE(ProvesAndGoes(path));
 }
-
-}  // namespace
-}  // namespace skorvane::netmatch
-
-namespace skorvane::netmatch {
-namespace {
 
 // Networks drawn at random from a fixed seed, beyond the table: every one
 // gives the match played with no delay.

@@ -151,11 +151,12 @@ class Player final : public net::SessionOwner {
   int boxes = 0;
   bool handshakeFailed = false;
 
-  void Play(net::PeerPipe& pipe, std::int64_t leaveTick) {
-    // The handshake: each side's hello, compared.
-    pipe.Send(HelloOf(side_ == 0 ? "host" : "guest"));
+  // `linkSaidHellos`: the ENet link has had its own handshake already.
+  void Play(net::PeerPipe& pipe, std::int64_t leaveTick, bool linkSaidHellos) {
+    // The handshake over the simulated network: each side's hello, compared.
+    if (!linkSaidHellos) pipe.Send(HelloOf(side_ == 0 ? "host" : "guest"));
     const std::int64_t began = clock_();
-    for (;;) {
+    while (!linkSaidHellos) {
       if (std::optional<net::Message> m = pipe.Receive()) {
         if (const auto* hello = std::get_if<net::Hello>(&*m)) {
           if (net::CompareHellos(HelloOf(hello->name), *hello).Any()) {
@@ -256,29 +257,6 @@ class Player final : public net::SessionOwner {
   std::size_t next_ = 0;
   int delay_ = 0;
   std::int64_t lingerMs_ = 0;
-};
-
-// The ENet link has said its hellos: the side's own handshake is taken as done.
-class Joined final : public net::PeerPipe {
- public:
-  explicit Joined(net::PeerPipe& pipe) : pipe_(pipe) {}
-  bool Send(const net::Message& m) override {
-    if (std::holds_alternative<net::Hello>(m)) return true;
-    return pipe_.Send(m);
-  }
-  std::optional<net::Message> Receive() override {
-    if (!helloGiven_) {
-      helloGiven_ = true;
-      return net::Message{HelloOf("friend")};
-    }
-    return pipe_.Receive();
-  }
-  bool Gone() const override { return pipe_.Gone(); }
-  std::size_t BytesSent() const override { return pipe_.BytesSent(); }
-
- private:
-  net::PeerPipe& pipe_;
-  bool helloGiven_ = false;
 };
 
 }  // namespace
@@ -399,14 +377,13 @@ RunResult PlayOneSide(const std::array<SideScript, 2>& scripts, std::int64_t lea
     return result;
   }
   net::EnetPipe pipe(*link);
-  Joined joined(pipe);
   Turns turns;
   std::int64_t clockMs = realClock();
   Player player(
       side, scripts[static_cast<std::size_t>(side)], options, turns, [&clockMs] { return clockMs; },
       err);
   const Turns::Body none = [](int) {};
-  const Turns::Body mine = [&](int) { player.Play(joined, leaveTick); };
+  const Turns::Body mine = [&](int) { player.Play(pipe, leaveTick, true); };
   turns.Run(
       side == 0 ? std::array<Turns::Body, 2>{mine, none} : std::array<Turns::Body, 2>{none, mine},
       [&](std::int64_t) {
@@ -462,15 +439,12 @@ RunResult Play(std::istream& in, const Options& options, std::ostream& out, std:
   if (!options.udp) {
     net::SimPipePair pipes(options.network);
     std::array<net::PeerPipe*, 2> ends{&pipes.Host(), &pipes.Guest()};
+    const Turns::Body body = [&](int side) {
+      const auto s = static_cast<std::size_t>(side);
+      players[s]->Play(*ends[s], leaveTick, false);
+    };
     turns.Run(
-        {[&](int side) {
-           players[static_cast<std::size_t>(side)]->Play(*ends[static_cast<std::size_t>(side)],
-                                                         leaveTick);
-         },
-         [&](int side) {
-           players[static_cast<std::size_t>(side)]->Play(*ends[static_cast<std::size_t>(side)],
-                                                         leaveTick);
-         }},
+        {body, body},
         [&](std::int64_t now) {
           clockMs = now;
           pipes.AdvanceTo(now);
@@ -509,12 +483,9 @@ RunResult Play(std::istream& in, const Options& options, std::ostream& out, std:
     net::EnetPipe hostPipe(*host);
     net::EnetPipe guestPipe(*guest);
     std::array<net::PeerPipe*, 2> ends{&hostPipe, &guestPipe};
-    Joined hostJoined(*ends[0]);
-    Joined guestJoined(*ends[1]);
-    std::array<net::PeerPipe*, 2> joined{&hostJoined, &guestJoined};
-    auto body = [&](int side) {
-      players[static_cast<std::size_t>(side)]->Play(*joined[static_cast<std::size_t>(side)],
-                                                    leaveTick);
+    const Turns::Body body = [&](int side) {
+      const auto s = static_cast<std::size_t>(side);
+      players[s]->Play(*ends[s], leaveTick, true);
     };
     turns.Run(
         {body, body},
