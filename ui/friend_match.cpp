@@ -244,6 +244,7 @@ void FriendMatch::BoxOpened(std::string_view text) {
   delete box_.data();
   // A question not yet answered gives way to the box; F2 asks again over it.
   delete question_.data();
+  leaveToExit_ = false;
   box_ = MakeMessageBoxShowing(parts_.window, TextFromSide(text, players_), parts_.window.Zoom())
              .release();
   box_->setAttribute(Qt::WA_DeleteOnClose);
@@ -331,7 +332,8 @@ void FriendMatch::Command(const MatchInput& input) {
     AskToLeave(false);
   } else if (std::holds_alternative<HelpCommand>(input)) {
     session_->LocalInput(input);  // pauses both
-    if (parts_.openHelp) parts_.openHelp();
+    // As alone, no help during a countdown: the rules take none then.
+    if (parts_.openHelp && !session_->Kit().countdownTimer.IsEnabled()) parts_.openHelp();
   } else if (std::holds_alternative<AboutCommand>(input)) {
     session_->LocalInput(input);
     if (parts_.openAbout) parts_.openAbout();
@@ -363,6 +365,7 @@ void FriendMatch::AskToLeave(bool exit) {
     result_.exit = result_.exit || exit;
     return;
   }
+  leaveToExit_ = leaveToExit_ || exit;
   if (question_ != nullptr) {
     question_->raise();
     question_->activateWindow();
@@ -379,7 +382,8 @@ void FriendMatch::AskToLeave(bool exit) {
   if (parts_.window.Zoom() > 1)
     question_->setFont(ZoomedFont(question_->font(), parts_.window.Zoom()));
   question_->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(question_.data(), &QDialog::finished, this, [this, exit](int answer) {
+  QObject::connect(question_.data(), &QDialog::finished, this, [this](int answer) {
+    const bool exit = std::exchange(leaveToExit_, false);
     if (answer != QMessageBox::Yes || session_->Over()) return;
     result_.exit = result_.exit || exit;
     session_->Leave();

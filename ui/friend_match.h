@@ -161,6 +161,7 @@ class FriendMatch final : public QObject, private net::SessionOwner {
   int noticeZoom_ = 0;              // the zoom the notices were laid out at
   QFont pauseFont_;                 // the window's font for the pause notice there
   bool inBox_ = false;              // a box of the rules' is open
+  bool leaveToExit_ = false;        // the question was asked by Exit or closing the window
   bool answered_ = false;           // this player closed the rules' box
   bool friendWaited_ = false;       // the session waits for the friend
   bool endHandled_ = false;
