@@ -480,7 +480,7 @@ void GameShell::Command(const MatchInput& input) {
 
 std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
   return [this](QLabel& label) {
-    screen_.RepaintFromRetained(Covering(label.geometry(), window_->Zoom()));
+    screen_.RepaintFromRetained(window_->Rink().RinkAreaUnder(label.geometry()));
   };
 }
 
