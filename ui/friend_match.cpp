@@ -292,8 +292,9 @@ void FriendMatch::UpdateWaiting() {
     waiting_->setText(WaitingFor(players_.FriendName()));
     waiting_->raise();
   }
+  // A notice of the window's own, not the rules': hidden, it shows the rink
+  // as it stands now, mallets and puck included.
   waiting_->setVisible(show);
-  if (parts_.repaintBeneath) parts_.repaintBeneath(*waiting_);
 }
 
 void FriendMatch::FollowZoom() {

@@ -62,8 +62,6 @@ struct FriendMatchParts {
   std::function<void()> openHelp;
   std::function<void()> openAbout;
   std::function<void()> openRecords;
-  // Repaints the rink beneath an overlay label of the rink.
-  std::function<void(QLabel&)> repaintBeneath;
   // A steady clock, in ms.
   std::function<std::int64_t()> nowMs;
 };

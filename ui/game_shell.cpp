@@ -306,7 +306,6 @@ void GameShell::OnFriendJoined(std::unique_ptr<net::EnetLink> link, FriendSide s
                 PrepareBoxOpening(*records, *window_);
                 records->open();
               },
-          .repaintBeneath = RinkBeneathRepaint(),
           .nowMs = [this] { return static_cast<std::int64_t>(sinceStart_.elapsed()); }},
       pipe, config,
       MatchPlayers{.guest = guest,
