@@ -11,12 +11,16 @@ window once the splash is clicked away, the host waiting, the guest
 connecting through the relay; once joined, each dialog closes and a box of
 the game's opens over each window."""
 
+import math
 import os
 import socket
+import subprocess
 import time
 
+import screen
 import xinput
-from game import MAIN_CAPTION, SPLASH_SIZE, game_argv, program_folder, rink_origin
+from game import (IDLE_MESSAGE_AREA, MAIN_CAPTION, RINK_ORIGIN, SPLASH_SIZE, countdown_digit_shown, game_argv,
+                  magenta_in, program_folder, rink_origin)
 from runner import check, log, main
 from sandbox import Sandbox
 from udp_relay import UdpRelay
@@ -24,6 +28,10 @@ from udp_relay import UdpRelay
 BOX_TITLE = "Skorvane!"
 HOST_NAME = "Hana"
 GUEST_NAME = "Kenji"
+# A match to seven goals takes about a minute and a half; one to the time up
+# three minutes and a half.
+MATCH_PLAY_S = 240
+MATCH_DEADLINE_S = 280
 
 
 def free_udp_port():
@@ -39,17 +47,18 @@ class Player:
     """One of the two programs on its own display: its process, main window,
     rink origin and the windows it opens over the main window."""
 
-    def __init__(self, sandbox, build_dir, folder, name, friend_option):
+    def __init__(self, sandbox, build_dir, role, name, friend_option):
         self.sandbox = sandbox
+        self.role = role
         self.name = name
-        self.program = program_folder(sandbox, build_dir, folder)
+        self.program = program_folder(sandbox, build_dir, role)
         self.folder = os.path.dirname(self.program)
         # The name the dialog starts with, and no pause when the window is
         # left: each display has only the one program, but a box of its own
         # takes the focus now and then.
         with open(os.path.join(self.folder, "SKORVANE.INI"), "w", encoding="utf-8") as ini:
             ini.write(f"[FRIEND]\nNAME={name}\n[VIEW]\nPAUSEINACTIVE=0\n")
-        self.process = sandbox.spawn(game_argv(self.program) + friend_option, log_name=folder)
+        self.process = sandbox.spawn(game_argv(self.program) + friend_option, log_name=role)
         splash = sandbox.wait_window(f"{name}'s splash", 15, pid=self.process.pid, size=SPLASH_SIZE)
         xinput.click(sandbox, splash, SPLASH_SIZE[0] // 2, SPLASH_SIZE[1] // 2)
         self.window = sandbox.wait_window(f"{name}'s main window", 10, pid=self.process.pid,
@@ -199,9 +208,285 @@ def the_relay_holds_each_datagram_and_drops_by_its_seed(build_dir):
     check(run(seed=2) != first, "another seed dropped the same datagrams")
 
 
+# ---- the match in the window ------------------------------------------------
+
+# Where each player parks the own mallet, on the own rink (rink pixels), after
+# a few moves in the countdown: the host at its left wall, the guest at its
+# right (which on the host's rink is the same left wall). Played headless
+# (netmatch) with both parked so, the puck served toward the host comes back
+# off its mallet into the guest's goal: a whole match of seven goals in a
+# minute, whatever the timing of the answers, since nothing moves while the
+# puck is in play.
+COUNTDOWN_MOVES = ((60, 330), (180, 340), (120, 360))
+PARKED = {"host": (10, 300), "guest": (230, 300)}
+# The score labels on the side panel, in the client area's pixels.
+TOP_SCORE = (284, 12, 37, 41)
+BOTTOM_SCORE = (284, 376, 37, 41)
+MALLET_REACH = 22  # half the side of the square a mallet's sprite stays within
+
+
+def client_top(player):
+    """The client area's top in the main window's pixels (the menu bar above)."""
+    return player.rink[1] - RINK_ORIGIN[1]
+
+
+def crop(image, left, top, width, height):
+    return tuple(image.pixel(x, y) for y in range(top, top + height) for x in range(left, left + width))
+
+
+def score_crops(player, image):
+    """The (top, bottom) score labels' pixels of a picture of the main window."""
+    top = client_top(player)
+    return tuple(crop(image, area[0], top + area[1], area[2], area[3]) for area in (TOP_SCORE, BOTTOM_SCORE))
+
+
+def still_shot(player, timeout=5):
+    """A picture of the main window that two shots in a row agree on: no
+    paint half done."""
+    last = [None]
+
+    def probe():
+        image = screen.shot(player.sandbox, player.window)
+        same = last[0] is not None and image.data == last[0].data
+        last[0] = image
+        return image if same else None
+    return player.sandbox.wait_for(f"{player.name}'s window to stand still", probe, timeout, interval=0.1)
+
+
+def box_in_rink(player, box):
+    """The rectangle of a box over the main window, in the window's rink
+    pixels (x0, y0, x1, y1; may reach past the rink)."""
+    wx, wy, _, _ = player.sandbox.geometry(player.window)
+    bx, by, bw, bh = player.sandbox.geometry(box)
+    x0, y0 = bx - wx - player.rink[0], by - wy - player.rink[1]
+    return x0, y0, x0 + bw - 1, y0 + bh - 1
+
+
+def centroid(image, rink, test, near, reach=30):
+    """The centre of the pixels passing `test` within `reach` of `near` on
+    the rink (rink pixels), or None; the red centre circle stays out of
+    reach of the mallets' parked places."""
+    left, top = rink[0] + int(near[0]) - reach, rink[1] + int(near[1]) - reach
+    found = image.points(left, top, 2 * reach + 1, 2 * reach + 1, test)
+    if len(found) < 30:
+        return None
+    return (sum(p[0] for p in found) / len(found) - rink[0], sum(p[1] for p in found) / len(found) - rink[1])
+
+
+def parked_mallet(role):
+    """Where a player's parked mallet stands on the own rink: the pointer's
+    place held by the mallet's bounds (15 to 225 across)."""
+    x, y = PARKED[role]
+    return min(max(x, 15), 225), y
+
+
+def is_friend_blue(r, g, b):
+    # The blue ring of the other mallet; the centre line's flat blue is not it.
+    return b >= 110 and r <= 90 and g * 10 <= b * 7 and (r, g, b) != (2, 124, 252)
+
+
+def compare_turned_rinks(host, guest, host_image, guest_image, host_box, guest_box):
+    """The guest's rink is the host's turned half a turn, pixel for pixel,
+    but for the mallets' squares (the guest wears red for its own, the
+    mallet at the host's blue one) and the boxes over either. Returns the
+    number of pixels compared."""
+    host_at, guest_at = parked_mallet("host"), parked_mallet("guest")
+    host_red = centroid(host_image, host.rink, screen.is_mallet_red, host_at)
+    host_blue = centroid(host_image, host.rink, is_friend_blue, (239 - guest_at[0], 399 - guest_at[1]))
+    guest_red = centroid(guest_image, guest.rink, screen.is_mallet_red, guest_at)
+    guest_blue = centroid(guest_image, guest.rink, is_friend_blue, (239 - host_at[0], 399 - host_at[1]))
+    check(None not in (host_red, host_blue, guest_red, guest_blue),
+          f"a mallet's ring not found where it was parked: host red {host_red} blue {host_blue},"
+          f" guest red {guest_red} blue {guest_blue}")
+    # The guest's own (red) mallet is where the host shows the friend's (blue).
+    for mine, theirs, what in ((guest_red, host_blue, "the guest's own mallet"),
+                               (guest_blue, host_red, "the host's mallet")):
+        turned = (239 - mine[0], 399 - mine[1])
+        check(math.dist(turned, theirs) <= 2,
+              f"{what} is at {mine} on the guest's rink, turned {turned}; the host shows it at {theirs}")
+    mallets = (host_red, host_blue)
+
+    def covered(x, y):
+        for mx, my in mallets:
+            if abs(x - mx) <= MALLET_REACH and abs(y - my) <= MALLET_REACH:
+                return True
+        tx, ty = 239 - x, 399 - y
+        return (host_box[0] <= x <= host_box[2] and host_box[1] <= y <= host_box[3]) or \
+            (guest_box[0] <= tx <= guest_box[2] and guest_box[1] <= ty <= guest_box[3])
+
+    compared, differing = 0, []
+    for y in range(400):
+        for x in range(240):
+            if covered(x, y):
+                continue
+            compared += 1
+            shown = host_image.pixel(host.rink[0] + x, host.rink[1] + y)
+            turned = guest_image.pixel(guest.rink[0] + 239 - x, guest.rink[1] + 399 - y)
+            if shown != turned:
+                differing.append((x, y, shown, turned))
+    check(compared > 30000, f"only {compared} rink pixels were free to compare")
+    check(not differing, f"{len(differing)} of {compared} rink pixels differ from the guest's turned,"
+                         f" the first at {differing[:3]}")
+    return compared
+
+
+def idle_again(player):
+    return (not player.boxes() and os.path.exists(player.replay()) and
+            magenta_in(player.sandbox, player.window, player.rink, IDLE_MESSAGE_AREA) > 100)
+
+
+def park(player, moves=COUNTDOWN_MOVES):
+    """The player's pointer through a few places over the own rink, then
+    parked: the own mallet follows it while the match runs."""
+    for x, y in moves + (PARKED[player.role],):
+        xinput.move(player.sandbox, player.window, player.rink[0] + x, player.rink[1] + y)
+
+
+def verify(player, replay):
+    env = player.sandbox.env()
+    del env["DISPLAY"]
+    env.pop("QT_QPA_PLATFORM", None)
+    done = subprocess.run([player.program, "--verify-replay", replay], env=env,
+                          capture_output=True, text=True, timeout=60)
+    log("verify: " + done.stdout.replace("\n", " | ") + done.stderr.strip())
+    return done
+
+
+def two_programs_play_a_whole_match_over_a_lossy_relay(build_dir):
+    with Sandbox("friend-host", deadline_s=MATCH_DEADLINE_S) as host_box, \
+            Sandbox("friend-guest", deadline_s=MATCH_DEADLINE_S) as guest_box:
+        host, guest, relay, dialogs = start_both(host_box, guest_box, build_dir)
+        with relay:
+            players = (host, guest)
+            for player, dialog in zip(players, dialogs):
+                player.sandbox.wait_for(f"{player.name}'s dialog to close",
+                                        lambda: dialog not in dict(player.dialogs()), 20)
+            began = time.monotonic()
+            log("joined: the match begins")
+            zero = None  # the score labels' "0", as both show it at the start
+            for player in players:
+                park(player)
+                image = still_shot(player)
+                top, bottom = score_crops(player, image)
+                check(top == bottom, f"{player.name}'s score labels differ at the start")
+                check(zero is None or zero == top, "the two programs show 0 - 0 differently")
+                zero = top
+
+            boxes = 0
+            last = None  # the scores each side showed at the last boxes
+            while True:
+                check(time.monotonic() - began < MATCH_PLAY_S,
+                      f"the match did not end in {MATCH_PLAY_S} s ({boxes} boxes answered)")
+                for player in players:
+                    check(player.alive(), f"{player.name}'s program ended during the match")
+                if not host.boxes() and not guest.boxes():
+                    if idle_again(host) and idle_again(guest):
+                        break
+                    time.sleep(0.05)
+                    continue
+                # A box opens on both, at the same tick of the match: while
+                # both stand open, nothing moves and the two windows are
+                # compared; then each player answers its own.
+                opened = {p.role: p.sandbox.wait_for(f"{p.name}'s box", p.boxes, 10)[-1] for p in players}
+                at = time.monotonic() - began
+                images = {p.role: still_shot(p) for p in players}
+                host_scores = score_crops(host, images["host"])
+                guest_scores = score_crops(guest, images["guest"])
+                check(host_scores[1] == guest_scores[0] and host_scores[0] == guest_scores[1],
+                      f"box {boxes + 1}: the host's scores are not the guest's turned round")
+                compared = compare_turned_rinks(host, guest, images["host"], images["guest"],
+                                                box_in_rink(host, opened["host"]),
+                                                box_in_rink(guest, opened["guest"]))
+                last = host_scores
+                boxes += 1
+                log(f"box {boxes} at {at:.1f} s: both show one score; {compared} rink pixels turned alike")
+                for player in players:
+                    xinput.key(player.sandbox, opened[player.role], "Return")
+                for player in players:
+                    box = opened[player.role]
+                    player.sandbox.wait_for(f"{player.name}'s box to close",
+                                            lambda: box not in player.sandbox.visible_windows(player.process.pid), 5)
+            log(f"the match ended after {time.monotonic() - began:.1f} s and {boxes} boxes;"
+                f" the relay: {relay.summary()}")
+            check(relay.failure is None, f"the relay failed: {relay.failure}")
+            check(relay.counts["to_host"]["dropped"] > 0 and relay.counts["to_guest"]["dropped"] > 0,
+                  f"the relay dropped nothing one way: {relay.summary()}")
+            check(boxes >= 2 and last is not None, f"only {boxes} boxes in a whole match")
+
+        # The same replay on both, each side knowing which it played.
+        with open(host.replay(), "rb") as kept:
+            host_replay = kept.read()
+        with open(guest.replay(), "rb") as kept:
+            guest_replay = kept.read()
+        check(host_replay == guest_replay, "the two programs kept different replays")
+        for player in players:
+            with open(player.replay("last.replay.side")) as side:
+                check(side.read() == player.role + "\n",
+                      f"{player.name}'s last.replay.side does not say {player.role}")
+        done = verify(host, host.replay())
+        check(done.returncode == 0 and "PROVED" in done.stdout,
+              f"--verify-replay ended with {done.returncode}: {done.stdout}")
+        check(f"host {HOST_NAME}" in done.stdout and f"guest {GUEST_NAME}" in done.stdout,
+              "the replay does not name both players")
+        score = [line for line in done.stdout.splitlines() if line.strip().startswith("score ")]
+        check(score, "the proof names no score")
+        mine, theirs = (int(v) for v in score[0].split()[1::2])
+        log(f"proved: {HOST_NAME} {mine} - {theirs} {GUEST_NAME}")
+        check(max(mine, theirs) == 7 or "ended by time" in done.stdout,
+              "the match ended neither at 7 goals nor at the time up")
+        # The labels read at the last box are the score proved: the host's
+        # own at the bottom (the guest's at its top, compared above).
+        check((last[1] == zero) == (mine == 0) and (last[0] == zero) == (theirs == 0),
+              f"the labels at the end do not show {mine} - {theirs}")
+        check((last[0] == last[1]) == (mine == theirs), f"the labels at the end do not show {mine} - {theirs}")
+
+
+def killing_one_program_mid_match_ends_it_for_the_other_within_12_s(build_dir):
+    with Sandbox("friend-kill-host", deadline_s=90) as host_box, \
+            Sandbox("friend-kill-guest", deadline_s=90) as guest_box:
+        host, guest, relay, dialogs = start_both(host_box, guest_box, build_dir)
+        with relay:
+            for player, dialog in zip((host, guest), dialogs):
+                player.sandbox.wait_for(f"{player.name}'s dialog to close",
+                                        lambda: dialog not in dict(player.dialogs()), 20)
+                park(player)
+            # The match runs: the countdown's digits show on both (no goal
+            # can fall before the serve).
+            for player in (host, guest):
+                player.sandbox.wait_for(f"{player.name}'s countdown",
+                                        lambda: countdown_digit_shown(player.sandbox, player.window, player.rink), 10)
+            check(not host.boxes() and not guest.boxes(), "a box opened in the countdown")
+            Sandbox.stop(guest.process)  # SIGKILL to its process group, reaped
+            killed = time.monotonic()
+            log(f"{GUEST_NAME}'s program killed in the countdown")
+            # The host keeps playing meanwhile: its mallet moves.
+            stop = [0]
+
+            def ended_box():
+                boxes = host.boxes()
+                if not boxes:
+                    x, y = COUNTDOWN_MOVES[stop[0] % len(COUNTDOWN_MOVES)]
+                    stop[0] += 1
+                    xinput.move(host.sandbox, host.window, host.rink[0] + x, host.rink[1] + y)
+                return boxes
+            box = host.sandbox.wait_for("the host's box saying the match has ended", ended_box, 12)[-1]
+            log(f"the host's box opened {time.monotonic() - killed:.1f} s after the kill")
+            check(host.alive(), f"{HOST_NAME}'s program ended")
+            xinput.key(host.sandbox, box, "Return")
+            host.sandbox.wait_for("the box to close", lambda: not host.boxes(), 5)
+            host.sandbox.wait_for(
+                "the idle rink of the single-player game",
+                lambda: magenta_in(host.sandbox, host.window, host.rink, IDLE_MESSAGE_AREA) > 100, 10)
+            check(host.alive() and not host.boxes(), f"{HOST_NAME}'s program is not back at the idle rink")
+            log(f"{HOST_NAME} is back at the idle rink {time.monotonic() - killed:.1f} s after the kill")
+
+
 CASES = {
     "the_relay_holds_each_datagram_and_drops_by_its_seed": the_relay_holds_each_datagram_and_drops_by_its_seed,
     "both_reach_the_joined_box_over_a_lossy_relay": both_reach_the_joined_box_over_a_lossy_relay,
+    "two_programs_play_a_whole_match_over_a_lossy_relay": two_programs_play_a_whole_match_over_a_lossy_relay,
+    "killing_one_program_mid_match_ends_it_for_the_other_within_12_s":
+        killing_one_program_mid_match_ends_it_for_the_other_within_12_s,
 }
 
 if __name__ == "__main__":
