@@ -380,11 +380,13 @@ void NetSession::ApplyInputsOf(std::int64_t tick) {
     Keep(StartCommand{});
     match.Apply(StartCommand{});
   }
+  applying_ = Side::Host;
   for (const MatchInput& input : HostInputs(tick)) {
     if (!Playable(input)) continue;
     Keep(input);
     match.Apply(input);
   }
+  applying_ = Side::Guest;
   for (const MatchInput& input : GuestInputs(tick)) {
     if (!Playable(input)) continue;
     // The guest's pointer moves mallet 1, read on the guest's turned rink.
@@ -394,6 +396,7 @@ void NetSession::ApplyInputsOf(std::int64_t tick) {
     Keep(applied);
     match.Apply(applied);
   }
+  applying_.reset();
 }
 
 void NetSession::PutBack(std::int64_t afterTick) {

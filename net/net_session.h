@@ -154,6 +154,9 @@ class NetSession final : private MatchWatcher, private MessageBoxes {
   bool Closed() const { return closed_; }
   std::int64_t DesyncTick() const { return desyncTick_; }
   bool FriendWaiting() const { return waiting_; }
+  // Whose inputs reach the rules at this moment (what the labels and boxes
+  // show was done by that player); none while the timers' calls run.
+  std::optional<Side> Applying() const { return applying_; }
 
   // The present: the last tick played (on a guess or confirmed).
   std::int64_t Present() const { return present_; }
@@ -252,6 +255,7 @@ class NetSession final : private MatchWatcher, private MessageBoxes {
   std::optional<std::int64_t> againFrom_;  // a late input differs from this tick on
   std::int64_t shownThrough_ = -1;         // the ticks up to here were played before
   int boxDepth_ = 0;
+  std::optional<Side> applying_;
   std::vector<replay::Event>* events_ = nullptr;  // where the events of the tick go
 
   std::map<std::int64_t, std::uint64_t> digests_;        // ours, not yet matched

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "net/enet_pipe.h"
 #include "records/printable_text.h"
 #include "ui/about_window.h"
 #include "ui/box_opening.h"
@@ -171,7 +172,8 @@ GameShell::GameShell(ShellOptions options)
                           .screen = screen_,
                           .sounds = soundSwitch_,
                           .labels = labels,
-                          .zoom = [this] { return window_->Zoom(); }});
+                          .zoom = [this] { return window_->Zoom(); },
+                          .turn = [this](bool guest) { TurnRink(guest); }});
   book_.Load();
   replays_.Tidy();
 }
@@ -199,7 +201,7 @@ bool GameShell::MayKeepRecords() {
   // The box waits for the save to end, and is not shown over a match.
   QTimer::singleShot(0, window_.get(), [this] {
     if (Match().State().PlayState != PlayStatus::Idle || viewer_->Watching()) return;
-    if (QApplication::activeModalWidget() != nullptr) return;
+    if (friendMatch_ != nullptr || QApplication::activeModalWidget() != nullptr) return;
     MakeMessageBox(*window_, recordsLost_.toStdString(), window_->Zoom())->exec();
   });
   return false;
@@ -207,13 +209,6 @@ bool GameShell::MayKeepRecords() {
 
 std::string FriendAddressKey(std::size_t index) {
   return std::string("ADDRESS") + std::to_string(index + 1);
-}
-
-QString FriendJoinedMessage(const QString& name) {
-  return QCoreApplication::translate("FriendDialog",
-                                     "%1 さんとの接続を確認しました。\n"
-                                     "二人での対戦は次のバージョンで遊べます。")
-      .arg(name);
 }
 
 FriendDialogOptions GameShell::FriendSettings() {
@@ -246,6 +241,7 @@ FriendDialogOptions GameShell::FriendSettings() {
 void GameShell::PlayFriend(const std::optional<FriendStart>& start,
                            const std::function<void(FriendDialogOptions&)>& adjust) {
   if (Match().State().PlayState != PlayStatus::Idle || viewer_->Watching()) return;
+  if (friendMatch_ != nullptr) return;
   if (QApplication::activeModalWidget() != nullptr) return;
   FriendDialogOptions options = FriendSettings();
   FriendDialog* shown = nullptr;
@@ -272,27 +268,67 @@ void GameShell::PlayFriend(const std::optional<FriendStart>& start,
   const bool joined =
       dialog.exec() == QDialog::Accepted && dialog.CurrentState() == FriendDialog::State::Joined;
   shown = nullptr;
-  if (joined) OnFriendJoined(dialog.TakeLink(), dialog.Side(), dialog.FriendHello());
+  if (joined) {
+    OnFriendJoined(dialog.TakeLink(), dialog.Side(), dialog.NameField().text().toStdString(),
+                   dialog.FriendHello());
+  }
 }
 
 void GameShell::OnFriendJoined(std::unique_ptr<net::EnetLink> link, FriendSide side,
-                               const net::Hello& theirs) {
-  (void)side;
+                               const std::string& ownName, const net::Hello& theirs) {
   if (link == nullptr) return;
-  // The link is this side's to serve from now on: what the friend still waits
-  // for (this side's hello, its acknowledgements) goes out while the box shows.
-  QTimer serve;
-  serve.setInterval(8);
-  QObject::connect(&serve, &QTimer::timeout, [&link] {
-    while (link->Poll(0)) {
-    }
-  });
-  serve.start();
-  MakeMessageBox(*window_, FriendJoinedMessage(QString::fromStdString(theirs.name)).toStdString(),
-                 window_->Zoom())
-      ->exec();
-  serve.stop();
-  link->Leave();
+  const bool guest = side == FriendSide::Guest;
+  const QString own = QString::fromStdString(ownName);
+  const QString friendName = QString::fromStdString(theirs.name);
+  net::EnetPipe pipe(*link);
+  FriendMatch match(
+      FriendMatchParts{
+          .window = *window_,
+          .renderer = renderer_,
+          .screen = screen_,
+          .sounds = soundSwitch_,
+          .labels = MatchLabels::Of(labels_),
+          .turn = [this](bool turned) { TurnRink(turned); },
+          .openHelp = [this] { help_.Open(); },
+          .openAbout =
+              [this] {
+                auto* about = new AboutWindow(owlFrame_, window_.get(), window_->Zoom());
+                about->setAttribute(Qt::WA_DeleteOnClose);
+                PrepareBoxOpening(*about, *window_);
+                about->open();
+              },
+          .openRecords =
+              [this] {
+                auto* records = new RecordsWindow(book_.All(), *window_, window_->Zoom());
+                records->setAttribute(Qt::WA_DeleteOnClose);
+                PrepareBoxOpening(*records, *window_);
+                records->open();
+              },
+          .repaintBeneath = RinkBeneathRepaint(),
+          .nowMs = [this] { return static_cast<std::int64_t>(sinceStart_.elapsed()); }},
+      pipe, net::SessionConfig{},
+      MatchPlayers{.guest = guest,
+                   .hostName = guest ? friendName : own,
+                   .guestName = guest ? own : friendName});
+  friendMatch_ = &match;
+  const FriendMatchResult result = match.Play();
+  friendMatch_ = nullptr;
+  if (!pipe.Gone()) link->Leave();
+  replays_.Keep(result.replay, guest ? replay::PlayedSide::Guest : replay::PlayedSide::Host);
+  if (result.exit) {
+    ExitNow();
+    return;
+  }
+  if (result.levelChosen) Inputs().Apply(LevelCommand{*result.levelChosen});
+  ShowLevelChosen();
+}
+
+void GameShell::TurnRink(bool guest) { (void)guest; }
+
+bool GameShell::MayClose() {
+  if (friendMatch_ == nullptr) return true;
+  friendMatch_->AskToLeave(true);
+  return false;
 }
 
 QString NoReplayMessage() {
@@ -305,6 +341,7 @@ QString UnplayableReplayMessage(const QString& reason) {
 
 void GameShell::WatchReplay(const std::string& path) {
   if (Match().State().PlayState != PlayStatus::Idle || viewer_->Watching()) return;
+  if (friendMatch_ != nullptr) return;
   if (QApplication::activeModalWidget() != nullptr) return;
   QString problem;
   if (!ReplayFileExists(path)) {
@@ -318,7 +355,10 @@ void GameShell::WatchReplay(const std::string& path) {
     if (read.ok && checked.status == replay::PlaybackResult::Status::Broken) {
       problem = UnplayableReplayMessage(QString::fromStdString(checked.problem));
     } else if (read.ok) {
-      const replay::PlaybackResult played = viewer_->Watch(read.replay);
+      // The last match, when it was one between two players, from this side.
+      const std::optional<replay::PlayedSide> side =
+          path == replays_.LastPath() ? replays_.LastSide() : std::nullopt;
+      const replay::PlaybackResult played = viewer_->Watch(read.replay, side);
       if (played.status != replay::PlaybackResult::Status::Broken) return;
       problem = UnplayableReplayMessage(QString::fromStdString(played.problem));
     } else {
@@ -338,12 +378,31 @@ MainWindowCommands GameShell::Commands() {
   return MainWindowCommands{
       .pointer = {.pressed =
                       [this](Surface over, Button button) {
-                        Inputs().Apply(ButtonPress{.over = over, .button = button});
+                        const ButtonPress press{.over = over, .button = button};
+                        if (friendMatch_ != nullptr) {
+                          friendMatch_->Press(press);
+                        } else {
+                          Inputs().Apply(press);
+                        }
                       },
-                  .moved = [this](Surface over, float x,
-                                  float y) { Inputs().Apply(PointerAt(over, x, y)); }},
+                  .moved =
+                      [this](Surface over, float x, float y) {
+                        if (friendMatch_ != nullptr) {
+                          friendMatch_->Pointer(PointerAt(over, x, y));
+                        } else {
+                          Inputs().Apply(PointerAt(over, x, y));
+                        }
+                      }},
       .input = [this](const MatchInput& input) { Command(input); },
-      .exit = [this] { viewer_->StopThen([this] { ExitNow(); }); },
+      .exit =
+          [this] {
+            if (friendMatch_ != nullptr) {
+              friendMatch_->AskToLeave(true);
+              return;
+            }
+            viewer_->StopThen([this] { ExitNow(); });
+          },
+      .mayClose = [this] { return MayClose(); },
       .zoomChosen = [this](int zoom) { RememberZoom(zoom); },
       .pauseWhenInactiveChosen = [this](bool on) { RememberSwitch(PauseWhenInactiveKey, on); },
       .soundChosen =
@@ -369,7 +428,8 @@ MainWindowCommands GameShell::Commands() {
       .replaysOnOffer =
           [this] {
             ReplaysOnOffer offer;
-            if (Match().State().PlayState != PlayStatus::Idle) return offer;
+            if (Match().State().PlayState != PlayStatus::Idle || friendMatch_ != nullptr)
+              return offer;
             offer.last = ReplayFileExists(replays_.LastPath());
             for (int level = 0; level < LevelCount; ++level) {
               offer.records[static_cast<std::size_t>(level)] =
@@ -383,7 +443,10 @@ MainWindowCommands GameShell::Commands() {
             QTimer::singleShot(0, window_.get(),
                                [this] { viewer_->StopThen([this] { PlayFriend(); }); });
           },
-      .friendOnOffer = [this] { return Match().State().PlayState == PlayStatus::Idle; },
+      .friendOnOffer =
+          [this] {
+            return Match().State().PlayState == PlayStatus::Idle && friendMatch_ == nullptr;
+          },
   };
 }
 
@@ -400,6 +463,10 @@ bool RunsBesideAReplay(const MatchInput& input) {
 }  // namespace
 
 void GameShell::Command(const MatchInput& input) {
+  if (friendMatch_ != nullptr) {
+    friendMatch_->Command(input);
+    return;
+  }
   if (RunsBesideAReplay(input)) {
     Inputs().Apply(input);
     return;
@@ -497,6 +564,10 @@ void GameShell::OnApplicationState(Qt::ApplicationState state) {
 }
 
 void GameShell::PlayerAway() {
+  if (friendMatch_ != nullptr) {
+    friendMatch_->Away();
+    return;
+  }
   if (!window_->PauseWhenInactive()) return;
   // A box or window of the game's own is no leaving; nor is a match behind one.
   if (QApplication::activeModalWidget() != nullptr) return;

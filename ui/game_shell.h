@@ -28,6 +28,7 @@
 #include "replay/verify.h"
 #include "sim/clock_random.h"
 #include "ui/friend_dialog.h"
+#include "ui/friend_match.h"
 #include "ui/help_page.h"
 #include "ui/main_window.h"
 #include "ui/qt_label.h"
@@ -110,10 +111,6 @@ inline constexpr std::string_view FriendNameKey = "NAME";
 // ADDRESS1 (the newest) to ADDRESS5.
 std::string FriendAddressKey(std::size_t index);
 
-// The box shown once a friend has joined, until the match between two
-// players is there.
-QString FriendJoinedMessage(const QString& name);
-
 class GameShell final : private Shell {
  public:
   explicit GameShell(ShellOptions options);  // loads the records
@@ -147,6 +144,8 @@ class GameShell final : private Shell {
   // ended.
   void WatchReplay(const std::string& path);
   ReplayViewer& Viewer() { return *viewer_; }
+  // The match against a friend under way, if any.
+  FriendMatch* MatchWithFriend() { return friendMatch_; }
   // Game > Play a Friend, while no match is in progress and no other window
   // of the game's is open; `start` goes straight into hosting or joining.
   // Returns when the dialog has closed. `adjust` may change the dialog's
@@ -188,9 +187,14 @@ class GameShell final : private Shell {
   // beneath it from the retained image.
   std::function<void(QLabel&)> RinkBeneathRepaint();
   void ExitNow();
-  // The friend joined: for now the link is shown to work and closed.
+  // The friend joined: the match between the two, then the game alone again.
   void OnFriendJoined(std::unique_ptr<net::EnetLink> link, FriendSide side,
-                      const net::Hello& theirs);
+                      const std::string& ownName, const net::Hello& theirs);
+  // Shows the rink as the guest sees it, or as usual.
+  void TurnRink(bool guest);
+  // Whether the window may go (closing it during a match against a friend
+  // asks first).
+  bool MayClose();
   // Play a Friend's kept name and addresses.
   FriendDialogOptions FriendSettings();
   // Keeps the zoom the player chose for the next run.
@@ -230,6 +234,7 @@ class GameShell final : private Shell {
   std::unique_ptr<replay::MatchRecorder> recorder_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<ReplayViewer> viewer_;
+  FriendMatch* friendMatch_ = nullptr;
 };
 
 }  // namespace skorvane::ui

@@ -800,6 +800,10 @@ QPoint MainWindow::SurfaceOrigin(Surface surface) const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (commands_.mayClose && !commands_.mayClose()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   commands_.exit();
 }

@@ -41,7 +41,10 @@ struct MainWindowCommands {
   // Game > Start (F2), Game > Records, Level > Level n, Help > Open help (F1),
   // Help > About, the time left clicked, P or Pause, Esc.
   std::function<void(const MatchInput&)> input;
-  std::function<void()> exit;                         // Game > Exit, and closing the window
+  std::function<void()> exit;  // Game > Exit, and closing the window
+  // Asked as the window is being closed: false keeps it open (the game asks
+  // the player first, and ends later when told to). None: it closes.
+  std::function<bool()> mayClose;
   std::function<void(int)> zoomChosen;                // View: the zoom the player chose, now shown
   std::function<void(bool)> pauseWhenInactiveChosen;  // View > Pause when inactive
   std::function<void(bool)> soundChosen;              // View > Sound (Ctrl+M)

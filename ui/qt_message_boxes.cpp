@@ -84,8 +84,13 @@ QString MessageText(std::string_view text) {
 }
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget& parent, std::string_view text, int zoom) {
+  return MakeMessageBoxShowing(parent, MessageText(text), zoom);
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBoxShowing(QWidget& parent, const QString& shown,
+                                                   int zoom) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromUtf8(MessageBoxTitle),
-                                           MessageText(text), QMessageBox::Ok, &parent);
+                                           shown, QMessageBox::Ok, &parent);
   box->setTextFormat(Qt::PlainText);
   if (zoom > 1) box->setFont(ZoomedFont(box->font(), zoom));
   if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setIcon(QIcon());

@@ -29,6 +29,8 @@ QString MessageText(std::string_view text);
 // A box of the game's own look for `text` (as MessageText shows it), at
 // `zoom`, not yet shown.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget& parent, std::string_view text, int zoom);
+// The same box showing `shown` as it is.
+std::unique_ptr<QMessageBox> MakeMessageBoxShowing(QWidget& parent, const QString& shown, int zoom);
 
 class QtMessageBoxes final : public MessageBoxes {
  public:

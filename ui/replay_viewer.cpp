@@ -13,21 +13,16 @@
 #include <utility>
 
 #include "ui/about_window.h"
+#include "ui/kept_window.h"
 #include "ui/name_entry_window.h"
 #include "ui/qt_label.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/records_window.h"
+#include "ui/side_labels.h"
 
 namespace skorvane::ui {
 
 namespace {
-
-// What a label shows, to put back.
-struct LabelState {
-  QString text;
-  bool shown;
-  QPalette palette;
-};
 
 // A label that shows nothing: the resume hint of the recorded match, whose
 // left button would end the replay.
@@ -76,16 +71,11 @@ ReplayViewer::~ReplayViewer() {
   if (watching_) qApp->removeEventFilter(this);
 }
 
-replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay) {
+replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay,
+                                           std::optional<replay::PlayedSide> side) {
   // What the window shows now comes back when the replay ends.
-  const RinkRenderer::Picture picture = parts_.renderer.Take();
-  PerMatchLabel<LabelState> labels{};
-  for (const MatchLabel which : AllMatchLabels) {
-    const QLabel& label = parts_.window.Label(which);
-    labels[which] = {label.text(), !label.isHidden(), label.palette()};
-  }
+  KeptWindow kept(parts_.window, parts_.renderer);
   QLabel& pauseHint = parts_.window.PauseHint();
-  const QString pauseHintText = pauseHint.text();
 
   watching_ = true;
   stopped_ = false;
@@ -99,8 +89,19 @@ replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay) {
   ShowNotice();
   qApp->installEventFilter(this);
 
+  players_.reset();
+  std::optional<SideLabels> sideLabels;
+  MatchLabels labels = parts_.labels;
+  if (replay.network) {
+    players_ = MatchPlayers{.guest = side == replay::PlayedSide::Guest,
+                            .hostName = QString::fromStdString(replay.network->hostName),
+                            .guestName = QString::fromStdString(replay.network->guestName)};
+    sideLabels.emplace(parts_.labels, players_->guest, players_->FriendName());
+    labels = MatchLabels::Of(*sideLabels);
+    if (parts_.turn) parts_.turn(players_->guest);
+  }
   QuietLabel quiet;
-  ReplayLabels shown{parts_.labels, quiet};
+  ReplayLabels shown{labels, quiet};
   replay::PlaybackOutside outside{.labels = MatchLabels::Of(shown),
                                   .drawing = parts_.screen,
                                   .sounds = parts_.sounds,
@@ -120,15 +121,8 @@ replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay) {
   watching_ = false;
   parts_.window.ReplayNotice().hide();
   parts_.window.ReplayHint().hide();
-  pauseHint.setText(pauseHintText);
-  for (const MatchLabel which : AllMatchLabels) {
-    QLabel& label = parts_.window.Label(which);
-    label.setText(labels[which].text);
-    label.setPalette(labels[which].palette);
-    label.setVisible(labels[which].shown);
-  }
-  parts_.screen.Put(picture);
-  parts_.window.Rink().update();
+  if (players_ && parts_.turn) parts_.turn(false);
+  kept.PutBack(parts_.screen);
   if (then_) std::exchange(then_, nullptr)();
   return result;
 }
@@ -317,6 +311,10 @@ void ReplayViewer::Open(std::unique_ptr<QWidget> widget) {
 }
 
 void ReplayViewer::BoxShown(std::string_view text) {
+  if (players_) {
+    Open(MakeMessageBoxShowing(parts_.window, TextFromSide(text, *players_), parts_.zoom()));
+    return;
+  }
   Open(MakeMessageBox(parts_.window, text, parts_.zoom()));
 }
 

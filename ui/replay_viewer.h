@@ -22,12 +22,15 @@
 #include <memory>
 #include <vector>
 
+#include <optional>
 #include "match/label.h"
 #include "replay/playback_pace.h"
 #include "replay/replay_player.h"
+#include "replay/replay_shelf.h"
 #include "ui/main_window.h"
 #include "ui/rink_renderer.h"
 #include "ui/screen_rink.h"
+#include "ui/side_words.h"
 
 class QEventLoop;
 class QKeyEvent;
@@ -43,14 +46,20 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
     SoundCues& sounds;
     MatchLabels labels;  // the match's labels over the window's, whose widgets are put back
     std::function<int()> zoom;
+    // Shows the rink as the guest of a match between two players saw it, or
+    // as usual (see FriendMatchParts::turn).
+    std::function<void(bool)> turn;
   };
   explicit ReplayViewer(Parts parts);
   ~ReplayViewer() override;
 
   // Plays `replay` in the window; returns when it has ended or was stopped,
   // with everything put back, and once the command StopThen was given has
-  // run.
-  replay::PlaybackResult Watch(const replay::Replay& replay);
+  // run. A match between two players plays from `side`'s view (the host's
+  // when none is known): the guest's turned, the panel and the boxes in that
+  // player's words.
+  replay::PlaybackResult Watch(const replay::Replay& replay,
+                               std::optional<replay::PlayedSide> side = std::nullopt);
   bool Watching() const { return watching_; }
 
   // What the keys and clicks do while watching.
@@ -104,6 +113,7 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
   static constexpr qint64 InputEveryMs = 5;
 
   Parts parts_;
+  std::optional<MatchPlayers> players_;  // a match between two players, from one side
   QElapsedTimer sinceInput_;
   bool watching_ = false;
   bool stopped_ = false;

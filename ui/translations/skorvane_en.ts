@@ -11,12 +11,6 @@
 <context>
     <name>FriendDialog</name>
     <message>
-        <source>%1 さんとの接続を確認しました。
-二人での対戦は次のバージョンで遊べます。</source>
-        <translation>The connection to %1 works.
-The match between two players comes in the next version.</translation>
-    </message>
-    <message>
         <source>名前は半角の英数字・記号・空白で 1～20 文字にしてください（空白だけは不可）。</source>
         <translation>Your name must be 1 to 20 characters: ASCII letters, digits, symbols and spaces, not only spaces.</translation>
     </message>
@@ -145,6 +139,53 @@ The match between two players comes in the next version.</translation>
     <message>
         <source>閉じる</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>FriendMatch</name>
+    <message>
+        <source>あなたの得点です。</source>
+        <translation>You scored.</translation>
+    </message>
+    <message>
+        <source>%1 さんの得点です。</source>
+        <translation>%1 scored.</translation>
+    </message>
+    <message>
+        <source>あなたの勝ちです！</source>
+        <translation>You win!</translation>
+    </message>
+    <message>
+        <source>%1 さんの勝ちです。</source>
+        <translation>%1 wins.</translation>
+    </message>
+    <message>
+        <source>あなたが一時停止</source>
+        <translation>You paused</translation>
+    </message>
+    <message>
+        <source>%1 さんが一時停止</source>
+        <translation>%1 paused</translation>
+    </message>
+    <message>
+        <source>%1 さんを待っています…</source>
+        <translation>Waiting for %1…</translation>
+    </message>
+    <message>
+        <source>%1 さんとの試合を終えますか？</source>
+        <translation>End the match with %1?</translation>
+    </message>
+    <message>
+        <source>%1 さんが試合を抜けました。</source>
+        <translation>%1 left the match.</translation>
+    </message>
+    <message>
+        <source>%1 さんから応答がないため、試合を終えました。</source>
+        <translation>%1 is not answering: the match has ended.</translation>
+    </message>
+    <message>
+        <source>二人のゲームが %1 ティック目で食い違ったため、試合を終えました。</source>
+        <translation>The two games went apart at tick %1: the match has ended.</translation>
     </message>
 </context>
 <context>

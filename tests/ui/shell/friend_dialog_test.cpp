@@ -473,46 +473,5 @@ TEST_F(PlayFriendTest, TheItemIsOfferedOnlyWhileNoMatchIsInProgress) {
   EXPECT_TRUE(script.Seen().empty());
 }
 
-TEST_F(PlayFriendTest, JoiningFromTheShellSaysTheLinkWorksClosesItAndKeepsNameAndAddress) {
-  std::string error;
-  std::unique_ptr<net::EnetLink> friendHost =
-      net::EnetLink::Listen(net::LocalHello("Hana"), 0, error);
-  ASSERT_NE(friendHost, nullptr) << error;
-  bool left = false;
-  QTimer serve;
-  QObject::connect(&serve, &QTimer::timeout, [&] {
-    while (auto event = friendHost->Poll(0)) {
-      if (event->kind == net::LinkEvent::Kind::Left) left = true;
-    }
-  });
-  serve.start(2);
-  ModalScript script;
-  script.Then([](QWidget&) {}).ThenOk();
-  const std::string address = "127.0.0.1:" + std::to_string(friendHost->Port());
-  game_.PlayFriend(FriendStart{.host = false, .port = net::DefaultPort, .address = address},
-                   [](FriendDialogOptions& options) { options.name = "Kai"; });
-  EXPECT_EQ(script.Seen(), (std::vector<QString>{QStringLiteral("friendDialog"),
-                                                 FriendJoinedMessage(QStringLiteral("Hana"))}));
-  // The link is closed: the friend sees it go.
-  EXPECT_TRUE(ProcessUntil([&] { return left; }, WaitMs));
-  // The name and the address are kept in the settings, and offered again.
-  QFile settings(shell_.Folder() + QStringLiteral("/SKORVANE.INI"));
-  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-  const QByteArray text = settings.readAll();
-  EXPECT_TRUE(text.contains("[FRIEND]")) << text.toStdString();
-  EXPECT_TRUE(text.contains("NAME=Kai")) << text.toStdString();
-  EXPECT_TRUE(text.contains(QByteArray("ADDRESS1=") + address.c_str())) << text.toStdString();
-  ModalScript again;
-  std::vector<std::string> offered;
-  std::string name;
-  again.Then([](QWidget& modal) { static_cast<QDialog&>(modal).reject(); });
-  game_.PlayFriend(std::nullopt, [&](FriendDialogOptions& options) {
-    offered = options.recentAddresses;
-    name = options.name;
-  });
-  EXPECT_EQ(offered, std::vector<std::string>{address});
-  EXPECT_EQ(name, "Kai");
-}
-
 }  // namespace
 }  // namespace skorvane::ui
