@@ -8,8 +8,19 @@ drops 5 % of them, drawn from a fixed seed.
 
 Both start straight into Play a Friend: the dialog opens over the main
 window once the splash is clicked away, the host waiting, the guest
-connecting through the relay; once joined, each dialog closes and a box of
-the game's opens over each window."""
+connecting through the relay; once joined, each dialog closes and the
+match begins at once.
+
+A whole match, each program driven by a scripted player through real X
+input: the own mallet moved and parked, every box answered with Return.
+While both programs hold a box open (the match stands still), the two
+windows show one score from either side and the guest's rink is the host's
+turned half a turn, pixel for pixel but for the mallets (each player's own
+in red). The one who closes a box first waits for the friend. Both keep the
+same replay, each noting its side, and it proves.
+
+A program killed mid-match: the other says the match has ended within 12 s
+and, the box closed, is back at the game alone."""
 
 import math
 import os
@@ -19,7 +30,7 @@ import time
 
 import screen
 import xinput
-from game import (IDLE_MESSAGE_AREA, MAIN_CAPTION, RINK_ORIGIN, SPLASH_SIZE, countdown_digit_shown, game_argv,
+from game import (CLIENT_HEIGHT, CLIENT_WIDTH, IDLE_MESSAGE_AREA, MAIN_CAPTION, RINK_ORIGIN, SPLASH_SIZE, countdown_digit_shown, game_argv,
                   magenta_in, program_folder, rink_origin)
 from runner import check, log, main
 from sandbox import Sandbox
@@ -106,13 +117,17 @@ class Player:
         return self.process.poll() is None
 
 
-def start_both(host_box, guest_box, build_dir, relay_seed=1):
+def start_both(host_box, guest_box, build_dir, relay_seed=1, while_hosting=None):
     """The host hosting on a free port, a relay to it and the guest joining
-    through the relay; returns (host, guest, relay), the relay running."""
+    through the relay; returns (host, guest, relay, (host's dialog, guest's
+    dialog)), the relay running. `while_hosting(host, dialog)` is called
+    while the host waits, before the guest starts."""
     port = free_udp_port()
     host = Player(host_box, build_dir, "host", HOST_NAME, ["--host", str(port)])
     host_dialog = host.wait_for_dialog(10)
     log(f"{HOST_NAME} hosts on port {port}")
+    if while_hosting is not None:
+        while_hosting(host, host_dialog)
     relay = UdpRelay(port, delay_s=0.030, loss=0.05, seed=relay_seed)
     relay.start()
     try:
@@ -124,31 +139,6 @@ def start_both(host_box, guest_box, build_dir, relay_seed=1):
         relay.stop()
         raise
     return host, guest, relay, (host_dialog, guest_dialog)
-
-
-def both_reach_the_joined_box_over_a_lossy_relay(build_dir):
-    with Sandbox("friend-host", deadline_s=90) as host_box, \
-            Sandbox("friend-guest", deadline_s=90) as guest_box:
-        host, guest, relay, dialogs = start_both(host_box, guest_box, build_dir)
-        with relay:
-            started = time.monotonic()
-            for player, dialog in zip((host, guest), dialogs):
-                box = player.sandbox.wait_for(
-                    f"{player.name}'s dialog to close and a box of the game's to open",
-                    lambda: dialog not in dict(player.dialogs()) and player.boxes(), 20)
-                log(f"{player.name}: the dialog closed and a box opened"
-                    f" {time.monotonic() - started:.1f} s after the guest's start")
-                check(player.alive(), f"{player.name}'s program ended")
-            check(relay.failure is None, f"the relay failed: {relay.failure}")
-            heard = relay.counts
-            check(heard["to_host"]["sent"] > 0 and heard["to_guest"]["sent"] > 0,
-                  f"the relay passed nothing one way: {relay.summary()}")
-            # Answered, each box closes and the program goes on.
-            for player in (host, guest):
-                for box in player.boxes():
-                    xinput.key(player.sandbox, box, "Return")
-                player.sandbox.wait_for(f"{player.name}'s box to close", lambda: not player.boxes(), 10)
-                check(player.alive(), f"{player.name}'s program ended after its box")
 
 
 def the_relay_holds_each_datagram_and_drops_by_its_seed(build_dir):
@@ -222,6 +212,8 @@ PARKED = {"host": (10, 300), "guest": (230, 300)}
 # The score labels on the side panel, in the client area's pixels.
 TOP_SCORE = (284, 12, 37, 41)
 BOTTOM_SCORE = (284, 376, 37, 41)
+# "Waiting for NAME…" over the player's half of the rink, in rink pixels.
+WAITING_AREA = (0, 276, 240, 34)
 MALLET_REACH = 22  # half the side of the square a mallet's sprite stays within
 
 
@@ -240,6 +232,30 @@ def score_crops(player, image):
     return tuple(crop(image, area[0], top + area[1], area[2], area[3]) for area in (TOP_SCORE, BOTTOM_SCORE))
 
 
+def panel_pixels(player, image, skip=None):
+    """The client area's pixels around the rink (the panel with its labels),
+    as {(x, y): colour} in the window's pixels, those in `skip` (x0, y0, x1,
+    y1) left out."""
+    top = client_top(player)
+    rink = (player.rink[0], player.rink[1], player.rink[0] + 239, player.rink[1] + 399)
+    found = {}
+    for y in range(top, top + CLIENT_HEIGHT):
+        for x in range(CLIENT_WIDTH):
+            if rink[0] <= x <= rink[2] and rink[1] <= y <= rink[3]:
+                continue
+            if skip is not None and skip[0] <= x <= skip[2] and skip[1] <= y <= skip[3]:
+                continue
+            found[(x, y)] = image.pixel(x, y)
+    return found
+
+
+def window_rect(player, other):
+    """Another window's rectangle in the main window's pixels (x0, y0, x1, y1)."""
+    wx, wy, _, _ = player.sandbox.geometry(player.window)
+    ox, oy, ow, oh = player.sandbox.geometry(other)
+    return ox - wx, oy - wy, ox - wx + ow - 1, oy - wy + oh - 1
+
+
 def still_shot(player, timeout=5):
     """A picture of the main window that two shots in a row agree on: no
     paint half done."""
@@ -256,18 +272,17 @@ def still_shot(player, timeout=5):
 def box_in_rink(player, box):
     """The rectangle of a box over the main window, in the window's rink
     pixels (x0, y0, x1, y1; may reach past the rink)."""
-    wx, wy, _, _ = player.sandbox.geometry(player.window)
-    bx, by, bw, bh = player.sandbox.geometry(box)
-    x0, y0 = bx - wx - player.rink[0], by - wy - player.rink[1]
-    return x0, y0, x0 + bw - 1, y0 + bh - 1
+    x0, y0, x1, y1 = window_rect(player, box)
+    return x0 - player.rink[0], y0 - player.rink[1], x1 - player.rink[0], y1 - player.rink[1]
 
 
 def centroid(image, rink, test, near, reach=30):
     """The centre of the pixels passing `test` within `reach` of `near` on
     the rink (rink pixels), or None; the red centre circle stays out of
     reach of the mallets' parked places."""
-    left, top = rink[0] + int(near[0]) - reach, rink[1] + int(near[1]) - reach
-    found = image.points(left, top, 2 * reach + 1, 2 * reach + 1, test)
+    x0, y0 = max(0, int(near[0]) - reach), max(0, int(near[1]) - reach)
+    x1, y1 = min(239, int(near[0]) + reach), min(399, int(near[1]) + reach)
+    found = image.points(rink[0] + x0, rink[1] + y0, x1 - x0 + 1, y1 - y0 + 1, test)
     if len(found) < 30:
         return None
     return (sum(p[0] for p in found) / len(found) - rink[0], sum(p[1] for p in found) / len(found) - rink[1])
@@ -330,6 +345,10 @@ def compare_turned_rinks(host, guest, host_image, guest_image, host_box, guest_b
     return compared
 
 
+def waiting_shown(player):
+    return magenta_in(player.sandbox, player.window, player.rink, WAITING_AREA) > 50
+
+
 def idle_again(player):
     return (not player.boxes() and os.path.exists(player.replay()) and
             magenta_in(player.sandbox, player.window, player.rink, IDLE_MESSAGE_AREA) > 100)
@@ -355,7 +374,13 @@ def verify(player, replay):
 def two_programs_play_a_whole_match_over_a_lossy_relay(build_dir):
     with Sandbox("friend-host", deadline_s=MATCH_DEADLINE_S) as host_box, \
             Sandbox("friend-guest", deadline_s=MATCH_DEADLINE_S) as guest_box:
-        host, guest, relay, dialogs = start_both(host_box, guest_box, build_dir)
+        before = {}
+
+        def panel_before(host, dialog):
+            # The game alone, as the panel shows it before the match.
+            before.update(panel_pixels(host, still_shot(host), skip=window_rect(host, dialog)))
+        host, guest, relay, dialogs = start_both(host_box, guest_box, build_dir, while_hosting=panel_before)
+        check(len(before) > 10000, f"the dialog hides the panel: {len(before)} of its pixels seen")
         with relay:
             players = (host, guest)
             for player, dialog in zip(players, dialogs):
@@ -400,8 +425,22 @@ def two_programs_play_a_whole_match_over_a_lossy_relay(build_dir):
                 last = host_scores
                 boxes += 1
                 log(f"box {boxes} at {at:.1f} s: both show one score; {compared} rink pixels turned alike")
+                if boxes <= 2:
+                    # The first box is answered by the host first, the second
+                    # by the guest: the one who answered waits for the friend,
+                    # the notice over the own half of the rink, while the
+                    # friend's box stays open.
+                    first, second = (host, guest) if boxes == 1 else (guest, host)
+                    xinput.key(first.sandbox, opened[first.role], "Return")
+                    first.sandbox.wait_for(f"{first.name}'s notice of waiting for {second.name}",
+                                           lambda: waiting_shown(first), 5)
+                    check(opened[second.role] in second.boxes(), f"{second.name}'s box closed by itself")
+                    check(not countdown_digit_shown(first.sandbox, first.window, first.rink),
+                          f"{first.name}'s countdown began before {second.name} closed the box")
+                    log(f"{first.name} waits for {second.name}")
                 for player in players:
-                    xinput.key(player.sandbox, opened[player.role], "Return")
+                    if opened[player.role] in player.boxes():
+                        xinput.key(player.sandbox, opened[player.role], "Return")
                 for player in players:
                     box = opened[player.role]
                     player.sandbox.wait_for(f"{player.name}'s box to close",
@@ -412,6 +451,12 @@ def two_programs_play_a_whole_match_over_a_lossy_relay(build_dir):
             check(relay.counts["to_host"]["dropped"] > 0 and relay.counts["to_guest"]["dropped"] > 0,
                   f"the relay dropped nothing one way: {relay.summary()}")
             check(boxes >= 2 and last is not None, f"only {boxes} boxes in a whole match")
+            # Back at the game alone: the panel as before the match, on both.
+            for player in players:
+                after = panel_pixels(player, still_shot(player))
+                changed = [at for at, colour in before.items() if after[at] != colour]
+                check(not changed, f"{player.name}'s panel is not as before the match at {len(changed)}"
+                                   f" pixels, the first {changed[:3]}")
 
         # The same replay on both, each side knowing which it played.
         with open(host.replay(), "rb") as kept:
@@ -479,11 +524,17 @@ def killing_one_program_mid_match_ends_it_for_the_other_within_12_s(build_dir):
                 lambda: magenta_in(host.sandbox, host.window, host.rink, IDLE_MESSAGE_AREA) > 100, 10)
             check(host.alive() and not host.boxes(), f"{HOST_NAME}'s program is not back at the idle rink")
             log(f"{HOST_NAME} is back at the idle rink {time.monotonic() - killed:.1f} s after the kill")
+        # What was played is kept, on the host's side, and proves.
+        check(os.path.exists(host.replay()), "the host kept no replay of the match")
+        with open(host.replay("last.replay.side")) as side:
+            check(side.read() == "host\n", "last.replay.side does not say host")
+        done = verify(host, host.replay())
+        check(done.returncode == 0 and "PROVED" in done.stdout,
+              f"--verify-replay ended with {done.returncode}: {done.stdout}")
 
 
 CASES = {
     "the_relay_holds_each_datagram_and_drops_by_its_seed": the_relay_holds_each_datagram_and_drops_by_its_seed,
-    "both_reach_the_joined_box_over_a_lossy_relay": both_reach_the_joined_box_over_a_lossy_relay,
     "two_programs_play_a_whole_match_over_a_lossy_relay": two_programs_play_a_whole_match_over_a_lossy_relay,
     "killing_one_program_mid_match_ends_it_for_the_other_within_12_s":
         killing_one_program_mid_match_ends_it_for_the_other_within_12_s,
