@@ -30,8 +30,8 @@ import time
 
 import screen
 import xinput
-from game import (CLIENT_HEIGHT, CLIENT_WIDTH, IDLE_MESSAGE_AREA, MAIN_CAPTION, RINK_ORIGIN, SPLASH_SIZE, countdown_digit_shown, game_argv,
-                  magenta_in, program_folder, rink_origin)
+from game import (CLIENT_HEIGHT, CLIENT_WIDTH, IDLE_MESSAGE_AREA, MAIN_CAPTION, RINK_ORIGIN, SPLASH_SIZE,
+                  countdown_digit_shown, game_argv, magenta_in, program_folder, rink_origin)
 from runner import check, log, main
 from sandbox import Sandbox
 from udp_relay import UdpRelay
@@ -106,25 +106,33 @@ class Player:
     def boxes(self):
         return [window for window, name in self.dialogs() if name == BOX_TITLE]
 
-    def wait_for_dialog(self, timeout):
-        """The Play a Friend dialog over the main window."""
-        found = self.sandbox.wait_for(
-            f"{self.name}'s Play a Friend dialog",
-            lambda: [w for w, name in self.dialogs() if name != BOX_TITLE], timeout)
-        return found[0]
+    def friend_dialog(self):
+        """The Play a Friend dialog over the main window, or None."""
+        return next((w for w, name in self.dialogs() if name != BOX_TITLE), None)
 
     def alive(self):
         return self.process.poll() is None
+
+    def why_ended(self):
+        """How the program ended and the last lines it wrote, for a failure."""
+        code = self.process.poll()
+        how = f"signal {-code}" if code is not None and code < 0 else f"status {code}"
+        try:
+            with open(os.path.join(self.sandbox.root, f"{self.role}.log"), errors="replace") as out:
+                said = " | ".join(out.read().splitlines()[-8:])
+        except OSError:
+            said = ""
+        return f"{how}; it said: {said}"
 
 
 def start_both(host_box, guest_box, build_dir, relay_seed=1, while_hosting=None):
     """The host hosting on a free port, a relay to it and the guest joining
     through the relay; returns (host, guest, relay, (host's dialog, guest's
-    dialog)), the relay running. `while_hosting(host, dialog)` is called
+    dialog or None when it closed unseen)), the relay running. `while_hosting(host, dialog)` is called
     while the host waits, before the guest starts."""
     port = free_udp_port()
     host = Player(host_box, build_dir, "host", HOST_NAME, ["--host", str(port)])
-    host_dialog = host.wait_for_dialog(10)
+    host_dialog = host_box.wait_for(f"{HOST_NAME}'s Play a Friend dialog", host.friend_dialog, 10)
     log(f"{HOST_NAME} hosts on port {port}")
     if while_hosting is not None:
         while_hosting(host, host_dialog)
@@ -133,7 +141,15 @@ def start_both(host_box, guest_box, build_dir, relay_seed=1, while_hosting=None)
     try:
         guest = Player(guest_box, build_dir, "guest", GUEST_NAME,
                        ["--join", f"127.0.0.1:{relay.port}"])
-        guest_dialog = guest.wait_for_dialog(10)
+        # The guest's dialog may have come and gone between two looks: the
+        # host's closing says the guest has joined as well.
+        seen = {}
+
+        def guest_dialog_or_joined():
+            seen["dialog"] = seen.get("dialog") or guest.friend_dialog()
+            return seen["dialog"] or host_dialog not in dict(host.dialogs())
+        guest_box.wait_for(f"{GUEST_NAME}'s Play a Friend dialog", guest_dialog_or_joined, 10)
+        guest_dialog = seen["dialog"]
         log(f"{GUEST_NAME} joins through the relay")
     except BaseException:
         relay.stop()
@@ -403,7 +419,7 @@ def two_programs_play_a_whole_match_over_a_lossy_relay(build_dir):
                 check(time.monotonic() - began < MATCH_PLAY_S,
                       f"the match did not end in {MATCH_PLAY_S} s ({boxes} boxes answered)")
                 for player in players:
-                    check(player.alive(), f"{player.name}'s program ended during the match")
+                    check(player.alive(), f"{player.name}'s program ended during the match: {player.why_ended()}")
                 if not host.boxes() and not guest.boxes():
                     if idle_again(host) and idle_again(guest):
                         break
@@ -504,8 +520,10 @@ def killing_one_program_mid_match_ends_it_for_the_other_within_12_s(build_dir):
             Sandbox.stop(guest.process)  # SIGKILL to its process group, reaped
             killed = time.monotonic()
             log(f"{GUEST_NAME}'s program killed in the countdown")
-            # The host keeps playing meanwhile: its mallet moves.
+            # The host's player moves the mallet on meanwhile; the host
+            # waits for its friend, saying so over the rink, then ends.
             stop = [0]
+            waited = []
 
             def ended_box():
                 boxes = host.boxes()
@@ -513,9 +531,13 @@ def killing_one_program_mid_match_ends_it_for_the_other_within_12_s(build_dir):
                     x, y = COUNTDOWN_MOVES[stop[0] % len(COUNTDOWN_MOVES)]
                     stop[0] += 1
                     xinput.move(host.sandbox, host.window, host.rink[0] + x, host.rink[1] + y)
+                    if not waited and waiting_shown(host):
+                        waited.append(time.monotonic() - killed)
                 return boxes
             box = host.sandbox.wait_for("the host's box saying the match has ended", ended_box, 12)[-1]
             log(f"the host's box opened {time.monotonic() - killed:.1f} s after the kill")
+            check(waited, f"{HOST_NAME} never said it waits for {GUEST_NAME}")
+            log(f"{HOST_NAME} waited for {GUEST_NAME} from {waited[0]:.1f} s after the kill")
             check(host.alive(), f"{HOST_NAME}'s program ended")
             xinput.key(host.sandbox, box, "Return")
             host.sandbox.wait_for("the box to close", lambda: not host.boxes(), 5)
