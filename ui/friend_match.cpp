@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdio>
 #include <variant>
 
 #include "ui/box_opening.h"
@@ -25,7 +27,30 @@ constexpr std::int64_t LinkLingerMs = 1500;
 // Where the waiting notice stands over the rink, in the player's half.
 const QRect WaitingNoticeAt(0, 276, 240, 34);
 
+// `value` with one decimal.
+std::string Tenths(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
 }  // namespace
+
+std::string MatchReport(const std::string& friendName, const FriendMatchResult& result) {
+  const FriendMatchStats& stats = result.stats;
+  std::string line = "the match with " + friendName + " ended (" + net::Describe(result.end) +
+                     ") after " + Tenths(static_cast<double>(stats.ms) / 1000.0) +
+                     " s: " + std::to_string(stats.counts.rollbacks) + " corrections, " +
+                     std::to_string(stats.counts.ticksAgain) + " ticks played again, at most " +
+                     std::to_string(stats.counts.deepest) + " at once; ";
+  const double seconds = static_cast<double>(std::max<std::int64_t>(stats.ms, 1)) / 1000.0;
+  line += Tenths(static_cast<double>(stats.bytesSent) / 1000.0 / seconds) + " kB/s sent";
+  if (stats.answers > 0) {
+    line += "; the own pointer was in the rules " + Tenths(stats.answerMeanMs) +
+            " ms after its move on average, " + std::to_string(stats.answerMostMs) + " ms at most";
+  }
+  return line;
+}
 
 // What the rules do after the end, under a box the end left open (the goal
 // counted, the next serve drawn), is no part of the match: it is neither
@@ -111,7 +136,8 @@ FriendMatchResult FriendMatch::Play() {
       net::SessionPorts{
           .labels = &matchLabels_, .drawing = untilEnd_.get(), .sounds = untilEnd_.get()});
   FollowZoom();
-  session_->Start(parts_.nowMs());
+  startedAt_ = parts_.nowMs();
+  session_->Start(startedAt_);
   Follow();
   QEventLoop loop;
   loop_ = &loop;
@@ -131,6 +157,11 @@ FriendMatchResult FriendMatch::Play() {
   kept.PutBack(parts_.screen);
   result_.end = session_->End();
   result_.replay = session_->Recording();
+  FriendMatchStats& stats = result_.stats;
+  stats.ms = parts_.nowMs() - startedAt_;
+  stats.bytesSent = pipe_.BytesSent();
+  stats.counts = session_->Counts();
+  if (stats.answers > 0) stats.answerMeanMs = answerTotalMs_ / static_cast<double>(stats.answers);
   return result_;
 }
 
@@ -143,6 +174,14 @@ void FriendMatch::Serve() {
   ++serving_;
   session_->Service(parts_.nowMs());
   --serving_;
+  if (unanswered_ && session_->Present() > unanswered_->second) {
+    const std::int64_t ms = parts_.nowMs() - unanswered_->first;
+    FriendMatchStats& stats = result_.stats;
+    ++stats.answers;
+    answerTotalMs_ += static_cast<double>(ms);
+    stats.answerMostMs = std::max(stats.answerMostMs, ms);
+    unanswered_.reset();
+  }
   Follow();
 }
 
@@ -205,6 +244,7 @@ void FriendMatch::BoxOpened(std::string_view text) {
   delete box_.data();
   // A question not yet answered gives way to the box; F2 asks again over it.
   delete question_.data();
+  leaveToExit_ = false;
   box_ = MakeMessageBoxShowing(parts_.window, TextFromSide(text, players_), parts_.window.Zoom())
              .release();
   box_->setAttribute(Qt::WA_DeleteOnClose);
@@ -277,7 +317,9 @@ void FriendMatch::FitPauseNotice() {
 }
 
 void FriendMatch::Pointer(const PointerMove& move) {
-  if (session_ != nullptr) session_->LocalInput(move);
+  if (session_ == nullptr) return;
+  session_->LocalInput(move);
+  if (!unanswered_ && !session_->Over()) unanswered_.emplace(parts_.nowMs(), session_->Present());
 }
 
 void FriendMatch::Press(const ButtonPress& press) {
@@ -290,7 +332,8 @@ void FriendMatch::Command(const MatchInput& input) {
     AskToLeave(false);
   } else if (std::holds_alternative<HelpCommand>(input)) {
     session_->LocalInput(input);  // pauses both
-    if (parts_.openHelp) parts_.openHelp();
+    // As alone, no help during a countdown: the rules take none then.
+    if (parts_.openHelp && !session_->Kit().countdownTimer.IsEnabled()) parts_.openHelp();
   } else if (std::holds_alternative<AboutCommand>(input)) {
     session_->LocalInput(input);
     if (parts_.openAbout) parts_.openAbout();
@@ -322,6 +365,7 @@ void FriendMatch::AskToLeave(bool exit) {
     result_.exit = result_.exit || exit;
     return;
   }
+  leaveToExit_ = leaveToExit_ || exit;
   if (question_ != nullptr) {
     question_->raise();
     question_->activateWindow();
@@ -338,7 +382,8 @@ void FriendMatch::AskToLeave(bool exit) {
   if (parts_.window.Zoom() > 1)
     question_->setFont(ZoomedFont(question_->font(), parts_.window.Zoom()));
   question_->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(question_.data(), &QDialog::finished, this, [this, exit](int answer) {
+  QObject::connect(question_.data(), &QDialog::finished, this, [this](int answer) {
+    const bool exit = std::exchange(leaveToExit_, false);
     if (answer != QMessageBox::Yes || session_->Over()) return;
     result_.exit = result_.exit || exit;
     session_->Leave();

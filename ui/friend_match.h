@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "match/match_input.h"
 #include "net/net_session.h"
@@ -66,12 +67,28 @@ struct FriendMatchParts {
   std::function<std::int64_t()> nowMs;
 };
 
+// What the match cost and how it answered, said when it ends.
+struct FriendMatchStats {
+  std::int64_t ms = 0;        // from the start to the end, on the wall clock
+  std::size_t bytesSent = 0;  // the messages this side sent
+  net::SessionCounts counts;  // the corrections: rollbacks and ticks played again
+  // The own pointer's moves: from the event to its tick played (and drawn).
+  std::int64_t answers = 0;
+  double answerMeanMs = 0;
+  std::int64_t answerMostMs = 0;
+};
+
 struct FriendMatchResult {
   net::SessionEnd end = net::SessionEnd::None;
   replay::Replay replay;           // the confirmed match, the same on both machines
   bool exit = false;               // the player asked to end the game as well
   std::optional<int> levelChosen;  // a level chosen meanwhile, for the game alone
+  FriendMatchStats stats;
 };
+
+// One line on how the match went: its end, its length, the corrections, the
+// bytes sent and how soon the own pointer was in the rules.
+std::string MatchReport(const std::string& friendName, const FriendMatchResult& result);
 
 class FriendMatch final : public QObject, private net::SessionOwner {
  public:
@@ -144,11 +161,17 @@ class FriendMatch final : public QObject, private net::SessionOwner {
   int noticeZoom_ = 0;              // the zoom the notices were laid out at
   QFont pauseFont_;                 // the window's font for the pause notice there
   bool inBox_ = false;              // a box of the rules' is open
+  bool leaveToExit_ = false;        // the question was asked by Exit or closing the window
   bool answered_ = false;           // this player closed the rules' box
   bool friendWaited_ = false;       // the session waits for the friend
   bool endHandled_ = false;
   bool endClosed_ = false;      // the end's box, if any, was closed
   std::int64_t closedAt_ = -1;  // when the session let go, for the link's last words
+  std::int64_t startedAt_ = 0;
+  // The oldest own pointer move not yet in a tick played: when, and the
+  // present then.
+  std::optional<std::pair<std::int64_t, std::int64_t>> unanswered_;
+  double answerTotalMs_ = 0;
   FriendMatchResult result_;
 };
 

@@ -281,6 +281,8 @@ void GameShell::OnFriendJoined(std::unique_ptr<net::EnetLink> link, FriendSide s
   const QString own = QString::fromStdString(ownName);
   const QString friendName = QString::fromStdString(theirs.name);
   net::EnetPipe pipe(*link);
+  net::SessionConfig config;
+  if (options_.friendSession) options_.friendSession(config);
   FriendMatch match(
       FriendMatchParts{
           .window = *window_,
@@ -306,7 +308,7 @@ void GameShell::OnFriendJoined(std::unique_ptr<net::EnetLink> link, FriendSide s
               },
           .repaintBeneath = RinkBeneathRepaint(),
           .nowMs = [this] { return static_cast<std::int64_t>(sinceStart_.elapsed()); }},
-      pipe, net::SessionConfig{},
+      pipe, config,
       MatchPlayers{.guest = guest,
                    .hostName = guest ? friendName : own,
                    .guestName = guest ? own : friendName});
@@ -314,6 +316,8 @@ void GameShell::OnFriendJoined(std::unique_ptr<net::EnetLink> link, FriendSide s
   const FriendMatchResult result = match.Play();
   friendMatch_ = nullptr;
   if (!pipe.Gone()) link->Leave();
+  // How the link did, for whoever reads the program's messages.
+  std::fprintf(stderr, "skorvane: %s\n", MatchReport(Printable(theirs.name), result).c_str());
   replays_.Keep(result.replay, guest ? replay::PlayedSide::Guest : replay::PlayedSide::Host);
   if (result.exit) {
     ExitNow();

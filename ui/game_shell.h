@@ -88,6 +88,9 @@ struct ShellOptions {
   // For tests: the clock the match recorder reads, in ms; a steady clock from
   // the start when empty.
   std::function<std::int64_t()> nowMs;
+  // For tests: changes the settings of a match against a friend (how soon a
+  // silent friend is waited for, and the match ended).
+  std::function<void(net::SessionConfig&)> friendSession;
 };
 
 // What the caption adds in a run that keeps no records.

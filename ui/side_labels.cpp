@@ -8,7 +8,7 @@ std::string Caption(const QString& text) {
   return caption.toStdString();
 }
 
-SideLabels::SideLabels(MatchLabels window, bool guest, QString friendName,
+SideLabels::SideLabels(MatchLabels window, bool guest, const QString& friendName,
                        std::function<bool()> ended, std::function<void()> pauseShowing)
     : friendName_(Caption(friendName)),
       ended_(std::move(ended)),

@@ -21,8 +21,8 @@ class SideLabels {
  public:
   // `window`: the window's labels; `friendName` shows where the level does;
   // `pauseShowing`, when given, runs as the pause notice is about to show.
-  SideLabels(MatchLabels window, bool guest, QString friendName, std::function<bool()> ended = {},
-             std::function<void()> pauseShowing = {});
+  SideLabels(MatchLabels window, bool guest, const QString& friendName,
+             std::function<bool()> ended = {}, std::function<void()> pauseShowing = {});
 
   SideLabels(const SideLabels&) = delete;
   SideLabels& operator=(const SideLabels&) = delete;

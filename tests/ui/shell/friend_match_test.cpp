@@ -50,6 +50,8 @@ class FriendHost final : public net::SessionOwner {
   ~FriendHost() override { serve_.stop(); }
 
   std::string Address() const { return "127.0.0.1:" + std::to_string(link_->Port()); }
+  // The friend's program hangs: nothing more is read or sent.
+  void Freeze() { serve_.stop(); }
   net::NetSession* Session() { return session_.get(); }
 
  private:
@@ -76,6 +78,8 @@ class FriendHost final : public net::SessionOwner {
     session_->Service(clock_.elapsed());
   }
   void WaitInBox() override { QCoreApplication::processEvents(); }
+  // The friend closes every box at once.
+  void BoxOpened(std::string_view) override { session_->LocalInput(BoxAnswered{}); }
 
   std::string name_;
   std::unique_ptr<net::EnetLink> link_;
@@ -87,7 +91,9 @@ class FriendHost final : public net::SessionOwner {
 
 class FriendMatchTest : public ::testing::Test {
  protected:
-  FriendMatchTest() : game_(shell_.Open()) {}
+  FriendMatchTest() : FriendMatchTest(nullptr) {}
+  explicit FriendMatchTest(const std::function<void(ShellOptions&)>& adjust)
+      : game_(shell_.Open(adjust)) {}
 
   // Joins the host as Kai; `during` runs once the match shows in the window,
   // and returns when it has ended.
@@ -100,6 +106,8 @@ class FriendMatchTest : public ::testing::Test {
       ran = true;
       look.stop();
       during();
+      // A test that stopped short still ends its match.
+      if (!host.Session()->Over()) host.Session()->Leave();
     });
     look.start(5);
     game_.PlayFriend(
@@ -193,6 +201,80 @@ TEST_F(FriendMatchTest, StartAsksFirstAndYesEndsTheMatchForBothWithOneReplay) {
   ASSERT_TRUE(last.open(QIODevice::ReadOnly));
   EXPECT_EQ(last.readAll().toStdString(), hostReplay);
   EXPECT_NE(hostReplay.find("left"), std::string::npos);
+}
+
+TEST_F(FriendMatchTest, EitherPlayerPausesBothAndTheNoticeSaysWho) {
+  FriendHost host("Hana");
+  ModalScript script;
+  // The dialog joins; a goal's box, should the puck be quicker than the
+  // pause; "Hana left the match.".
+  script.Then([](QWidget&) {}).ThenOk().ThenOk().ThenOk();
+  QString ownPause;
+  QString friendsPause;
+  Join(host, [&] {
+    FriendMatch& match = *game_.MatchWithFriend();
+    const MatchController& guest = match.Session().GameState().Match();
+    const MatchController& hosts = host.Session()->GameState().Match();
+    // Help is taken once the serve is in play (it is ignored in the countdown).
+    ASSERT_TRUE(ProcessUntil([&] { return match.Session().Kit().clockTimer.IsEnabled(); }, WaitMs));
+    game_.Window().findChild<QAction*>(QStringLiteral("helpAction"))->trigger();
+    ASSERT_TRUE(
+        ProcessUntil([&] { return hosts.State().PlayState == PlayStatus::Paused; }, WaitMs));
+    ASSERT_TRUE(
+        ProcessUntil([&] { return guest.State().PlayState == PlayStatus::Paused; }, WaitMs));
+    ownPause = game_.Window().Label(MatchLabel::PauseNotice).text();
+    EXPECT_EQ(shell_.Opened().size(), 1U);  // the help page, on this side
+    // The friend resumes, and pauses.
+    host.Session()->LocalInput(PauseKey{});
+    ASSERT_TRUE(
+        ProcessUntil([&] { return guest.State().PlayState == PlayStatus::Running; }, WaitMs));
+    EXPECT_TRUE(game_.Window().Label(MatchLabel::PauseNotice).isHidden());
+    host.Session()->LocalInput(PauseKey{});
+    ASSERT_TRUE(
+        ProcessUntil([&] { return guest.State().PlayState == PlayStatus::Paused; }, WaitMs));
+    friendsPause = game_.Window().Label(MatchLabel::PauseNotice).text();
+    host.Session()->Leave();
+    ASSERT_TRUE(ProcessUntil([&] { return host.Session()->Over(); }, WaitMs));
+  });
+  EXPECT_EQ(friendsPause, QStringLiteral("Hana さんが一時停止"));
+  EXPECT_EQ(ownPause, QStringLiteral("あなたが一時停止"));
+  // Back in the game alone, the pause notice as it was.
+  EXPECT_TRUE(game_.Window().Label(MatchLabel::PauseNotice).isHidden());
+}
+
+// How soon a silent friend is waited for and the match ended, made short.
+class SilentFriendTest : public FriendMatchTest {
+ protected:
+  SilentFriendTest()
+      : FriendMatchTest([](ShellOptions& options) {
+          options.friendSession = [](net::SessionConfig& config) {
+            config.waitingAfterMs = 300;
+            config.silentEndAfterMs = 1500;
+          };
+        }) {}
+};
+
+TEST_F(SilentFriendTest, IsWaitedForOverTheRinkThenTheMatchEndsAndSaysSo) {
+  FriendHost host("Hana");
+  ModalScript script;
+  script.Then([](QWidget&) {}).ThenOk();  // the dialog joins; the end
+  QString waiting;
+  net::SessionEnd end = net::SessionEnd::None;
+  Join(host, [&] {
+    FriendMatch& match = *game_.MatchWithFriend();
+    ASSERT_TRUE(ProcessUntil([&] { return match.Session().Present() > 4; }, WaitMs));
+    host.Freeze();
+    ASSERT_TRUE(ProcessUntil([&] { return match.WaitingNotice().isVisible(); }, WaitMs));
+    waiting = match.WaitingNotice().text();
+    ASSERT_TRUE(ProcessUntil([&] { return match.Session().Over(); }, WaitMs));
+    end = match.Session().End();
+  });
+  EXPECT_EQ(waiting, WaitingFor(QStringLiteral("Hana")));
+  EXPECT_EQ(end, net::SessionEnd::FriendSilent);
+  EXPECT_EQ(script.Seen(), (std::vector<QString>{QStringLiteral("friendDialog"),
+                                                 EndMessage(net::SessionEnd::FriendSilent,
+                                                            QStringLiteral("Hana"), -1)}));
+  EXPECT_FALSE(game_.Window().Label(MatchLabel::IdlePrompt).isHidden());
 }
 
 // The rules tell a network match in the host's terms; each window says it
