@@ -319,7 +319,9 @@ void FriendMatch::FitPauseNotice() {
 void FriendMatch::Pointer(const PointerMove& move) {
   if (session_ == nullptr) return;
   session_->LocalInput(move);
-  if (!unanswered_ && !session_->Over()) unanswered_.emplace(parts_.nowMs(), session_->Present());
+  // Measured while the mallets move: a box or a pause holds every input.
+  if (!unanswered_ && !session_->Over() && !inBox_ && session_->Kit().simulationTimer.IsEnabled())
+    unanswered_.emplace(parts_.nowMs(), session_->Present());
 }
 
 void FriendMatch::Press(const ButtonPress& press) {

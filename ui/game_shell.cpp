@@ -327,7 +327,11 @@ void GameShell::OnFriendJoined(std::unique_ptr<net::EnetLink> link, FriendSide s
   ShowLevelChosen();
 }
 
-void GameShell::TurnRink(bool guest) { (void)guest; }
+void GameShell::TurnRink(bool guest) {
+  // The guest's own mallet at the bottom, drawn as the player's.
+  renderer_.SetMalletArtSwapped(guest);
+  window_->Rink().SetTurned(guest);
+}
 
 bool GameShell::MayClose() {
   if (friendMatch_ == nullptr) return true;
@@ -480,7 +484,7 @@ void GameShell::Command(const MatchInput& input) {
 
 std::function<void(QLabel&)> GameShell::RinkBeneathRepaint() {
   return [this](QLabel& label) {
-    screen_.RepaintFromRetained(Covering(label.geometry(), window_->Zoom()));
+    screen_.RepaintFromRetained(window_->Rink().RinkAreaUnder(label.geometry()));
   };
 }
 

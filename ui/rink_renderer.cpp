@@ -113,6 +113,10 @@ void RinkRenderer::RepairPuckUnder(const QRect& restored) {
   DrawObject(*rinkTarget_, x, y, sheet::PuckMask, sheet::PuckSprite.x, sheet::PuckSprite.y);
 }
 
+int RinkRenderer::MalletArtX(int index) const {
+  return sheet::MalletSpriteX(malletArtSwapped_ ? 1 - index : index);
+}
+
 void RinkRenderer::DrawMallet(int index, float newX, float newY, float prevX, float prevY) {
   if (prevX == 0 && prevY == 0) return;
   if (index != PlayerMallet && index != OpponentMallet) return;
@@ -125,8 +129,7 @@ void RinkRenderer::DrawMallet(int index, float newX, float newY, float prevX, fl
   RepairPuckUnder(QRect(restoreX, restoreY, MalletSize, MalletSize));
   const int x = Corner(newX, MalletRadius);
   const int y = Corner(newY, MalletRadius);
-  DrawObject(*rinkTarget_, x, y, sheet::MalletMask, sheet::MalletSpriteX(index),
-             sheet::MalletMask.y);
+  DrawObject(*rinkTarget_, x, y, sheet::MalletMask, MalletArtX(index), sheet::MalletMask.y);
   if (rinkTarget_ == &visible_) drawn = {true, x, y};
 }
 
@@ -134,7 +137,7 @@ void RinkRenderer::DrawMalletOn(int index, float x, float y, Surface surface) {
   if (index != PlayerMallet && index != OpponentMallet) return;
   if (QImage* target = ImageOf(surface)) {
     DrawObject(*target, Corner(x, MalletRadius), Corner(y, MalletRadius), sheet::MalletMask,
-               sheet::MalletSpriteX(index), sheet::MalletMask.y);
+               MalletArtX(index), sheet::MalletMask.y);
   }
 }
 

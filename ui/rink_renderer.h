@@ -53,6 +53,15 @@ class RinkRenderer final : public RinkDrawing {
   // again. Clipped to the rink.
   void RepaintFromRetained(const QRect& area);
 
+  // Draws each mallet with the other's art: on the guest's screen of a match
+  // between two players mallet 1 is the player's own and wears the player's
+  // red ring, mallet 0 the friend's blue one. Off, as it starts, mallet 0 is
+  // red. Every drawing of a mallet from here on follows the switch (the
+  // squares already drawn keep their art until drawn again); it does not
+  // change where anything is drawn.
+  void SetMalletArtSwapped(bool swapped) { malletArtSwapped_ = swapped; }
+  bool MalletArtSwapped() const { return malletArtSwapped_; }
+
   const QImage& VisibleRink() const { return visible_; }
   const QImage& RetainedImage() const { return retained_; }
   const QImage& BackBuffer() const { return back_; }
@@ -85,6 +94,8 @@ class RinkRenderer final : public RinkDrawing {
                   int spriteY);
   void Note(const QImage& target, const QRect& written);
   void RepairPuckUnder(const QRect& restored);
+  // The x of the sprite mallet `index` is drawn with.
+  int MalletArtX(int index) const;
 
   QImage sheet_;
   QImage visible_;
@@ -102,6 +113,7 @@ class RinkRenderer final : public RinkDrawing {
   // the mallets at their sub-step places, and the next tick's previous place
   // is their end-of-tick place, which can lie elsewhere.
   std::array<DrawnMalletSquare, 2> drawnMallets_{};
+  bool malletArtSwapped_ = false;
   DirtyRects changed_;
 };
 

@@ -79,7 +79,20 @@ void RinkView::SetPointerHidden(bool hidden) {
 
 bool RinkView::TakesInput() const { return !testAttribute(Qt::WA_TransparentForMouseEvents); }
 
-void RinkView::RepaintRinkArea(const QRect& area) { update(Zoomed(area, Zoom())); }
+void RinkView::RepaintRinkArea(const QRect& area) {
+  update(Zoomed(turned_ ? HalfTurn(area, visible_.size()) : area, Zoom()));
+}
+
+void RinkView::SetTurned(bool turned) {
+  if (turned == turned_) return;
+  turned_ = turned;
+  update();
+}
+
+QRect RinkView::RinkAreaUnder(const QRect& widgetArea) const {
+  const QRect shown = Covering(widgetArea, Zoom());
+  return turned_ ? HalfTurn(shown, visible_.size()) : shown;
+}
 
 void RinkView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
@@ -90,8 +103,38 @@ void RinkView::paintEvent(QPaintEvent* event) {
   const int zoom = Zoom();
   for (const QRect& area : event->region()) {
     const QRect source = Covering(area, zoom);
-    painter.drawImage(Zoomed(source, zoom), visible_, source);
+    if (turned_) {
+      PaintTurned(painter, source & visible_.rect());
+    } else {
+      painter.drawImage(Zoomed(source, zoom), visible_, source);
+    }
   }
+}
+
+void RinkView::PaintTurned(QPainter& painter, const QRect& shown) {
+  if (shown.isEmpty()) return;
+  if (visible_.depth() != 32) {
+    // Not the renderer's surface: turned through a copy.
+    painter.drawImage(Zoomed(shown, Zoom()),
+                      visible_.copy(HalfTurn(shown, visible_.size())).mirrored(true, true));
+    return;
+  }
+  if (turnedPiece_.size() != visible_.size() || turnedPiece_.format() != visible_.format())
+    turnedPiece_ = QImage(visible_.size(), visible_.format());
+  // Row wy of the piece is rink row h - 1 - wy read backwards.
+  const int lastX = visible_.width() - 1;
+  const int lastY = visible_.height() - 1;
+  for (int wy = shown.top(); wy <= shown.bottom(); ++wy) {
+    const auto* from = reinterpret_cast<const QRgb*>(visible_.constScanLine(lastY - wy));
+    auto* to = reinterpret_cast<QRgb*>(turnedPiece_.scanLine(wy));
+    for (int wx = shown.left(); wx <= shown.right(); ++wx) to[wx] = from[lastX - wx];
+  }
+  painter.drawImage(Zoomed(shown, Zoom()), turnedPiece_, shown);
+}
+
+QRect HalfTurn(const QRect& area, QSize rink) {
+  return QRect(rink.width() - area.x() - area.width(), rink.height() - area.y() - area.height(),
+               area.width(), area.height());
 }
 
 }  // namespace skorvane::ui

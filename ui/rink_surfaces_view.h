@@ -53,6 +53,11 @@ class SidePanel final : public PointerSurface {
   SidePanel(PointerHandlers& handlers, QWidget* parent);
 };
 
+// `area` of a `rink`-sized picture (in its pixels) turned half a turn about
+// the picture's centre: the pixel (x, y) goes to (w - 1 - x, h - 1 - y).
+// Turning twice gives the area back.
+QRect HalfTurn(const QRect& area, QSize rink);
+
 // The visible rink: paints the rink surface, scaled pixel for pixel at a
 // zoom and on a high-density screen. While it does not take input, pointer
 // events over it reach the side panel beneath.
@@ -67,11 +72,33 @@ class RinkView final : public PointerSurface {
   // painted again.
   void RepaintRinkArea(const QRect& area);
 
+  // Shows the rink turned half a turn (the guest's screen in a match between
+  // two players): at zoom z the widget's pixel (wx, wy) shows the rink's pixel
+  // (239 - wx / z, 399 - wy / z), pixel for pixel as the unturned picture.
+  // Pointer positions are reported unturned, in the widget's own unzoomed
+  // pixels, as always: turning them is the rules' part. Repaints the whole
+  // view when the switch changes.
+  void SetTurned(bool turned);
+  bool Turned() const { return turned_; }
+  // The rink's pixels (in rink pixels, not clipped) shown under `widgetArea`,
+  // an area of this widget's own zoomed pixels, such as a child label's
+  // geometry: the smallest area covering it, turned when the view is.
+  QRect RinkAreaUnder(const QRect& widgetArea) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Paints `shown` (in unzoomed widget pixels, inside the rink) turned: its
+  // pixels are first turned into the same place of turnedPiece_, then drawn
+  // from there as the unturned picture is drawn from the rink.
+  void PaintTurned(QPainter& painter, const QRect& shown);
+
   const QImage& visible_;
+  bool turned_ = false;
+  // A rink-sized scratch picture the turned paints go through; only the
+  // parts being painted are written.
+  QImage turnedPiece_;
 };
 
 }  // namespace skorvane::ui

@@ -315,6 +315,50 @@ TEST_F(RinkRendererTest, DrawFaceOffLeavesAPlayerMalletAtTheOriginUndrawn) {
   EXPECT_TRUE(SameRink(renderer_.VisibleRink(), renderer_.RetainedImage()));
 }
 
+// The guest's screen of a match between two players: every way a mallet is
+// drawn gives mallet i the other's ring, in the same place, and switching back
+// draws the usual art again.
+TEST_F(RinkRendererTest, SwappedMalletArtGivesEachMalletTheOthersRingWhereverItIsDrawn) {
+  EXPECT_FALSE(renderer_.MalletArtSwapped());
+  renderer_.SetMalletArtSwapped(true);
+  EXPECT_TRUE(renderer_.MalletArtSwapped());
+  RinkModel model = MatchStart();
+  renderer_.ResetRinkImage(model);
+  // MalletAt takes the art's index: mallet 0 wears 1's, mallet 1 wears 0's.
+  const std::initializer_list<Drawn> reset = {MalletAt(1, 105, 345), MalletAt(0, 105, 25),
+                                              PuckAt(110, 190)};
+  ExpectScene(renderer_.RetainedImage(), reset);
+  ExpectScene(renderer_.VisibleRink(), reset);
+  ExpectScene(renderer_.BackBuffer(), reset);
+
+  renderer_.DrawMallet(0, 60, 300, 120, 360);
+  renderer_.DrawMallet(1, 180, 90, 120, 40);
+  ExpectScene(renderer_.VisibleRink(),
+              {PuckAt(110, 190), MalletAt(1, 45, 285), MalletAt(0, 165, 75)});
+
+  model.mallets[0].X = model.mallets[0].SubX = 200;
+  model.mallets[0].Y = model.mallets[0].SubY = 250;
+  renderer_.DrawFaceOff(model);
+  ExpectScene(renderer_.VisibleRink(), {MalletAt(1, 105, 345), MalletAt(0, 105, 25),
+                                        PuckAt(110, 190), MalletAt(1, 185, 235)});
+
+  model.mallets[1].SubX = 40;
+  model.mallets[1].SubY = 150;
+  renderer_.RedrawRink(model);
+  const std::initializer_list<Drawn> redrawn = {MalletAt(1, 185, 235), MalletAt(0, 25, 135),
+                                                PuckAt(110, 190)};
+  ExpectScene(renderer_.VisibleRink(), redrawn);
+  ExpectScene(renderer_.BackBuffer(), redrawn);
+  renderer_.DrawMalletOn(0, 120, 320, Surface::BackBuffer);
+  EXPECT_EQ(Pixel(renderer_.BackBuffer(), 120, 320), SpritePixel(MalletAt(1, 105, 305), 120, 320));
+
+  renderer_.SetMalletArtSwapped(false);
+  renderer_.DrawMallet(0, 200, 300, 200, 250);
+  renderer_.DrawMallet(1, 40, 100, 40, 150);
+  ExpectScene(renderer_.VisibleRink(),
+              {PuckAt(110, 190), MalletAt(0, 185, 285), MalletAt(1, 25, 85)});
+}
+
 TEST_F(RinkRendererTest, RepaintFromRetainedRestoresOnlyTheRectangleClippedToTheRink) {
   Reset();
   renderer_.DrawPuck(60, 300);

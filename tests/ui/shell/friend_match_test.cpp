@@ -135,6 +135,9 @@ TEST_F(FriendMatchTest, TheGuestPlaysFromItsSideUntilTheHostLeavesThenTheGameAlo
     // The friend's name where the level is shown; the countdown runs.
     ASSERT_TRUE(ProcessUntil([&] { return match.Session().Present() > 10; }, WaitMs));
     levelDuring = Shown(MatchLabel::LevelName);
+    // The guest's rink is turned, its own mallet drawn as the player's.
+    EXPECT_TRUE(game_.Window().Rink().Turned());
+    EXPECT_TRUE(game_.Renderer().MalletArtSwapped());
     // The window's pointer moves the guest's mallet: mallet 1, turned.
     game_.Window().Rink().PointerMovedAt(QPointF(60, 300) * game_.Zoom());
     ASSERT_TRUE(ProcessUntil(
@@ -159,6 +162,24 @@ TEST_F(FriendMatchTest, TheGuestPlaysFromItsSideUntilTheHostLeavesThenTheGameAlo
   ASSERT_TRUE(last.open(QIODevice::ReadOnly));
   EXPECT_EQ(last.readAll().toStdString(), hostReplay);
   EXPECT_EQ(game_.Replays().LastSide(), replay::PlayedSide::Guest);
+  EXPECT_FALSE(game_.Window().Rink().Turned());
+  EXPECT_FALSE(game_.Renderer().MalletArtSwapped());
+  // Watch the last match plays it from this side: turned, the friend named.
+  bool turnedInReplay = false;
+  QString levelInReplay;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (!game_.Viewer().Watching()) return;
+    turnedInReplay = game_.Window().Rink().Turned();
+    levelInReplay = Shown(MatchLabel::LevelName);
+    game_.Viewer().Stop();
+  });
+  look.start(5);
+  game_.WatchReplay(game_.Replays().LastPath());
+  EXPECT_TRUE(turnedInReplay);
+  EXPECT_EQ(levelInReplay, QStringLiteral("Hana"));
+  EXPECT_FALSE(game_.Window().Rink().Turned());
+  EXPECT_EQ(Shown(MatchLabel::LevelName), levelBefore);
   // The name and the address are kept in the settings, and offered again.
   QFile settings(shell_.Folder() + QStringLiteral("/SKORVANE.INI"));
   ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
