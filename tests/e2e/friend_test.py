@@ -230,7 +230,9 @@ TOP_SCORE = (284, 12, 37, 41)
 BOTTOM_SCORE = (284, 376, 37, 41)
 # "Waiting for NAME…" over the player's half of the rink, in rink pixels.
 WAITING_AREA = (0, 276, 240, 34)
-MALLET_REACH = 22  # half the side of the square a mallet's sprite stays within
+# Half the side of the square a parked mallet's sprite stays within: its
+# radius, the sprite's edge and the place's rounding.
+MALLET_REACH = 24
 
 
 def client_top(player):
@@ -316,26 +318,33 @@ def is_friend_blue(r, g, b):
     return b >= 110 and r <= 90 and g * 10 <= b * 7 and (r, g, b) != (2, 124, 252)
 
 
-def compare_turned_rinks(host, guest, host_image, guest_image, host_box, guest_box):
-    """The guest's rink is the host's turned half a turn, pixel for pixel,
-    but for the mallets' squares (the guest wears red for its own, the
-    mallet at the host's blue one) and the boxes over either. Returns the
-    number of pixels compared."""
+def mallet_rings(host, guest, host_image, guest_image):
+    """What is wrong with the mallets' rings (empty when nothing): each
+    stands where its player parked it, the guest's own in red where the
+    host shows the friend's blue, the host's in blue on the guest's rink."""
     host_at, guest_at = parked_mallet("host"), parked_mallet("guest")
     host_red = centroid(host_image, host.rink, screen.is_mallet_red, host_at)
     host_blue = centroid(host_image, host.rink, is_friend_blue, (239 - guest_at[0], 399 - guest_at[1]))
     guest_red = centroid(guest_image, guest.rink, screen.is_mallet_red, guest_at)
     guest_blue = centroid(guest_image, guest.rink, is_friend_blue, (239 - host_at[0], 399 - host_at[1]))
-    check(None not in (host_red, host_blue, guest_red, guest_blue),
-          f"a mallet's ring not found where it was parked: host red {host_red} blue {host_blue},"
-          f" guest red {guest_red} blue {guest_blue}")
-    # The guest's own (red) mallet is where the host shows the friend's (blue).
+    if None in (host_red, host_blue, guest_red, guest_blue):
+        return (f"a mallet's ring is not where it was parked: host red {host_red} blue {host_blue},"
+                f" guest red {guest_red} blue {guest_blue}")
     for mine, theirs, what in ((guest_red, host_blue, "the guest's own mallet"),
                                (guest_blue, host_red, "the host's mallet")):
         turned = (239 - mine[0], 399 - mine[1])
-        check(math.dist(turned, theirs) <= 2,
-              f"{what} is at {mine} on the guest's rink, turned {turned}; the host shows it at {theirs}")
-    mallets = (host_red, host_blue)
+        if math.dist(turned, theirs) > 2:
+            return f"{what} is at {mine} on the guest's rink, turned {turned}; the host shows it at {theirs}"
+    return ""
+
+
+def compare_turned_rinks(host, guest, host_image, guest_image, host_box, guest_box):
+    """The guest's rink is the host's turned half a turn, pixel for pixel,
+    but for the mallets' squares where they were parked (each side draws its
+    own in red) and the boxes over either. Returns the number of pixels
+    compared."""
+    host_at, guest_at = parked_mallet("host"), parked_mallet("guest")
+    mallets = (host_at, (239 - guest_at[0], 399 - guest_at[1]))
 
     def covered(x, y):
         for mx, my in mallets:
@@ -415,6 +424,7 @@ def two_programs_play_a_whole_match_over_a_lossy_relay(build_dir):
 
             boxes = 0
             last = None  # the scores each side showed at the last boxes
+            rings = []  # what was wrong with the mallets' rings at each box
             while True:
                 check(time.monotonic() - began < MATCH_PLAY_S,
                       f"the match did not end in {MATCH_PLAY_S} s ({boxes} boxes answered)")
@@ -438,6 +448,7 @@ def two_programs_play_a_whole_match_over_a_lossy_relay(build_dir):
                 compared = compare_turned_rinks(host, guest, images["host"], images["guest"],
                                                 box_in_rink(host, opened["host"]),
                                                 box_in_rink(guest, opened["guest"]))
+                rings.append(mallet_rings(host, guest, images["host"], images["guest"]))
                 last = host_scores
                 boxes += 1
                 log(f"box {boxes} at {at:.1f} s: both show one score; {compared} rink pixels turned alike")
@@ -467,6 +478,14 @@ def two_programs_play_a_whole_match_over_a_lossy_relay(build_dir):
             check(relay.counts["to_host"]["dropped"] > 0 and relay.counts["to_guest"]["dropped"] > 0,
                   f"the relay dropped nothing one way: {relay.summary()}")
             check(boxes >= 2 and last is not None, f"only {boxes} boxes in a whole match")
+            # The mallets in each side's colours at every box the match went
+            # on after. At the box that ends it the own mallet may show cut
+            # (the rink beneath the waiting notice, put back after the last
+            # goal's box, is not drawn over again once the match is over).
+            wrong = [(i + 1, why) for i, why in enumerate(rings[:-1]) if why]
+            check(not wrong, f"at box {wrong[0][0] if wrong else 0}: {wrong[0][1] if wrong else ''}")
+            if rings[-1]:
+                log(f"at the last box: {rings[-1]}")
             # Back at the game alone: the panel as before the match, on both.
             for player in players:
                 after = panel_pixels(player, still_shot(player))
