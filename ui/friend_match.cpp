@@ -24,6 +24,9 @@ namespace {
 constexpr int ServeEveryMs = 4;
 // How long the link is kept after the match, for its last words to go out.
 constexpr std::int64_t LinkLingerMs = 1500;
+// The own pointer's answers kept for their 99th percentile: a move every
+// tick for an hour.
+constexpr std::size_t MostAnswerSamples = 144000;
 // Where the waiting notice stands over the rink, in the player's half.
 const QRect WaitingNoticeAt(0, 276, 240, 34);
 
@@ -47,7 +50,8 @@ std::string MatchReport(const std::string& friendName, const FriendMatchResult& 
   line += Tenths(static_cast<double>(stats.bytesSent) / 1000.0 / seconds) + " kB/s sent";
   if (stats.answers > 0) {
     line += "; the own pointer was in the rules " + Tenths(stats.answerMeanMs) +
-            " ms after its move on average, " + std::to_string(stats.answerMostMs) + " ms at most";
+            " ms after its move on average, 99 in 100 within " + std::to_string(stats.answerP99Ms) +
+            " ms, " + std::to_string(stats.answerMostMs) + " ms at most";
   }
   return line;
 }
@@ -162,6 +166,12 @@ FriendMatchResult FriendMatch::Play() {
   stats.bytesSent = pipe_.BytesSent();
   stats.counts = session_->Counts();
   if (stats.answers > 0) stats.answerMeanMs = answerTotalMs_ / static_cast<double>(stats.answers);
+  if (!answerSamples_.empty()) {
+    const auto p99 = answerSamples_.begin() +
+                     static_cast<std::ptrdiff_t>((answerSamples_.size() - 1) * 99 / 100);
+    std::nth_element(answerSamples_.begin(), p99, answerSamples_.end());
+    stats.answerP99Ms = *p99;
+  }
   return result_;
 }
 
@@ -179,6 +189,7 @@ void FriendMatch::Serve() {
     FriendMatchStats& stats = result_.stats;
     ++stats.answers;
     answerTotalMs_ += static_cast<double>(ms);
+    if (answerSamples_.size() < MostAnswerSamples) answerSamples_.push_back(ms);
     stats.answerMostMs = std::max(stats.answerMostMs, ms);
     unanswered_.reset();
   }
@@ -241,6 +252,7 @@ void FriendMatch::ShowEnd() {
 void FriendMatch::BoxOpened(std::string_view text) {
   inBox_ = true;
   answered_ = false;
+  unanswered_.reset();  // a box holds every input: no answer to measure
   delete box_.data();
   // A question not yet answered gives way to the box; F2 asks again over it.
   delete question_.data();

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "match/match_input.h"
 #include "net/net_session.h"
@@ -75,6 +76,7 @@ struct FriendMatchStats {
   // The own pointer's moves: from the event to its tick played (and drawn).
   std::int64_t answers = 0;
   double answerMeanMs = 0;
+  std::int64_t answerP99Ms = 0;  // 99 in 100 were in by then
   std::int64_t answerMostMs = 0;
 };
 
@@ -172,6 +174,7 @@ class FriendMatch final : public QObject, private net::SessionOwner {
   // present then.
   std::optional<std::pair<std::int64_t, std::int64_t>> unanswered_;
   double answerTotalMs_ = 0;
+  std::vector<std::int64_t> answerSamples_;
   FriendMatchResult result_;
 };
 
