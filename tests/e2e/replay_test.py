@@ -134,9 +134,18 @@ def played_match_replays_tick_for_tick(build_dir):
         sweep_for(1.5)
         answer_boxes(sandbox, game, window, late_s=0.3)
 
-        # Start cuts the match short: it is kept, and a new one begins.
+        # Start cuts the match short: it is kept, and a new one begins. A
+        # goal's box that opened just before takes the key instead: it is
+        # answered and Start pressed again (the new match's countdown leaves
+        # no time for another goal before the digests are written).
         xinput.key(sandbox, window, "F2")
-        sandbox.wait_for("the match's digests", lambda: read_hashes(played), 10)
+        until = time.monotonic() + 10
+        while not read_hashes(played):
+            check(time.monotonic() < until, "waiting for the match's digests: timed out after 10 s")
+            if other_windows(sandbox, game, window):
+                answer_boxes(sandbox, game, window, late_s=0.1)
+                xinput.key(sandbox, window, "F2")
+            time.sleep(0.05)
         sandbox.wait_for("last.replay", lambda: os.path.exists(replay), 5)
         check(game.poll() is None, "the game ended during the match")
 
