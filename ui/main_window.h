@@ -63,6 +63,9 @@ class MainWindow final : public QMainWindow {
   MainWindow(const QImage& visibleRink, MainWindowCommands commands);
 
   RinkView& Rink() { return *rink_; }
+  // The game's area of the client area: the rink and the panel with their
+  // labels, as a film of a replay draws it.
+  QWidget& Client() { return *client_; }
   SidePanel& Panel() { return *panel_; }
   // The labels the match writes, held from the moment the window makes them;
   // each widget's object name is its label's NameOf.
