@@ -55,6 +55,8 @@ struct MainWindowCommands {
   std::function<ReplaysOnOffer()> replaysOnOffer;     // asked as the Game menu opens
   std::function<void()> playFriend;                   // Game > Play a Friend (Ctrl+N)
   std::function<bool()> friendOnOffer;  // asked as the Game menu opens: no match in progress
+  std::function<void()> saveVideo;      // Game > Save as Video (Ctrl+S), while a replay plays
+  std::function<bool()> videoOnOffer;   // asked as the Game menu opens: a replay plays
 };
 
 class MainWindow final : public QMainWindow {
@@ -178,6 +180,7 @@ class MainWindow final : public QMainWindow {
   QLabel* pauseHint_ = nullptr;
   QAction* watchLast_ = nullptr;
   QAction* playFriend_ = nullptr;
+  QAction* saveVideo_ = nullptr;
   std::vector<QAction*> watchRecord_;  // Level 0 .. 5
   std::vector<QAction*> levelItems_;   // the Level menu's Level 0 .. 5
   std::vector<Placed> placed_;
