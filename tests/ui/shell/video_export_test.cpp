@@ -346,20 +346,18 @@ TEST_F(VideoExportTest, AReplayThatCannotBeReadOrPlayedIsRefusedWithTheReadersWo
               run.err.substr(0, run.err.size() - 1));
     EXPECT_FALSE(std::filesystem::exists(out));
   }
-  // Calls that do not fit the rules: the line that is wrong.
+  // Calls that do not fit the rules (an answer with no box open): refused
+  // before anything is written, naming the line.
   std::string doctored = text;
   const std::size_t tick = doctored.find(" tick\n", doctored.find(" tick\n") + 1);
   ASSERT_NE(tick, std::string::npos);
   doctored.replace(tick, 6, " answer\n");
-  const std::string path = Write("doctored.replay", doctored);
-  const replay::ReadResult read = replay::ReadReplayText(doctored);
-  if (read.ok) {
-    const Run run = Program({"--export-video", path, out});
-    EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.err.find("is not a replay this game can play: line "), std::string::npos)
-        << run.err;
-    EXPECT_FALSE(std::filesystem::exists(out));
-  }
+  ASSERT_TRUE(replay::ReadReplayText(doctored).ok);
+  const Run broken = Program({"--export-video", Write("doctored.replay", doctored), out});
+  EXPECT_EQ(broken.status, 2) << broken.err;
+  EXPECT_NE(broken.err.find("is not a replay this game can play: line "), std::string::npos)
+      << broken.err;
+  EXPECT_FALSE(std::filesystem::exists(out));
   const Run missing = Program({"--export-video", (folder_ / "none.replay").string(), out});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot read the replay"), std::string::npos) << missing.err;
