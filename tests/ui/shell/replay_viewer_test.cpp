@@ -648,8 +648,16 @@ TEST_F(ReplayViewerTest, SaveAsVideoWritesTheFilmOrCancelsItAndTheReplayGoesOn) 
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancelled" : "written");
     const QString out = QString::fromStdString((folder / "film").string());
-    bool progressShown = false, goesOn = false;
+    bool progressShown = false, goesOn = false, offered = false;
+    auto& menu = *game_->Window().findChild<QMenu*>(QStringLiteral("gameMenu"));
+    auto& save = *game_->Window().findChild<QAction*>(QStringLiteral("saveVideoAction"));
+    emit menu.aboutToShow();
+    EXPECT_FALSE(save.isEnabled()) << "offered with no replay playing";
+    emit menu.aboutToHide();
     Watch(path, 300, [&] {
+      emit menu.aboutToShow();
+      offered = save.isEnabled();
+      emit menu.aboutToHide();
       if (cancel) {
         // Cancel as soon as the bar shows.
         auto* poll = new QTimer(&game_->Window());
@@ -670,6 +678,7 @@ TEST_F(ReplayViewerTest, SaveAsVideoWritesTheFilmOrCancelsItAndTheReplayGoesOn) 
       game_->Viewer().Stop();
     });
     EXPECT_TRUE(goesOn);
+    EXPECT_TRUE(offered);
     const std::string written = (folder / "film.webm").string();
     if (cancel) {
       EXPECT_TRUE(std::filesystem::is_empty(folder));
