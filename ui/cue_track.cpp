@@ -8,6 +8,7 @@ extern "C" {
 
 #include <QFile>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "ui/sound_player.h"
@@ -34,7 +35,7 @@ std::vector<float> LoadCueSound(const QString& path, int rate) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   // The cues are a few hundred kilobytes at most.
-  const QByteArray bytes = file.read(16 * 1024 * 1024);
+  const QByteArray bytes = file.read(qint64{16} * 1024 * 1024);
   if (bytes.size() < 12 || std::memcmp(bytes.constData(), "RIFF", 4) != 0 ||
       std::memcmp(bytes.constData() + 8, "WAVE", 4) != 0) {
     return {};
@@ -67,9 +68,9 @@ std::vector<float> LoadCueSound(const QString& path, int rate) {
   for (int i = 0; i < count; ++i) {
     float sum = 0;
     for (int c = 0; c < channels; ++c) {
-      const char* s = data + i * frameBytes + c * bits / 8;
-      sum += bits == 16 ? static_cast<std::int16_t>(Le16(s)) / 32768.0f
-                        : (static_cast<unsigned char>(*s) - 128) / 128.0f;
+      const char* s = data + static_cast<std::ptrdiff_t>(i * frameBytes + c * bits / 8);
+      sum += bits == 16 ? static_cast<float>(static_cast<std::int16_t>(Le16(s))) / 32768.0f
+                        : static_cast<float>(static_cast<unsigned char>(*s) - 128) / 128.0f;
     }
     mono[static_cast<std::size_t>(i)] = sum / static_cast<float>(channels);
   }

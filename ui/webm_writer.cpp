@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -234,9 +235,12 @@ bool WebmWriter::Add(const QImage& picture, const float* samples, std::string& e
     // Planar G, B, R: the picture's bytes as they are.
     for (int y = 0; y < rgb.height(); ++y) {
       const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-      std::uint8_t* g = p.picture->data[0] + y * p.picture->linesize[0];
-      std::uint8_t* b = p.picture->data[1] + y * p.picture->linesize[1];
-      std::uint8_t* r = p.picture->data[2] + y * p.picture->linesize[2];
+      std::uint8_t* g =
+          p.picture->data[0] + static_cast<std::ptrdiff_t>(y) * p.picture->linesize[0];
+      std::uint8_t* b =
+          p.picture->data[1] + static_cast<std::ptrdiff_t>(y) * p.picture->linesize[1];
+      std::uint8_t* r =
+          p.picture->data[2] + static_cast<std::ptrdiff_t>(y) * p.picture->linesize[2];
       for (int x = 0; x < rgb.width(); ++x) {
         g[x] = static_cast<std::uint8_t>(qGreen(line[x]));
         b[x] = static_cast<std::uint8_t>(qBlue(line[x]));
@@ -245,8 +249,8 @@ bool WebmWriter::Add(const QImage& picture, const float* samples, std::string& e
     }
   } else {
     for (int y = 0; y < rgb.height(); ++y) {
-      std::memcpy(p.packed->data[0] + y * p.packed->linesize[0], rgb.constScanLine(y),
-                  static_cast<std::size_t>(rgb.width()) * 4);
+      std::memcpy(p.packed->data[0] + static_cast<std::ptrdiff_t>(y) * p.packed->linesize[0],
+                  rgb.constScanLine(y), static_cast<std::size_t>(rgb.width()) * 4);
     }
     sws_scale(p.scaler, p.packed->data, p.packed->linesize, 0, rgb.height(), p.picture->data,
               p.picture->linesize);

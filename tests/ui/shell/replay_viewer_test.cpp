@@ -647,7 +647,7 @@ TEST_F(ReplayViewerTest, SaveAsVideoWritesTheFilmOrCancelsItAndTheReplayGoesOn) 
   std::filesystem::create_directories(folder);
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancelled" : "written");
-    const QString out = QString::fromStdString((folder / "film").string());
+    QString out = QString::fromStdString((folder / "film").string());
     bool progressShown = false, goesOn = false, offered = false;
     auto& menu = *game_->Window().findChild<QMenu*>(QStringLiteral("gameMenu"));
     auto& save = *game_->Window().findChild<QAction*>(QStringLiteral("saveVideoAction"));

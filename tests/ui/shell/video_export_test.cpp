@@ -40,7 +40,7 @@ namespace {
 
 constexpr int FrameMs = 25;
 constexpr std::int64_t BoxDwellMs = 3000;  // longer than a film lets a box stand
-constexpr int SamplesPerMs = VideoSampleRate / 1000;
+constexpr std::int64_t SamplesPerMs = VideoSampleRate / 1000;
 
 // A match played for `ms`, then the level changed, each box standing
 // recorded for three seconds over the match: a goal's, the level change's
@@ -159,6 +159,7 @@ class VideoExportTest : public ::testing::Test {
     if (child == 0) {
       std::freopen(errPath.c_str(), "w", stderr);
       std::vector<char*> raw;
+      raw.reserve(argv.size() + 1);
       for (std::string& a : argv) raw.push_back(a.data());
       raw.push_back(nullptr);
       ::execvp(raw[0], raw.data());

@@ -7,6 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -81,9 +82,12 @@ WebmContents ReadWebm(const std::string& path,
       if (d.frame->format == AV_PIX_FMT_GBRP) {
         for (int y = 0; y < d.frame->height; ++y) {
           auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-          const std::uint8_t* g = d.frame->data[0] + y * d.frame->linesize[0];
-          const std::uint8_t* b = d.frame->data[1] + y * d.frame->linesize[1];
-          const std::uint8_t* r = d.frame->data[2] + y * d.frame->linesize[2];
+          const std::uint8_t* g =
+              d.frame->data[0] + static_cast<std::ptrdiff_t>(y) * d.frame->linesize[0];
+          const std::uint8_t* b =
+              d.frame->data[1] + static_cast<std::ptrdiff_t>(y) * d.frame->linesize[1];
+          const std::uint8_t* r =
+              d.frame->data[2] + static_cast<std::ptrdiff_t>(y) * d.frame->linesize[2];
           for (int x = 0; x < d.frame->width; ++x) line[x] = qRgb(r[x], g[x], b[x]);
         }
       } else {
@@ -100,7 +104,8 @@ WebmContents ReadWebm(const std::string& path,
         sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, packed->data,
                   packed->linesize);
         for (int y = 0; y < d.frame->height; ++y) {
-          std::memcpy(image.scanLine(y), packed->data[0] + y * packed->linesize[0],
+          std::memcpy(image.scanLine(y),
+                      packed->data[0] + static_cast<std::ptrdiff_t>(y) * packed->linesize[0],
                       static_cast<std::size_t>(d.frame->width) * 4);
         }
         av_frame_free(&packed);
@@ -116,11 +121,13 @@ WebmContents ReadWebm(const std::string& path,
       if (d.frame->format == AV_SAMPLE_FMT_FLTP || d.frame->format == AV_SAMPLE_FMT_FLT) {
         const auto* s = reinterpret_cast<const float*>(d.frame->data[0]);
         const int step = d.frame->format == AV_SAMPLE_FMT_FLT ? d.frame->ch_layout.nb_channels : 1;
-        for (int i = 0; i < n; ++i) out.sound.push_back(s[i * step]);
+        for (int i = 0; i < n; ++i) out.sound.push_back(s[static_cast<std::ptrdiff_t>(i) * step]);
       } else if (d.frame->format == AV_SAMPLE_FMT_S16) {
         const auto* s = reinterpret_cast<const std::int16_t*>(d.frame->data[0]);
         const int step = d.frame->ch_layout.nb_channels;
-        for (int i = 0; i < n; ++i) out.sound.push_back(s[i * step] / 32768.0f);
+        for (int i = 0; i < n; ++i)
+          out.sound.push_back(static_cast<float>(s[static_cast<std::ptrdiff_t>(i) * step]) /
+                              32768.0f);
       }
       av_frame_unref(d.frame);
     }
