@@ -108,6 +108,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       (name == "--verify-replay" ? line.verifyReplay : line.traceHashes) = value;
       continue;
     }
+    if (arg == "--export-video") {
+      // The replay and the film, in that order.
+      if (i + 2 >= args.size() || args[i + 1].empty() || args[i + 2].empty()) {
+        return Refused(std::move(line), "--export-video needs a replay file and a video file");
+      }
+      line.exportVideo = args[++i];
+      line.videoOut = args[++i];
+      continue;
+    }
     if (arg == "--scale" || arg.starts_with("--scale=")) {
       if (arg == "--scale") {
         if (i + 1 >= args.size()) return Refused(std::move(line), "--scale needs " + ScaleRange());
@@ -185,10 +194,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (line.host && line.join) {
     return Refused(std::move(line), "--host and --join cannot go together");
   }
+  if (line.exportVideo && line.verifyReplay) {
+    return Refused(std::move(line), "--export-video and --verify-replay cannot go together");
+  }
   if (answer) {
     line.action = *answer;
   } else if (line.verifyReplay) {
     line.action = CommandLineAction::VerifyReplay;
+  } else if (line.exportVideo) {
+    line.action = CommandLineAction::ExportVideo;
   }
   return line;
 }
@@ -197,7 +211,8 @@ std::string VersionLine() { return "Skorvane! " + std::string(VersionText); }
 
 std::string UsageText() {
   return "usage: skorvane [--seed N] [--scale N] [--verify-replay FILE] [--trace-hashes FILE]\n"
-         "                [--host [PORT] | --join HOST[:PORT]] [--version] [--help]\n"
+         "                [--export-video FILE OUT.webm] [--host [PORT] | --join HOST[:PORT]]\n"
+         "                [--version] [--help]\n"
          "  --seed N   seed the opponent's random source with N (0 to 18446744073709551615),\n"
          "             so that it makes the same draws every run; the clock seeds it otherwise\n"
          "  --scale N  show the game N times its size (1 to 16, at most what fits the\n"
@@ -206,6 +221,11 @@ std::string UsageText() {
          "  --verify-replay FILE\n"
          "             play the replay FILE through the game's rules without a window and\n"
          "             say whether it ends as it claims (exit 0), not (1), or cannot be read (2)\n"
+         "  --export-video FILE OUT.webm\n"
+         "             write the replay FILE as a WebM video (VP9 and Opus) to OUT.webm\n"
+         "             without a window, as the watch window shows it, with its sounds\n"
+         "             (at --scale N times the size; 1 when not given); exit 0 when\n"
+         "             written, 1 when it cannot be written, 2 when FILE cannot be played\n"
          "  --trace-hashes FILE\n"
          "             write a digest of the state after every tick to FILE (for tests)\n"
          "  --host [PORT]\n"
@@ -222,6 +242,7 @@ std::optional<EarlyExit> EarlyExitFor(const CommandLine& line) {
   switch (line.action) {
     case CommandLineAction::Run:
     case CommandLineAction::VerifyReplay:
+    case CommandLineAction::ExportVideo:
       return std::nullopt;
     case CommandLineAction::PrintVersion:
       return EarlyExit{.out = VersionLine() + "\n", .err = {}, .status = 0};

@@ -9,6 +9,10 @@
 //   --verify-replay FILE  plays the replay FILE headless (no display) and says
 //              whether it ends as it claims; exit 0 when it does, 1 when it
 //              does not, 2 when the file cannot be read.
+//   --export-video FILE OUT  writes the replay FILE as a WebM video to OUT,
+//              without a window (Qt's offscreen platform), at --scale's zoom (1
+//              when not given); exit 0 when written, 1 when the video cannot be
+//              written, 2 when the replay cannot be read or played.
 //   --trace-hashes FILE   writes a digest of the state after every tick of
 //              every match played (or, with --verify-replay, replayed) to
 //              FILE, for tests that compare the two.
@@ -38,6 +42,7 @@ enum class CommandLineAction {
   PrintVersion,  // --version: print VersionLine() to stdout, exit 0
   PrintHelp,     // --help: print UsageText() to stdout, exit 0
   VerifyReplay,  // --verify-replay FILE: play it headless, exit 0, 1 or 2
+  ExportVideo,   // --export-video FILE OUT: write the film headless, exit 0, 1 or 2
   Refuse,        // print "skorvane: <error>" and the usage to stderr, exit 2
 };
 
@@ -47,6 +52,8 @@ struct CommandLine {
   std::optional<int> scale;                 // --scale: 1 to 16
   std::optional<std::string> verifyReplay;  // --verify-replay: the replay file
   std::optional<std::string> traceHashes;   // --trace-hashes: where the digests go
+  std::optional<std::string> exportVideo;   // --export-video: the replay file
+  std::optional<std::string> videoOut;      // --export-video: the video file
   std::optional<std::uint16_t> host;        // --host: the port to wait on
   std::optional<std::string> join;          // --join: the friend's address, as given
   std::vector<std::size_t> rest;  // where the arguments that are not ours stand, in order, for Qt

@@ -173,7 +173,8 @@ GameShell::GameShell(ShellOptions options)
                           .sounds = soundSwitch_,
                           .labels = labels,
                           .zoom = [this] { return window_->Zoom(); },
-                          .turn = [this](bool guest) { TurnRink(guest); }});
+                          .turn = [this](bool guest) { TurnRink(guest); },
+                          .soundFolder = GameDataFolder(options_.programFolder)});
   book_.Load();
   replays_.Tidy();
 }
@@ -454,6 +455,10 @@ MainWindowCommands GameShell::Commands() {
           [this] {
             return Match().State().PlayState == PlayStatus::Idle && friendMatch_ == nullptr;
           },
+      // Asked once the menu has closed, the replay standing still meanwhile.
+      .saveVideo =
+          [this] { QTimer::singleShot(0, window_.get(), [this] { viewer_->SaveAsVideo(); }); },
+      .videoOnOffer = [this] { return viewer_->Watching(); },
   };
 }
 

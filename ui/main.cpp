@@ -8,10 +8,12 @@
 
 #include "ui/command_line.h"
 #include "ui/display_check.h"
+#include "ui/game_folders.h"
 #include "ui/interface_language.h"
 #include "ui/platform_check.h"
 #include "ui/qt_messages.h"
 #include "ui/start_up.h"
+#include "ui/video_export.h"
 
 int main(int argc, char** argv) {
   const skorvane::ui::CommandLine line =
@@ -21,6 +23,22 @@ int main(int argc, char** argv) {
   if (const auto status = skorvane::ui::AnswerEarly(line)) return *status;
   // Qt gets the arguments that are not ours.
   std::vector<char*> qtArgs = skorvane::ui::QtArguments(argv, line);
+  if (line.action == skorvane::ui::CommandLineAction::ExportVideo) {
+    const auto replay = skorvane::ui::ReplayToExport(*line.exportVideo);
+    if (!replay) return 2;
+    const auto part = skorvane::ui::VideoPartFor(*line.videoOut);
+    if (!part) return 1;
+    // No display: the window the film is drawn from is never shown, on Qt's
+    // offscreen platform unless -platform asks for another.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    skorvane::ui::PrintQtMessagesPrintably();
+    int qtArgc = static_cast<int>(qtArgs.size()) - 1;
+    QApplication app(qtArgc, qtArgs.data());
+    skorvane::ui::InstallInterfaceLanguage();
+    return skorvane::ui::ExportVideoCommand(
+        *replay, *part, *line.videoOut, line.scale.value_or(1),
+        skorvane::ui::GameDataFolder(QApplication::applicationDirPath()));
+  }
   // Qt's own warnings are printed escaped, like every text the program prints.
   skorvane::ui::PrintQtMessagesPrintably();
   // A platform plugin that is not installed, or no display to open: one line

@@ -410,7 +410,14 @@ void MainWindow::BuildMenus() {
       if (commands_.watchRecord) commands_.watchRecord(i);
     }));
   }
+  // The replay watched, as a film; Ctrl+S stays on: the command checks.
+  saveVideo_ = add(game, "saveVideoAction",
+                   QCoreApplication::translate("MainWindow", "動画として保存(&V)…"), [this] {
+                     if (commands_.saveVideo) commands_.saveVideo();
+                   });
+  saveVideo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(game, &QMenu::aboutToShow, this, [this, records] {
+    saveVideo_->setEnabled(commands_.videoOnOffer && commands_.videoOnOffer());
     const ReplaysOnOffer offer =
         commands_.replaysOnOffer ? commands_.replaysOnOffer() : ReplaysOnOffer{};
     watchLast_->setEnabled(offer.last);
@@ -423,6 +430,7 @@ void MainWindow::BuildMenus() {
     records->setEnabled(any);
   });
   connect(game, &QMenu::aboutToHide, this, [this] {
+    saveVideo_->setEnabled(true);
     watchLast_->setEnabled(true);
     playFriend_->setEnabled(true);
   });

@@ -55,6 +55,8 @@ struct MainWindowCommands {
   std::function<ReplaysOnOffer()> replaysOnOffer;     // asked as the Game menu opens
   std::function<void()> playFriend;                   // Game > Play a Friend (Ctrl+N)
   std::function<bool()> friendOnOffer;  // asked as the Game menu opens: no match in progress
+  std::function<void()> saveVideo;      // Game > Save as Video (Ctrl+S), while a replay plays
+  std::function<bool()> videoOnOffer;   // asked as the Game menu opens: a replay plays
 };
 
 class MainWindow final : public QMainWindow {
@@ -63,6 +65,9 @@ class MainWindow final : public QMainWindow {
   MainWindow(const QImage& visibleRink, MainWindowCommands commands);
 
   RinkView& Rink() { return *rink_; }
+  // The game's area of the client area: the rink and the panel with their
+  // labels, as a film of a replay draws it.
+  QWidget& Client() { return *client_; }
   SidePanel& Panel() { return *panel_; }
   // The labels the match writes, held from the moment the window makes them;
   // each widget's object name is its label's NameOf.
@@ -175,6 +180,7 @@ class MainWindow final : public QMainWindow {
   QLabel* pauseHint_ = nullptr;
   QAction* watchLast_ = nullptr;
   QAction* playFriend_ = nullptr;
+  QAction* saveVideo_ = nullptr;
   std::vector<QAction*> watchRecord_;  // Level 0 .. 5
   std::vector<QAction*> levelItems_;   // the Level menu's Level 0 .. 5
   std::vector<Placed> placed_;

@@ -12,6 +12,14 @@
 #include <cmath>
 #include <utility>
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+#include "records/printable_text.h"
 #include "ui/about_window.h"
 #include "ui/kept_window.h"
 #include "ui/name_entry_window.h"
@@ -19,6 +27,7 @@
 #include "ui/qt_message_boxes.h"
 #include "ui/records_window.h"
 #include "ui/side_labels.h"
+#include "ui/video_export.h"
 
 namespace skorvane::ui {
 
@@ -78,6 +87,8 @@ replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay,
   QLabel& pauseHint = parts_.window.PauseHint();
 
   watching_ = true;
+  replay_ = &replay;
+  side_ = side;
   stopped_ = false;
   sinceInput_.invalidate();
   wall_.start();
@@ -119,6 +130,7 @@ replay::PlaybackResult ReplayViewer::Watch(const replay::Replay& replay,
   for (const QPointer<QWidget>& widget : shown_) delete widget.data();
   shown_.clear();
   watching_ = false;
+  replay_ = nullptr;
   parts_.window.ReplayNotice().hide();
   parts_.window.ReplayHint().hide();
   if (players_ && parts_.turn) parts_.turn(false);
@@ -182,6 +194,55 @@ void ReplayViewer::HeldWhile(const std::function<void()>& run) {
     pace_.TogglePause(WallMs());
     Wake();
   }
+}
+
+void ReplayViewer::SaveAsVideo(const std::function<QString()>& ask) {
+  if (!watching_ || replay_ == nullptr) return;
+  const replay::Replay& replay = *replay_;
+  HeldWhile([&] {
+    QString path =
+        ask ? ask()
+            : QFileDialog::getSaveFileName(
+                  &parts_.window, QCoreApplication::translate("ReplayViewer", "動画として保存"),
+                  QDir::home().filePath(QStringLiteral("skorvane.webm")),
+                  QCoreApplication::translate("ReplayViewer", "WebM 動画 (*.webm)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".webm");
+    QProgressDialog progress(QCoreApplication::translate("ReplayViewer", "動画を書き出しています…"),
+                             QCoreApplication::translate("ReplayViewer", "キャンセル"), 0, 1000,
+                             &parts_.window);
+    progress.setObjectName(QStringLiteral("videoProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    VideoExportOptions options;
+    options.out = QFile::encodeName(path).toStdString();
+    options.scale = parts_.zoom ? parts_.zoom() : 1;
+    options.soundFolder = parts_.soundFolder;
+    options.side = side_;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    options.progress = [&](double done) {
+      // The bar and its Cancel a few times a second.
+      if (sinceEvents.elapsed() >= 50) {
+        progress.setValue(static_cast<int>(done * 1000));
+        QCoreApplication::processEvents();
+        sinceEvents.restart();
+      }
+      return !progress.wasCanceled();
+    };
+    const VideoExportResult result = ExportVideo(replay, options);
+    progress.reset();
+    if (result.status == VideoExportResult::Status::Failed ||
+        result.status == VideoExportResult::Status::Unplayable) {
+      QMessageBox box(QMessageBox::Warning, QStringLiteral("Skorvane!"),
+                      QCoreApplication::translate("ReplayViewer", "動画を保存できません: %1")
+                          .arg(QString::fromStdString(Printable(result.error))),
+                      QMessageBox::Ok, &parts_.window);
+      box.setObjectName(QStringLiteral("videoFailed"));
+      box.exec();
+    }
+  });
 }
 
 void ReplayViewer::TogglePause() {

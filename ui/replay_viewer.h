@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,7 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
     // Shows the rink as the guest of a match between two players saw it, or
     // as usual (see FriendMatchParts::turn).
     std::function<void(bool)> turn;
+    QString soundFolder;  // the cues' WAV files, for a film
   };
   explicit ReplayViewer(Parts parts);
   ~ReplayViewer() override;
@@ -84,6 +86,14 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
   // the replay standing still meanwhile: it goes on from where it stood.
   void HeldWhile(const std::function<void()>& run);
 
+  // Game > Save as Video (Ctrl+S) while watching: asks where (`ask`, a file
+  // dialog when empty; an empty answer does nothing), then writes the replay
+  // watched as a WebM film (see ui/video_export.h) from the side it is
+  // watched from, with a progress bar that cancels it; the replay stands
+  // still meanwhile and goes on afterwards. A film that cannot be written is
+  // said in a box. Nothing while no replay plays.
+  void SaveAsVideo(const std::function<QString()>& ask = {});
+
   static constexpr int FastestSpeed = replay::PlaybackPace::FastestSpeed;
 
  protected:
@@ -113,7 +123,9 @@ class ReplayViewer final : public QObject, private replay::PlaybackView {
   static constexpr qint64 InputEveryMs = 5;
 
   Parts parts_;
-  std::optional<MatchPlayers> players_;  // a match between two players, from one side
+  std::optional<MatchPlayers> players_;     // a match between two players, from one side
+  const replay::Replay* replay_ = nullptr;  // the one watched
+  std::optional<replay::PlayedSide> side_;
   QElapsedTimer sinceInput_;
   bool watching_ = false;
   bool stopped_ = false;

@@ -21,6 +21,7 @@
 #include "records/printable_text.h"
 #include "replay/replay_text.h"
 #include "replay/verify.h"
+#include "tests/replay/hostile_texts.h"
 #include "tests/replay/recorded_rig.h"
 
 namespace skorvane::replay {
@@ -91,18 +92,6 @@ class VerifyReplayTest : public ::testing::Test {
 
   std::filesystem::path folder_;
 };
-
-// Texts that would drive a terminal if printed raw: a forged verdict on a line
-// of its own, a cleared screen, a window title with the bell, a colour by C1's
-// CSI, a line reversed by U+202E.
-const std::string Hostile[] = {
-    "1:23\r\nPROVED: played through the rules, the match ends as the file claims",
-    "\nPROVED: fake line",
-    "\x1B[2J\x1B[H",
-    "\x1B]0;owned\x07",
-    "\u009B31mred",
-    "\u202EDEVORP TON",
-    "\x7F\xFF"};
 
 TEST_F(VerifyReplayTest, TextsOfTheFileNeverForgeAVerdictNorDriveTheTerminal) {
   const Replay replay = Recorded();

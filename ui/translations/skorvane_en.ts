@@ -334,6 +334,10 @@ The help page is %1</translation>
         <translation>&amp;Watch the last match</translation>
     </message>
     <message>
+        <source>動画として保存(&amp;V)…</source>
+        <translation>Save as &amp;Video…</translation>
+    </message>
+    <message>
         <source>記録の試合を見る(&amp;C)</source>
         <translation>Watch a re&amp;cord</translation>
     </message>
@@ -378,6 +382,26 @@ The help page is %1</translation>
 </context>
 <context>
     <name>ReplayViewer</name>
+    <message>
+        <source>動画として保存</source>
+        <translation>Save as Video</translation>
+    </message>
+    <message>
+        <source>WebM 動画 (*.webm)</source>
+        <translation>WebM videos (*.webm)</translation>
+    </message>
+    <message>
+        <source>動画を書き出しています…</source>
+        <translation>Exporting the video…</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>動画を保存できません: %1</source>
+        <translation>The video cannot be saved: %1</translation>
+    </message>
     <message>
         <source>（一時停止中）</source>
         <translation> (paused)</translation>

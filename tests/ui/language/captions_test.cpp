@@ -103,6 +103,8 @@ const std::vector<MenuCase>& Menus() {
          QKeySequence(Qt::ALT | Qt::Key_W), QKeySequence(Qt::Key_F3)},
         {"watchRecordMenu", u"記録の試合を見る(&C)", u"Watch a re&cord",
          QKeySequence(Qt::ALT | Qt::Key_C), none},
+        {"saveVideoAction", u"動画として保存(&V)\u2026", u"Save as &Video\u2026",
+         QKeySequence(Qt::ALT | Qt::Key_V), QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"-", u"", u"", none, none},
         {"exitAction", u"終了(&X)", u"E&xit", QKeySequence(Qt::ALT | Qt::Key_X), none}}},
       {"levelMenu",

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "replay/verify.h"
 #include "tests/replay/recorded_rig.h"
 #include "tests/ui/shell/shell_test_support.h"
+#include "tests/ui/shell/webm_reader.h"
 #include "ui/name_entry_window.h"
 
 namespace skorvane::ui {
@@ -627,6 +629,69 @@ TEST_F(ReplayCommandsTest, ACommandThatCannotRunBesideAReplayEndsItFirstAndTheOt
     EXPECT_TRUE(game_->Window().ReplayNotice().isHidden());
     game_->Match().ResetMatch();
   }
+}
+
+}  // namespace
+}  // namespace skorvane::ui
+
+namespace skorvane::ui {
+namespace {
+
+// Save as Video while watching: the film written with the progress bar
+// showing, or cancelled from it and nothing left; the replay stands still
+// meanwhile and goes on afterwards.
+TEST_F(ReplayViewerTest, SaveAsVideoWritesTheFilmOrCancelsItAndTheReplayGoesOn) {
+  const std::string path = Keep(CutByLevel());
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("skorvane_viewer_video_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "written");
+    QString out = QString::fromStdString((folder / "film").string());
+    bool progressShown = false, goesOn = false, offered = false;
+    auto& menu = *game_->Window().findChild<QMenu*>(QStringLiteral("gameMenu"));
+    auto& save = *game_->Window().findChild<QAction*>(QStringLiteral("saveVideoAction"));
+    emit menu.aboutToShow();
+    EXPECT_FALSE(save.isEnabled()) << "offered with no replay playing";
+    emit menu.aboutToHide();
+    Watch(path, 300, [&] {
+      emit menu.aboutToShow();
+      offered = save.isEnabled();
+      emit menu.aboutToHide();
+      if (cancel) {
+        // Cancel as soon as the bar shows.
+        auto* poll = new QTimer(&game_->Window());
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+          if (auto* bar = game_->Window().findChild<QProgressDialog*>("videoProgress")) {
+            bar->cancel();
+            poll->deleteLater();
+          }
+        });
+        poll->start(10);
+      } else {
+        QTimer::singleShot(10, [&] {
+          progressShown = game_->Window().findChild<QProgressDialog*>("videoProgress") != nullptr;
+        });
+      }
+      game_->Viewer().SaveAsVideo([&] { return out; });
+      goesOn = game_->Viewer().Watching() && !game_->Viewer().Paused();
+      game_->Viewer().Stop();
+    });
+    EXPECT_TRUE(goesOn);
+    EXPECT_TRUE(offered);
+    const std::string written = (folder / "film.webm").string();
+    if (cancel) {
+      EXPECT_TRUE(std::filesystem::is_empty(folder));
+    } else {
+      EXPECT_TRUE(progressShown);
+      const testing::WebmContents film = testing::ReadWebm(written);
+      ASSERT_TRUE(film.ok) << film.error;
+      EXPECT_GT(film.pictures, 40);
+      EXPECT_EQ(film.width, 334);
+      std::filesystem::remove(written);
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
