@@ -319,6 +319,49 @@ ReadStatus PosixFileAccess::ReadWhole(const std::string& path, std::size_t limit
   return status;
 }
 
+ReadStatus PosixFileAccess::ReadStart(const std::string& path, std::size_t limit,
+                                      std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadStatus::Failed;
+  }
+  bytes.resize(std::min(limit, static_cast<std::size_t>(std::max<off_t>(info.st_size, 0))));
+  std::size_t got = 0;
+  ReadStatus status = ReadStatus::Read;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      status = ReadStatus::Failed;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(status == ReadStatus::Read ? got : 0);
+  return status;
+}
+
+std::vector<std::string> PosixFileAccess::FileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 std::string PosixFileAccess::WriteTarget(const std::string& path) {
   return ResolvedWritePath(path);
 }
