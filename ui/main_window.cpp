@@ -410,6 +410,15 @@ void MainWindow::BuildMenus() {
       if (commands_.watchRecord) commands_.watchRecord(i);
     }));
   }
+  // The match history; Ctrl+R stays on for when the menu is closed: the command checks.
+  replays_ = add(game, "replaysAction",
+                 QCoreApplication::translate("MainWindow", "試合の記録(&H)…"), [this] {
+                   if (commands_.openReplays) commands_.openReplays();
+                 });
+  replays_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  connect(game, &QMenu::aboutToShow, this,
+          [this] { replays_->setEnabled(commands_.friendOnOffer && commands_.friendOnOffer()); });
+  connect(game, &QMenu::aboutToHide, this, [this] { replays_->setEnabled(true); });
   connect(game, &QMenu::aboutToShow, this, [this, records] {
     const ReplaysOnOffer offer =
         commands_.replaysOnOffer ? commands_.replaysOnOffer() : ReplaysOnOffer{};
