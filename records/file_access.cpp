@@ -324,12 +324,16 @@ ReadStatus PosixFileAccess::ReadStart(const std::string& path, std::size_t limit
   bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  // The 64-bit forms: on a 32-bit build the plain ones refuse a file whose
+  // inode number or size does not fit in 32 bits.
+  struct stat64 info {};
+  if (::fstat64(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return ReadStatus::Failed;
   }
-  bytes.resize(std::min(limit, static_cast<std::size_t>(std::max<off_t>(info.st_size, 0))));
+  bytes.resize(static_cast<std::size_t>(
+      std::min<unsigned long long>(limit, static_cast<unsigned long long>(std::max<long long>(
+                                              static_cast<long long>(info.st_size), 0)))));
   std::size_t got = 0;
   ReadStatus status = ReadStatus::Read;
   while (got < bytes.size()) {
@@ -351,12 +355,14 @@ std::vector<std::string> PosixFileAccess::FileNames(const std::string& folder) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
+  // The 64-bit forms, as in ReadStart: a 32-bit readdir stops at the first
+  // inode number past 32 bits.
+  while (const dirent64* entry = ::readdir64(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    struct stat info {};
+    struct stat64 info {};
     const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+    if (::lstat64(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
   }
   ::closedir(dir);
   return names;

@@ -412,7 +412,7 @@ void MainWindow::BuildMenus() {
   }
   // The match history; Ctrl+R stays on for when the menu is closed: the command checks.
   replays_ = add(game, "replaysAction",
-                 QCoreApplication::translate("MainWindow", "試合の記録(&H)…"), [this] {
+                 QCoreApplication::translate("MainWindow", "試合の記録(&P)…"), [this] {
                    if (commands_.openReplays) commands_.openReplays();
                  });
   replays_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));

@@ -26,8 +26,6 @@ constexpr int ListTop = 38;
 constexpr int ButtonsTop = 264;
 constexpr int ColumnWidths[] = {128, 130, 140, 62, 60};
 
-QString Tr(const char* text) { return QCoreApplication::translate("ReplaysWindow", text); }
-
 QString FromBytes(const std::string& text) { return QString::fromStdString(Printable(text)); }
 
 QString DateOf(const replay::HistoryStamp& w) {
@@ -45,17 +43,19 @@ QString DateOf(const replay::HistoryStamp& w) {
 QString ResultOf(MatchEnd end, bool turned) {
   switch (end) {
     case MatchEnd::Win:
-      return turned ? Tr("負け") : Tr("勝ち");
+      return turned ? QCoreApplication::translate("ReplaysWindow", "負け")
+                    : QCoreApplication::translate("ReplaysWindow", "勝ち");
     case MatchEnd::Defeat:
-      return turned ? Tr("勝ち") : Tr("負け");
+      return turned ? QCoreApplication::translate("ReplaysWindow", "勝ち")
+                    : QCoreApplication::translate("ReplaysWindow", "負け");
     case MatchEnd::TimeUp:
-      return Tr("時間切れ");
+      return QCoreApplication::translate("ReplaysWindow", "時間切れ");
     case MatchEnd::CutByStart:
-      return Tr("中断 (スタート)");
+      return QCoreApplication::translate("ReplaysWindow", "中断 (スタート)");
     case MatchEnd::CutByLevel:
-      return Tr("中断 (レベル変更)");
+      return QCoreApplication::translate("ReplaysWindow", "中断 (レベル変更)");
     case MatchEnd::Left:
-      return Tr("途中で終了");
+      return QCoreApplication::translate("ReplaysWindow", "途中で終了");
   }
   return {};
 }
@@ -64,7 +64,9 @@ QString ResultOf(MatchEnd end, bool turned) {
 
 QStringList HistoryRow(const replay::HistoryEntry& e, const std::string& ownName) {
   const QString date = DateOf(e.when);
-  if (!e.readable) return {date, QStringLiteral("-"), Tr("読めないファイル"), QString(), QString()};
+  if (!e.readable)
+    return {date, QStringLiteral("-"),
+            QCoreApplication::translate("ReplaysWindow", "読めないファイル"), QString(), QString()};
   QString opponent = QStringLiteral("Level %1").arg(e.level);
   bool turned = false;
   if (e.network) {
@@ -79,7 +81,7 @@ QStringList HistoryRow(const replay::HistoryEntry& e, const std::string& ownName
     }
   }
   QString result = ResultOf(e.claim.end, turned);
-  if (e.standingRecord) result += Tr(" ★記録");
+  if (e.standingRecord) result += QCoreApplication::translate("ReplaysWindow", " ★記録");
   const int own = turned ? e.claim.opponentScore : e.claim.playerScore;
   const int other = turned ? e.claim.playerScore : e.claim.opponentScore;
   const std::optional<int> seconds = replay::ClockSeconds(e);
@@ -108,13 +110,16 @@ QString ProofVerdict(const std::string& path) {
   QString headline;
   switch (status) {
     case replay::VerifiedStatus:
-      headline = Tr("証明されました: 試合はファイルの言うとおりに終わります。");
+      headline = QCoreApplication::translate(
+          "ReplaysWindow", "証明されました: 試合はファイルの言うとおりに終わります。");
       break;
     case replay::NotVerifiedStatus:
-      headline = Tr("証明できません: 試合はファイルの言うとおりに終わりません。");
+      headline = QCoreApplication::translate(
+          "ReplaysWindow", "証明できません: 試合はファイルの言うとおりに終わりません。");
       break;
     default:
-      headline = Tr("証明できません: このファイルは再生できる試合ではありません。");
+      headline = QCoreApplication::translate(
+          "ReplaysWindow", "証明できません: このファイルは再生できる試合ではありません。");
       break;
   }
   return headline + QStringLiteral("\n\n") + printed.trimmed();
@@ -129,7 +134,7 @@ ReplaysWindow::ReplaysWindow(replay::ReplayHistory& history, std::string ownName
   setObjectName(QStringLiteral("replaysWindow"));
   MakeFixedTitlelessDialog(*this, Width, Height);
 
-  title_ = new QLabel(Tr("試合の記録"), this);
+  title_ = new QLabel(QCoreApplication::translate("ReplaysWindow", "試合の記録"), this);
   title_->setObjectName(QStringLiteral("title"));
   title_->setGeometry(0, 0, Width + 2, ListTop + 1);
   title_->setFont(ArialFont(20));
@@ -144,7 +149,11 @@ ReplaysWindow::ReplaysWindow(replay::ReplayHistory& history, std::string ownName
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setHeaderLabels({Tr("日時"), Tr("相手"), Tr("結果"), Tr("得点"), Tr("時間")});
+  list_->setHeaderLabels({QCoreApplication::translate("ReplaysWindow", "日時"),
+                          QCoreApplication::translate("ReplaysWindow", "相手"),
+                          QCoreApplication::translate("ReplaysWindow", "結果"),
+                          QCoreApplication::translate("ReplaysWindow", "得点"),
+                          QCoreApplication::translate("ReplaysWindow", "時間")});
   connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
   connect(list_, &QTreeWidget::itemActivated, this, [this] {
     if (watch_->isEnabled()) Watch();
@@ -160,10 +169,14 @@ ReplaysWindow::ReplaysWindow(replay::ReplayHistory& history, std::string ownName
     connect(b, &QPushButton::clicked, this, run);
     return b;
   };
-  watch_ = button("watchButton", Tr("見る(&W)"), 4, 80, &ReplaysWindow::Watch);
-  prove_ = button("proveButton", Tr("証明(&P)"), 88, 80, &ReplaysWindow::Prove);
-  saveAs_ = button("saveAsButton", Tr("保存(&S)…"), 172, 90, &ReplaysWindow::SaveAs);
-  showFolder_ = new QPushButton(Tr("フォルダを開く(&F)"), this);
+  watch_ = button("watchButton", QCoreApplication::translate("ReplaysWindow", "見る(&W)"), 4, 80,
+                  &ReplaysWindow::Watch);
+  prove_ = button("proveButton", QCoreApplication::translate("ReplaysWindow", "証明(&P)"), 88, 80,
+                  &ReplaysWindow::Prove);
+  saveAs_ = button("saveAsButton", QCoreApplication::translate("ReplaysWindow", "保存(&S)…"), 172,
+                   90, &ReplaysWindow::SaveAs);
+  showFolder_ =
+      new QPushButton(QCoreApplication::translate("ReplaysWindow", "フォルダを開く(&F)"), this);
   showFolder_->setObjectName(QStringLiteral("showFolderButton"));
   showFolder_->setGeometry(266, ButtonsTop, 120, 30);
   showFolder_->setFont(ArialFont(10));
@@ -171,7 +184,8 @@ ReplaysWindow::ReplaysWindow(replay::ReplayHistory& history, std::string ownName
   connect(showFolder_, &QPushButton::clicked, this, [this] {
     if (actions_.showFolder) actions_.showFolder(QString::fromStdString(history_.Folder()));
   });
-  delete_ = button("deleteButton", Tr("削除(&D)"), 390, 80, &ReplaysWindow::Delete);
+  delete_ = button("deleteButton", QCoreApplication::translate("ReplaysWindow", "削除(&D)"), 390,
+                   80, &ReplaysWindow::Delete);
 
   close_ = new QPushButton(QStringLiteral("OK"), this);
   close_->setObjectName(QStringLiteral("closeButton"));
@@ -251,14 +265,15 @@ void ReplaysWindow::SaveAs() {
   std::string bytes;
   QString problem;
   if (files.ReadWhole(e->path, replay::MaxReplayBytes, bytes) != ReadStatus::Read) {
-    problem = Tr("この試合のファイルが読めません。");
+    problem = QCoreApplication::translate("ReplaysWindow", "この試合のファイルが読めません。");
   } else {
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
             static_cast<qint64>(bytes.size()) ||
         !out.commit()) {
-      problem = Tr("%1 に保存できません: %2").arg(target, out.errorString());
+      problem = QCoreApplication::translate("ReplaysWindow", "%1 に保存できません: %2")
+                    .arg(target, out.errorString());
     }
   }
   if (!problem.isEmpty() && actions_.tell) actions_.tell(problem);
@@ -267,11 +282,13 @@ void ReplaysWindow::SaveAs() {
 void ReplaysWindow::Delete() {
   const replay::HistoryEntry* e = Chosen();
   if (e == nullptr || e->standingRecord) return;
-  const QString question = Tr("%1 の試合を削除しますか？").arg(HistoryRow(*e, ownName_).front());
+  const QString question = QCoreApplication::translate("ReplaysWindow", "%1 の試合を削除しますか？")
+                               .arg(HistoryRow(*e, ownName_).front());
   if (!actions_.ask || !actions_.ask(question)) return;
   const std::string refused = history_.Remove(e->name);
   if (!refused.empty() && actions_.tell) {
-    actions_.tell(Tr("削除できません: %1").arg(QString::fromStdString(Printable(refused))));
+    actions_.tell(QCoreApplication::translate("ReplaysWindow", "削除できません: %1")
+                      .arg(QString::fromStdString(Printable(refused))));
   }
   Refill();
 }

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -234,6 +236,32 @@ TEST(ReplaysCommand, OpensTheHistoryOnlyWhileNoMatchIsInProgress) {
   ASSERT_NE(shell.Match().State().PlayState, PlayStatus::Idle);
   shell.OpenReplays();  // returns at once: nothing opens
   EXPECT_EQ(script.Seen().size(), 1U);
+}
+
+// The limit is the settings file's [REPLAYS] KEEP; one that is no number of
+// 0 to 10000 leaves it at 50.
+TEST(ReplaysCommand, TheHistoryKeepsAsManyAsTheSettingsSay) {
+  const struct {
+    const char* setting;
+    std::size_t keep;
+  } cases[] = {{"KEEP=2", 2}, {"KEEP=0", 0}, {"KEEP=many", 50}, {"KEEP=10001", 50}, {"", 50}};
+  for (const auto& c : cases) {
+    ShellHarness harness;
+    std::ofstream(QDir(harness.Folder()).filePath("SKORVANE.INI").toStdString())
+        << "[REPLAYS]\n"
+        << c.setting << "\n";
+    GameShell& shell = harness.Open();
+    EXPECT_EQ(shell.Replays().History().Keep(), c.keep) << c.setting;
+    replay::HistoryStamp when{.year = 2027, .month = 5, .day = 1};
+    shell.Replays().SetClock([&when] { return when; });
+    for (int i = 0; i < 4; ++i) {
+      ++when.second;
+      shell.Replays().Keep(Match(0, i));
+    }
+    EXPECT_EQ(shell.Replays().History().List().size(), std::min<std::size_t>(c.keep, 4))
+        << c.setting;
+    EXPECT_TRUE(fs::exists(shell.Replays().LastPath()));
+  }
 }
 
 }  // namespace
