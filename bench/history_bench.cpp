@@ -29,13 +29,13 @@ replay::Replay FullMatch(int level, int score) {
              .timeLeft = "0:00",
              .record = std::nullopt};
   for (int tick = 0; tick < 7200; ++tick) {
-    r.events.push_back({.ms = tick * 25,
+    r.events.push_back({.ms = std::int64_t{tick} * 25,
                         .input = PointerMove{.over = Surface::VisibleRink,
                                              .x = 120.5F + static_cast<float>(tick % 90),
                                              .y = 300.25F,
                                              .rink = {8, 30},
                                              .panel = {248, 30}}});
-    r.events.push_back({.ms = tick * 25, .input = SimulationTick{}});
+    r.events.push_back({.ms = std::int64_t{tick} * 25, .input = SimulationTick{}});
   }
   return r;
 }

@@ -361,7 +361,9 @@ std::vector<std::string> PosixFileAccess::FileNames(const std::string& folder) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat64 info {};
-    const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
+    std::string path = folder;
+    if (!folder.ends_with('/')) path += '/';
+    path += name;
     if (::lstat64(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
   }
   ::closedir(dir);

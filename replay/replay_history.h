@@ -32,8 +32,8 @@ inline constexpr std::size_t DefaultHistoryKeep = 50;
 inline constexpr std::size_t MostHistoryKeep = 10000;
 // A header is read from this much of the file first, and from up to
 // LongestHistoryHeader when it goes on past it.
-inline constexpr std::size_t HistoryHeadBytes = 8 * 1024;
-inline constexpr std::size_t LongestHistoryHeader = 256 * 1024;
+inline constexpr std::size_t HistoryHeadBytes = std::size_t{8} * 1024;
+inline constexpr std::size_t LongestHistoryHeader = std::size_t{256} * 1024;
 
 // A local date and time, to the second.
 struct HistoryStamp {

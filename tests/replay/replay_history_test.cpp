@@ -63,33 +63,33 @@ class HistoryShelf : public ReplayHistoryTest {
  protected:
   void SetUp() override {
     ReplayHistoryTest::SetUp();
-    shelf = std::make_unique<ReplayShelf>(folder_.string(), files_);
-    shelf->SetClock([this] { return now_; });
+    shelf_ = std::make_unique<ReplayShelf>(folder_.string(), files_);
+    shelf_->SetClock([this] { return now_; });
   }
   // Keeps `replay` a second after the one before.
   void KeepNext(const Replay& replay) {
     ++now_.second;
-    shelf->Keep(replay);
+    shelf_->Keep(replay);
   }
   std::vector<int> ScoresListed() {
     std::vector<int> scores;
-    for (const HistoryEntry& e : shelf->History().List()) scores.push_back(e.claim.playerScore);
+    for (const HistoryEntry& e : shelf_->History().List()) scores.push_back(e.claim.playerScore);
     return scores;
   }
-  std::unique_ptr<ReplayShelf> shelf;
+  std::unique_ptr<ReplayShelf> shelf_;
 };
 
 TEST_F(HistoryShelf, KeepsEveryMatchUnderItsOwnNameBesideTheLastAndTheRecords) {
   KeepNext(Match(1, 2));
   KeepNext(Match(1, 7, "7-3  1:15 A"));
-  const std::vector<HistoryEntry> list = shelf->History().List();
+  const std::vector<HistoryEntry> list = shelf_->History().List();
   ASSERT_EQ(list.size(), 2U);
   EXPECT_EQ(list[0].name, "20270103-120002-1.replay");
   EXPECT_EQ(list[1].name, "20270103-120001-1.replay");
   // The entry is the file the last match's and the record's are, byte for byte.
   std::string last, record, entry;
-  ASSERT_EQ(files_.ReadWhole(shelf->LastPath(), MaxReplayBytes, last), ReadStatus::Read);
-  ASSERT_EQ(files_.ReadWhole(shelf->RecordPath(1), MaxReplayBytes, record), ReadStatus::Read);
+  ASSERT_EQ(files_.ReadWhole(shelf_->LastPath(), MaxReplayBytes, last), ReadStatus::Read);
+  ASSERT_EQ(files_.ReadWhole(shelf_->RecordPath(1), MaxReplayBytes, record), ReadStatus::Read);
   ASSERT_EQ(files_.ReadWhole(list[0].path, MaxReplayBytes, entry), ReadStatus::Read);
   EXPECT_EQ(entry, last);
   EXPECT_EQ(entry, record);
@@ -98,7 +98,7 @@ TEST_F(HistoryShelf, KeepsEveryMatchUnderItsOwnNameBesideTheLastAndTheRecords) {
 }
 
 TEST_F(HistoryShelf, TheLimitTakesTheOldestAndNeverAStandingRecord) {
-  shelf->History().SetKeep(3);
+  shelf_->History().SetKeep(3);
   KeepNext(Match(2, 1));
   KeepNext(Match(2, 7, "7-3  1:15 A"));  // the record, standing
   for (int score = 2; score <= 6; ++score) KeepNext(Match(2, score));
@@ -108,25 +108,25 @@ TEST_F(HistoryShelf, TheLimitTakesTheOldestAndNeverAStandingRecord) {
   // it; the new record does not count toward the three.
   KeepNext(Match(2, 7, "7-1  1:15 B"));
   EXPECT_EQ(ScoresListed(), (std::vector<int>{7, 6, 5, 4}));
-  const std::vector<HistoryEntry> list = shelf->History().List();
+  const std::vector<HistoryEntry> list = shelf_->History().List();
   EXPECT_TRUE(list[0].standingRecord);
   EXPECT_EQ(list[0].claim.record, "7-1  1:15 B");
   // The records' and the last match's files are never the limit's.
-  EXPECT_TRUE(fs::exists(shelf->RecordPath(2)));
-  EXPECT_TRUE(fs::exists(shelf->LastPath()));
+  EXPECT_TRUE(fs::exists(shelf_->RecordPath(2)));
+  EXPECT_TRUE(fs::exists(shelf_->LastPath()));
 }
 
 TEST_F(HistoryShelf, ALimitOfNoneKeepsNoHistoryAndTheLastMatchAsBefore) {
-  shelf->History().SetKeep(0);
+  shelf_->History().SetKeep(0);
   KeepNext(Match(0, 3));
-  EXPECT_TRUE(shelf->History().List().empty());
-  EXPECT_TRUE(shelf->Load(shelf->LastPath()).ok);
+  EXPECT_TRUE(shelf_->History().List().empty());
+  EXPECT_TRUE(shelf_->Load(shelf_->LastPath()).ok);
 }
 
 TEST_F(HistoryShelf, MatchesWithinOneSecondTakeTheNextNumberAndListNewestFirst) {
   // Eleven in one second: "-10" and "-11" sort after "-9" by number, not by letters.
-  for (int score = 0; score <= 10; ++score) shelf->Keep(Match(0, score % 7));
-  const std::vector<HistoryEntry> list = shelf->History().List();
+  for (int score = 0; score <= 10; ++score) shelf_->Keep(Match(0, score % 7));
+  const std::vector<HistoryEntry> list = shelf_->History().List();
   ASSERT_EQ(list.size(), 11U);
   for (std::size_t i = 0; i < list.size(); ++i) {
     EXPECT_EQ(list[i].number, 11 - i);
@@ -134,10 +134,10 @@ TEST_F(HistoryShelf, MatchesWithinOneSecondTakeTheNextNumberAndListNewestFirst) 
   }
   // A later second lists first, an earlier day last, whatever the numbers.
   now_.second = 30;
-  shelf->Keep(Match(0, 6));
+  shelf_->Keep(Match(0, 6));
   now_ = {.year = 2026, .month = 12, .day = 31, .hour = 23, .minute = 59, .second = 59};
-  shelf->Keep(Match(0, 5));
-  const std::vector<HistoryEntry> again = shelf->History().List();
+  shelf_->Keep(Match(0, 5));
+  const std::vector<HistoryEntry> again = shelf_->History().List();
   EXPECT_EQ(again.front().name, "20270103-120030-1.replay");
   EXPECT_EQ(again.back().name, "20261231-235959-1.replay");
 }
@@ -145,19 +145,19 @@ TEST_F(HistoryShelf, MatchesWithinOneSecondTakeTheNextNumberAndListNewestFirst) 
 TEST_F(HistoryShelf, RemoveRefusesAStandingRecordAndAnythingNotOfTheHistory) {
   KeepNext(Match(3, 7, "7-3  1:15 A"));
   KeepNext(Match(3, 4));
-  const std::vector<HistoryEntry> list = shelf->History().List();
+  const std::vector<HistoryEntry> list = shelf_->History().List();
   ASSERT_EQ(list.size(), 2U);
-  EXPECT_EQ(shelf->History().Remove(list[1].name), "it is the replay of a record");
+  EXPECT_EQ(shelf_->History().Remove(list[1].name), "it is the replay of a record");
   EXPECT_TRUE(fs::exists(list[1].path));
   for (const char* name : {"last.replay", "level3.replay", "../20270103-120001-1.replay",
                            "20270103-120001-1.replay/x", ""}) {
-    EXPECT_FALSE(shelf->History().Remove(name).empty()) << name;
+    EXPECT_FALSE(shelf_->History().Remove(name).empty()) << name;
   }
-  EXPECT_TRUE(fs::exists(shelf->LastPath()));
-  EXPECT_TRUE(fs::exists(shelf->RecordPath(3)));
-  EXPECT_EQ(shelf->History().Remove(list[0].name), "");
+  EXPECT_TRUE(fs::exists(shelf_->LastPath()));
+  EXPECT_TRUE(fs::exists(shelf_->RecordPath(3)));
+  EXPECT_EQ(shelf_->History().Remove(list[0].name), "");
   EXPECT_FALSE(fs::exists(list[0].path));
-  EXPECT_TRUE(fs::exists(shelf->LastPath()));  // the last match stays: it is not the history's
+  EXPECT_TRUE(fs::exists(shelf_->LastPath()));  // the last match stays: it is not the history's
 }
 
 // ---- The summary, from the lines before the events only.
@@ -251,7 +251,7 @@ TEST_P(HistorySummary, IsReadFromTheLinesBeforeTheEventsOrListedAsUnreadable) {
   fs::create_directories(folder_ / "replays");
   WriteEntry("20270103-120000-1.replay", c.bytes);
   KeepNext(Match(1, 3));  // a good one beside it, listed as well
-  const std::vector<HistoryEntry> list = shelf->History().List();
+  const std::vector<HistoryEntry> list = shelf_->History().List();
   ASSERT_EQ(list.size(), 2U);
   const HistoryEntry& e = list[1];
   EXPECT_EQ(e.name, "20270103-120000-1.replay");
@@ -262,8 +262,8 @@ TEST_P(HistorySummary, IsReadFromTheLinesBeforeTheEventsOrListedAsUnreadable) {
     EXPECT_NE(e.error.find(c.errorHas), std::string::npos) << e.error;
     EXPECT_EQ(e.error.find('\x1b'), std::string::npos) << "the error is printable";
     // The limit never takes a file it cannot read, and listing changes nothing.
-    shelf->History().SetKeep(1);
-    shelf->History().Trim();
+    shelf_->History().SetKeep(1);
+    shelf_->History().Trim();
     std::string bytes;
     ASSERT_EQ(files_.ReadWhole(e.path, MaxReplayBytes, bytes), ReadStatus::Read);
     EXPECT_EQ(bytes, c.bytes);
@@ -295,7 +295,7 @@ TEST_F(HistoryShelf, OnlyRegularFilesNamedAsEntriesAreListed) {
         "20270103-1200-1.replay", "notes.txt", "20270103-120009-1.replay.skorvane-save-1-1"}) {
     WriteEntry(other, Text(Network()));
   }
-  const std::vector<HistoryEntry> list = shelf->History().List();
+  const std::vector<HistoryEntry> list = shelf_->History().List();
   ASSERT_EQ(list.size(), 1U);
   EXPECT_EQ(list[0].name, "20270103-120001-1.replay");
 }
