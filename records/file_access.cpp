@@ -319,6 +319,57 @@ ReadStatus PosixFileAccess::ReadWhole(const std::string& path, std::size_t limit
   return status;
 }
 
+ReadStatus PosixFileAccess::ReadStart(const std::string& path, std::size_t limit,
+                                      std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+  // The 64-bit forms: on a 32-bit build the plain ones refuse a file whose
+  // inode number or size does not fit in 32 bits.
+  struct stat64 info {};
+  if (::fstat64(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadStatus::Failed;
+  }
+  bytes.resize(static_cast<std::size_t>(
+      std::min<unsigned long long>(limit, static_cast<unsigned long long>(std::max<long long>(
+                                              static_cast<long long>(info.st_size), 0)))));
+  std::size_t got = 0;
+  ReadStatus status = ReadStatus::Read;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      status = ReadStatus::Failed;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(status == ReadStatus::Read ? got : 0);
+  return status;
+}
+
+std::vector<std::string> PosixFileAccess::FileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  // The 64-bit forms, as in ReadStart: a 32-bit readdir stops at the first
+  // inode number past 32 bits.
+  while (const dirent64* entry = ::readdir64(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat64 info {};
+    std::string path = folder;
+    if (!folder.ends_with('/')) path += '/';
+    path += name;
+    if (::lstat64(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 std::string PosixFileAccess::WriteTarget(const std::string& path) {
   return ResolvedWritePath(path);
 }

@@ -25,6 +25,19 @@ class FileAccess {
   // `limit` bytes. Never blocks on special files and never reads more than
   // `limit` + 1 bytes.
   virtual ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) = 0;
+  // Reads at most the first `limit` bytes of the regular file at `path` into
+  // `bytes`: Read also when the file holds more (never TooLarge). Never
+  // blocks on special files. Files without a way to read part of a file keep
+  // this default, which reads the whole of a file of up to 256 MiB.
+  virtual ReadStatus ReadStart(const std::string& path, std::size_t limit, std::string& bytes) {
+    const ReadStatus status = ReadWhole(path, std::size_t{256} * 1024 * 1024, bytes);
+    if (status == ReadStatus::Read && bytes.size() > limit) bytes.resize(limit);
+    return status;
+  }
+  // The names of the regular files (links not followed) in `folder`, in no
+  // order; none when it cannot be read. Files without folders keep this
+  // default.
+  virtual std::vector<std::string> FileNames(const std::string& /*folder*/) { return {}; }
 
   // False for files that keep nothing: every save is refused before it starts.
   virtual bool KeepsFiles() const { return true; }
@@ -112,6 +125,8 @@ class PosixFileAccess final : public FileAccess {
 
   bool MaySave() override { return !saveCheck_ || saveCheck_(); }
   ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override;
+  ReadStatus ReadStart(const std::string& path, std::size_t limit, std::string& bytes) override;
+  std::vector<std::string> FileNames(const std::string& folder) override;
   std::string WriteTarget(const std::string& path) override;
   bool MayWriteInPlace(const std::string& path) override;
   bool OnReadOnlyMount(const std::string& path) override;
@@ -145,6 +160,13 @@ class UnwritableFiles final : public FileAccess {
   ReadStatus ReadWhole(const std::string& path, std::size_t limit, std::string& bytes) override {
     bytes.clear();
     return reads_ != nullptr ? reads_->ReadWhole(path, limit, bytes) : ReadStatus::Missing;
+  }
+  ReadStatus ReadStart(const std::string& path, std::size_t limit, std::string& bytes) override {
+    bytes.clear();
+    return reads_ != nullptr ? reads_->ReadStart(path, limit, bytes) : ReadStatus::Missing;
+  }
+  std::vector<std::string> FileNames(const std::string& folder) override {
+    return reads_ != nullptr ? reads_->FileNames(folder) : std::vector<std::string>();
   }
   bool KeepsFiles() const override { return false; }
   std::string WhyUnreadable(const std::string& path) override {

@@ -14,7 +14,8 @@ namespace skorvane::replay {
 ReplayShelf::ReplayShelf(const std::string& recordsFolder, FileAccess& files)
     : folder_(recordsFolder.empty() ? std::string()
                                     : AppFilePath(recordsFolder, ReplaysFolderName)),
-      files_(files) {}
+      files_(files),
+      history_(folder_, files) {}
 
 std::string ReplayShelf::Folder() const { return folder_; }
 
@@ -68,6 +69,11 @@ void ReplayShelf::Keep(const Replay& replay, std::optional<PlayedSide> side) {
           "the last match's side");
   }
   if (replay.claim.record) Write(RecordPath(replay.start.match.Level), text, "the record's replay");
+  if (history_.Keep() > 0) {
+    const std::string name = history_.NewName(clock_ ? clock_() : HistoryStampNow());
+    Write(history_.PathOf(name), text, "the match's replay in the history");
+    history_.Trim();
+  }
 }
 
 void ReplayShelf::Write(const std::string& path, const std::string& text, const char* what) {
@@ -76,6 +82,7 @@ void ReplayShelf::Write(const std::string& path, const std::string& text, const 
 
 void ReplayShelf::Tidy() {
   if (folder_.empty() || !files_.MaySave() || !files_.IsOwnFolder(folder_)) return;
+  history_.Tidy();
   files_.RemoveStrayTemps(LastSidePath());
   if (LastSide()) {
     for (const std::string& copy : files_.StrayKeepCopies(LastSidePath())) files_.Remove(copy);

@@ -12,17 +12,23 @@
 // file is removed before the last match is replaced and written after it, so
 // that one standing there always belongs to the last match.
 //
+// Each finished match is kept in the history too (replay_history.h), under a
+// name of its own beside these; the history's limit leaves the last match's
+// and the records' files alone.
+//
 // The replays are written only into the records' own folder's "replays": a
 // real folder of this user's, never a link out of it (which could lead to the
 // folder of another copy of the game, with other records). Where it is not,
 // no replay is kept, and that is said once on standard error.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "records/file_access.h"
 #include "replay/replay.h"
+#include "replay/replay_history.h"
 #include "replay/replay_text.h"
 
 namespace skorvane::replay {
@@ -41,7 +47,8 @@ class ReplayShelf {
 
   // Keeps the finished match as the last one, and as its level's when it set
   // a record; for a match between two players, the side this machine played
-  // beside it.
+  // beside it. It goes into the history as well (while its limit is above 0),
+  // named after the clock's time, and the oldest beyond the limit go.
   void Keep(const Replay& replay, std::optional<PlayedSide> side = std::nullopt);
 
   // The side this machine played in the last match, when it was one between
@@ -53,6 +60,11 @@ class ReplayShelf {
   // write keeps, once the replay they belong to reads whole (never while it
   // is damaged: the copy may be all that is left of it).
   void Tidy();
+
+  // Every finished match, the newest History().Keep() of them.
+  ReplayHistory& History() { return history_; }
+  // For tests: the local time a match is kept at; HistoryStampNow when empty.
+  void SetClock(std::function<HistoryStamp()> clock) { clock_ = std::move(clock); }
 
   std::string Folder() const;
   std::string LastPath() const;
@@ -70,6 +82,8 @@ class ReplayShelf {
 
   std::string folder_;  // the replays' folder; empty: nowhere
   FileAccess& files_;
+  ReplayHistory history_;
+  std::function<HistoryStamp()> clock_;
   bool refusalSaid_ = false;
 };
 

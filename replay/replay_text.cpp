@@ -429,10 +429,18 @@ class Reader {
   explicit Reader(std::string_view text) : text_(text) {}
 
   Replay Read() {
+    Replay replay;
+    const std::size_t count = ReadHeader(replay, text_.size() / 6);
+    ReadEvents(replay, count);
+    return replay;
+  }
+
+  // The lines before the events, through "events N" (`most` bounds N); gives
+  // N. `pos_` then stands at the first event.
+  std::size_t ReadHeader(Replay& replay, std::size_t most) {
     if (text_.empty()) throw Refused{"the file is empty"};
     if (text_.size() > MaxReplayBytes) throw Refused{"the file is too large to be a replay"};
     if (!text_.starts_with(Magic)) throw Refused{"not a Skorvane! replay"};
-    Replay replay;
     StartState& s = replay.start;
     {
       const Line line = Next("the version");
@@ -511,8 +519,15 @@ class Reader {
         line = Next("the events");
       }
       line.Expect("events", 2);
-      count = line.Integer<std::size_t>(1, 0, static_cast<long long>(text_.size() / 6));
+      count = line.Integer<std::size_t>(1, 0, static_cast<long long>(most));
     }
+    return count;
+  }
+
+  std::size_t Position() const { return pos_; }
+
+ private:
+  void ReadEvents(Replay& replay, std::size_t count) {
     replay.events.reserve(count);
     std::int64_t last = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -534,10 +549,8 @@ class Reader {
     }
     if (pos_ < text_.size())
       throw Refused{"line " + std::to_string(number_ + 1) + ": more after 'done'"};
-    return replay;
   }
 
- private:
   // Reads the state's lines, a group a line, each value within its bounds.
   class StateReader {
    public:
@@ -636,6 +649,20 @@ class Reader {
 };
 
 }  // namespace
+
+HeaderResult ReadReplayHeader(std::string_view start) {
+  HeaderResult result;
+  try {
+    Reader reader(start);
+    result.eventCount = reader.ReadHeader(result.replay, MaxReplayBytes / 6);
+    result.headerBytes = reader.Position();
+    result.ok = true;
+  } catch (const Refused& refused) {
+    result.replay = Replay{};
+    result.error = refused.reason;
+  }
+  return result;
+}
 
 ReadResult ReadReplayText(std::string_view text) {
   ReadResult result;

@@ -51,6 +51,18 @@ struct ReadResult {
   std::string error;  // why it was refused, naming the line: "line 3: ..."; printable
 };
 
+// The lines of a replay before its events, read from the file's first bytes
+// (`start`, which may stop anywhere after them): what the match began from
+// and what it came to, without its events.
+struct HeaderResult {
+  bool ok = false;
+  Replay replay;                // its events left empty
+  std::size_t eventCount = 0;   // as the "events" line says
+  std::size_t headerBytes = 0;  // the bytes through the "events" line
+  std::string error;  // as ReadResult's; a header cut off by the end of `start` is refused too
+};
+HeaderResult ReadReplayHeader(std::string_view start);
+
 // Reads a whole replay; a damaged, truncated, foreign, newer or empty text is
 // refused with the reason.
 ReadResult ReadReplayText(std::string_view text);

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
@@ -175,6 +177,11 @@ GameShell::GameShell(ShellOptions options)
                           .zoom = [this] { return window_->Zoom(); },
                           .turn = [this](bool guest) { TurnRink(guest); },
                           .soundFolder = GameDataFolder(options_.programFolder)});
+  if (const std::optional<std::string> keep = settings_.Get(ReplaysSection, ReplaysKeepKey)) {
+    if (const std::optional<std::size_t> n = replay::HistoryKeepFromSetting(*keep)) {
+      replays_.History().SetKeep(*n);
+    }
+  }
   book_.Load();
   replays_.Tidy();
 }
@@ -378,6 +385,46 @@ void GameShell::WatchReplay(const std::string& path) {
   box->exec();
 }
 
+void GameShell::OpenReplays(const std::function<void(ReplaysWindowActions&)>& adjust) {
+  if (Match().State().PlayState != PlayStatus::Idle || viewer_->Watching()) return;
+  if (friendMatch_ != nullptr || QApplication::activeModalWidget() != nullptr) return;
+  const auto tell = [this](const QString& text) {
+    MakeMessageBoxShowing(*window_, text, window_->Zoom())->exec();
+  };
+  ReplaysWindowActions actions{
+      .watch = [this](const std::string& path) { WatchReplay(path); },
+      .prove = [](const std::string& path) { return ProofVerdict(path); },
+      .showFolder =
+          [this, tell](const QString& folder) {
+            HelpOpener()(QUrl::fromLocalFile(folder), [tell, folder] {
+              tell(QCoreApplication::translate("ReplaysWindow", "%1 を開けませんでした。")
+                       .arg(folder));
+            });
+          },
+      .saveAsPath =
+          [this](const QString& name) {
+            return QFileDialog::getSaveFileName(
+                window_.get(), QCoreApplication::translate("ReplaysWindow", "試合を保存"),
+                QDir::home().filePath(name),
+                QCoreApplication::translate("ReplaysWindow", "試合 (*.replay)"));
+          },
+      .ask =
+          [this](const QString& question) {
+            const std::unique_ptr<QMessageBox> box =
+                MakeMessageBoxShowing(*window_, question, window_->Zoom());
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box->setDefaultButton(QMessageBox::No);
+            return box->exec() == QMessageBox::Yes;
+          },
+      .tell = tell,
+  };
+  if (adjust) adjust(actions);
+  ReplaysWindow window(replays_.History(),
+                       settings_.Get(FriendSection, FriendNameKey).value_or(std::string()),
+                       std::move(actions), *window_, window_->Zoom());
+  OpenBox(window, *window_);
+}
+
 GameShell::~GameShell() {
   if (hashFile_ != nullptr) std::fclose(hashFile_);
 }
@@ -459,6 +506,12 @@ MainWindowCommands GameShell::Commands() {
       .saveVideo =
           [this] { QTimer::singleShot(0, window_.get(), [this] { viewer_->SaveAsVideo(); }); },
       .videoOnOffer = [this] { return viewer_->Watching(); },
+      // The window opens once the menu has closed.
+      .openReplays =
+          [this] {
+            QTimer::singleShot(0, window_.get(),
+                               [this] { viewer_->StopThen([this] { OpenReplays(); }); });
+          },
   };
 }
 

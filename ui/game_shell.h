@@ -35,6 +35,7 @@
 #include "ui/qt_message_boxes.h"
 #include "ui/qt_timer.h"
 #include "ui/replay_viewer.h"
+#include "ui/replays_window.h"
 #include "ui/rink_renderer.h"
 #include "ui/screen_rink.h"
 #include "ui/sound_player.h"
@@ -108,6 +109,11 @@ struct FriendStart {
   std::string address;                    // joining: the friend's address as typed
 };
 
+// Where the settings say how many matches the match history keeps (0 to
+// 10000; 50 when it is not there or not a number of those).
+inline constexpr std::string_view ReplaysSection = "REPLAYS";
+inline constexpr std::string_view ReplaysKeepKey = "KEEP";
+
 // Where Play a Friend keeps the player's name and the last addresses joined.
 inline constexpr std::string_view FriendSection = "FRIEND";
 inline constexpr std::string_view FriendNameKey = "NAME";
@@ -155,6 +161,10 @@ class GameShell final : private Shell {
   // options (a test's timeout, what to do with it once open).
   void PlayFriend(const std::optional<FriendStart>& start = std::nullopt,
                   const std::function<void(FriendDialogOptions&)>& adjust = {});
+  // Game > Replays…: the match history's window, while no match is in
+  // progress and no other window of the game's is open; returns when it has
+  // closed. `adjust` may change its actions (a test's answers).
+  void OpenReplays(const std::function<void(ReplaysWindowActions&)>& adjust = {});
   StoredRecordBook& RecordsBook() { return book_; }
   RinkRenderer& Renderer() { return renderer_; }
   // The zoom the game is shown at, 1 to 3.

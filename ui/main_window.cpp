@@ -416,6 +416,15 @@ void MainWindow::BuildMenus() {
                      if (commands_.saveVideo) commands_.saveVideo();
                    });
   saveVideo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  // The match history; Ctrl+R stays on for when the menu is closed: the command checks.
+  replays_ = add(game, "replaysAction",
+                 QCoreApplication::translate("MainWindow", "試合の記録(&P)…"), [this] {
+                   if (commands_.openReplays) commands_.openReplays();
+                 });
+  replays_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  connect(game, &QMenu::aboutToShow, this,
+          [this] { replays_->setEnabled(commands_.friendOnOffer && commands_.friendOnOffer()); });
+  connect(game, &QMenu::aboutToHide, this, [this] { replays_->setEnabled(true); });
   connect(game, &QMenu::aboutToShow, this, [this, records] {
     saveVideo_->setEnabled(commands_.videoOnOffer && commands_.videoOnOffer());
     const ReplaysOnOffer offer =

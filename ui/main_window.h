@@ -57,6 +57,8 @@ struct MainWindowCommands {
   std::function<bool()> friendOnOffer;  // asked as the Game menu opens: no match in progress
   std::function<void()> saveVideo;      // Game > Save as Video (Ctrl+S), while a replay plays
   std::function<bool()> videoOnOffer;   // asked as the Game menu opens: a replay plays
+  // Game > Replays… (Ctrl+R), offered as Play a Friend is: while no match is in progress.
+  std::function<void()> openReplays;
 };
 
 class MainWindow final : public QMainWindow {
@@ -181,6 +183,7 @@ class MainWindow final : public QMainWindow {
   QAction* watchLast_ = nullptr;
   QAction* playFriend_ = nullptr;
   QAction* saveVideo_ = nullptr;
+  QAction* replays_ = nullptr;         // Game > Replays…
   std::vector<QAction*> watchRecord_;  // Level 0 .. 5
   std::vector<QAction*> levelItems_;   // the Level menu's Level 0 .. 5
   std::vector<Placed> placed_;

@@ -345,6 +345,10 @@ The help page is %1</translation>
         <source>友達と対戦(&amp;F)…</source>
         <translation>Play a &amp;Friend…</translation>
     </message>
+    <message>
+        <source>試合の記録(&amp;P)…</source>
+        <translation>Re&amp;plays…</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -415,6 +419,125 @@ The help page is %1</translation>
 %1</source>
         <translation>This match cannot be played back.
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReplaysWindow</name>
+    <message>
+        <source>%1 を開けませんでした。</source>
+        <translation>%1 could not be opened.</translation>
+    </message>
+    <message>
+        <source>試合を保存</source>
+        <translation>Save the match</translation>
+    </message>
+    <message>
+        <source>試合 (*.replay)</source>
+        <translation>Matches (*.replay)</translation>
+    </message>
+    <message>
+        <source>負け</source>
+        <translation>Defeat</translation>
+    </message>
+    <message>
+        <source>勝ち</source>
+        <translation>Win</translation>
+    </message>
+    <message>
+        <source>時間切れ</source>
+        <translation>Time up</translation>
+    </message>
+    <message>
+        <source>中断 (スタート)</source>
+        <translation>Cut short (Start)</translation>
+    </message>
+    <message>
+        <source>中断 (レベル変更)</source>
+        <translation>Cut short (level changed)</translation>
+    </message>
+    <message>
+        <source>途中で終了</source>
+        <translation>Ended early</translation>
+    </message>
+    <message>
+        <source>読めないファイル</source>
+        <translation>Unreadable file</translation>
+    </message>
+    <message>
+        <source> ★記録</source>
+        <translation> ★ record</translation>
+    </message>
+    <message>
+        <source>証明されました: 試合はファイルの言うとおりに終わります。</source>
+        <translation>Proved: the match ends as the file claims.</translation>
+    </message>
+    <message>
+        <source>証明できません: 試合はファイルの言うとおりに終わりません。</source>
+        <translation>Not proved: the match does not end as the file claims.</translation>
+    </message>
+    <message>
+        <source>証明できません: このファイルは再生できる試合ではありません。</source>
+        <translation>Not proved: the file is not a match this game can play.</translation>
+    </message>
+    <message>
+        <source>試合の記録</source>
+        <translation>Replays</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>相手</source>
+        <translation>Opponent</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>得点</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>見る(&amp;W)</source>
+        <translation>&amp;Watch</translation>
+    </message>
+    <message>
+        <source>証明(&amp;P)</source>
+        <translation>&amp;Prove</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)…</source>
+        <translation>&amp;Save As…</translation>
+    </message>
+    <message>
+        <source>フォルダを開く(&amp;F)</source>
+        <translation>Show in &amp;Folder</translation>
+    </message>
+    <message>
+        <source>削除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>この試合のファイルが読めません。</source>
+        <translation>The match's file cannot be read.</translation>
+    </message>
+    <message>
+        <source>%1 に保存できません: %2</source>
+        <translation>The match cannot be saved as %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 の試合を削除しますか？</source>
+        <translation>Delete the match of %1?</translation>
+    </message>
+    <message>
+        <source>削除できません: %1</source>
+        <translation>The match cannot be deleted: %1</translation>
     </message>
 </context>
 <context>

@@ -105,6 +105,8 @@ const std::vector<MenuCase>& Menus() {
          QKeySequence(Qt::ALT | Qt::Key_C), none},
         {"saveVideoAction", u"動画として保存(&V)\u2026", u"Save as &Video\u2026",
          QKeySequence(Qt::ALT | Qt::Key_V), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"replaysAction", u"試合の記録(&P)\u2026", u"Re&plays\u2026",
+         QKeySequence(Qt::ALT | Qt::Key_P), QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"-", u"", u"", none, none},
         {"exitAction", u"終了(&X)", u"E&xit", QKeySequence(Qt::ALT | Qt::Key_X), none}}},
       {"levelMenu",
