@@ -55,6 +55,8 @@ struct MainWindowCommands {
   std::function<ReplaysOnOffer()> replaysOnOffer;     // asked as the Game menu opens
   std::function<void()> playFriend;                   // Game > Play a Friend (Ctrl+N)
   std::function<bool()> friendOnOffer;  // asked as the Game menu opens: no match in progress
+  // Game > Open Replay… (Ctrl+O), offered as Play a Friend is.
+  std::function<void()> openReplay;
 };
 
 class MainWindow final : public QMainWindow {
@@ -175,6 +177,7 @@ class MainWindow final : public QMainWindow {
   QLabel* pauseHint_ = nullptr;
   QAction* watchLast_ = nullptr;
   QAction* playFriend_ = nullptr;
+  QAction* openReplay_ = nullptr;
   std::vector<QAction*> watchRecord_;  // Level 0 .. 5
   std::vector<QAction*> levelItems_;   // the Level menu's Level 0 .. 5
   std::vector<Placed> placed_;
