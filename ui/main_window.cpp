@@ -403,7 +403,7 @@ void MainWindow::BuildMenus() {
   QMenu* records = game->addMenu(QCoreApplication::translate("MainWindow", "記録の試合を見る(&C)"));
   // A replay file from anywhere; Ctrl+O stays on as F3 does.
   openReplay_ = add(game, "openReplayAction",
-                    QCoreApplication::translate("MainWindow", "試合の記録を開く(&O)…"), [this] {
+                    QCoreApplication::translate("MainWindow", "試合を開く(&O)…"), [this] {
                       if (commands_.openReplay) commands_.openReplay();
                     });
   openReplay_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));

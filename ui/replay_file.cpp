@@ -94,9 +94,8 @@ OpenedReplay WhyNotAReplay(const std::string& path, const replay::ReadResult& re
                          "ReplayFile",
                          "%1 は新しい版の Skorvane! で記録された試合です（記録の形式 %2。"
                          "この版が読めるのは形式 %3 までです）。新しい版のゲームで見てください。")
-                         .arg(file)
-                         .arg(read.newerVersion)
-                         .arg(replay::FormatVersion));
+                         .arg(file, QString::number(read.newerVersion),
+                              QString::number(replay::FormatVersion)));
     case replay::ReadRefusal::None:
     case replay::ReadRefusal::Damaged:
       return Refused(
@@ -146,11 +145,10 @@ OpenedReplay OpenReplayFile(const std::string& path) {
                        "%1 の試合は、この版のゲームのルールで再生すると記録どおりに終わりません"
                        "（記録は %2 対 %3、再生では %4 対 %5）。"
                        "別の版か、ルールの違う別のビルドで記録されたものか、書き換えられています。")
-                       .arg(Shown(path))
-                       .arg(read.replay.claim.playerScore)
-                       .arg(read.replay.claim.opponentScore)
-                       .arg(played.outcome.playerScore)
-                       .arg(played.outcome.opponentScore));
+                       .arg(Shown(path), QString::number(read.replay.claim.playerScore),
+                            QString::number(read.replay.claim.opponentScore),
+                            QString::number(played.outcome.playerScore),
+                            QString::number(played.outcome.opponentScore)));
   }
   OpenedReplay opened;
   opened.replay = std::move(read.replay);
@@ -187,7 +185,7 @@ QString HandOverBusyMessage() {
   return QCoreApplication::translate(
       "ReplayFile",
       "起動しているゲームは試合中か、ウィンドウを開いているため、試合の記録を開きませんでした。"
-      "試合が終わったら「ゲーム」→「試合の記録を開く…」で開いてください。");
+      "試合が終わったら「ゲーム」→「試合を開く…」で開いてください。");
 }
 
 }  // namespace skorvane::ui

@@ -14,7 +14,6 @@ says so in its own box and ends with status 1, the match going on."""
 import os
 import shutil
 import subprocess
-import time
 
 import xinput
 from game import (IDLE_MESSAGE_AREA, MAIN_CAPTION, SPLASH_SIZE, game_argv, magenta_in,
@@ -159,7 +158,8 @@ def a_second_copy_hands_its_replay_to_the_running_copy(build_dir):
         # Over a match the running copy takes no file; the second copy says so.
         xinput.move(sandbox, window, rink[0] + 120, rink[1] + 330)
         xinput.key(sandbox, window, "F2")
-        time.sleep(1.5)
+        sandbox.wait_for("the match to start",
+                         lambda: magenta_in(sandbox, window, rink, IDLE_MESSAGE_AREA) < 20, 10)
         copy = second_copy(GOOD_REPLAY, "busy")
         box = sandbox.wait_window("the second copy's box", 15, pid=copy.pid)
         check("does not open the replay" in log_text(sandbox, "busy"),

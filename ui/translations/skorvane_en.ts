@@ -342,7 +342,7 @@ The help page is %1</translation>
         <translation>Play a &amp;Friend…</translation>
     </message>
     <message>
-        <source>試合の記録を開く(&amp;O)…</source>
+        <source>試合を開く(&amp;O)…</source>
         <translation>&amp;Open Replay…</translation>
     </message>
 </context>
@@ -451,7 +451,7 @@ The help page is %1</translation>
         <translation>Neither %1 nor %2 is the name this computer plays a friend under: the match plays from the side of %1, the host.</translation>
     </message>
     <message>
-        <source>起動しているゲームは試合中か、ウィンドウを開いているため、試合の記録を開きませんでした。試合が終わったら「ゲーム」→「試合の記録を開く…」で開いてください。</source>
+        <source>起動しているゲームは試合中か、ウィンドウを開いているため、試合の記録を開きませんでした。試合が終わったら「ゲーム」→「試合を開く…」で開いてください。</source>
         <translation>The running game is in a match or has a window open, so it did not open the replay. Once the match is over, open it with Game &gt; Open Replay….</translation>
     </message>
     <message>

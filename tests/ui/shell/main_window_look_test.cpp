@@ -348,6 +348,7 @@ const std::vector<MenuCase>& Menus() {
         {"-", u"", {}},
         {"watchLastAction", u"前の試合を見る(&W)", QKeySequence(Qt::Key_F3)},
         {"watchRecordMenu", u"記録の試合を見る(&C)", {}},
+        {"openReplayAction", u"試合を開く(&O)\u2026", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"-", u"", {}},
         {"exitAction", u"終了(&X)", {}}}},
       {"levelMenu",

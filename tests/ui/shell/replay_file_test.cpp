@@ -162,6 +162,14 @@ TEST(ReplayFile, AGoodFileReadsWholeAndAFileNameIsShownEscaped) {
   const QString words = OpenReplayFile(named).words;
   EXPECT_FALSE(words.contains(QChar(0x1b))) << words.toStdString();
   EXPECT_TRUE(words.contains(QStringLiteral("\\x1B]0;owned\\x07"))) << words.toStdString();
+  // A name with placeholders of its own takes none of the sentence's numbers.
+  const std::string placeholders = folder.path().toStdString() + "/%2 %3.replay";
+  std::string newer = Text(Match());
+  newer.replace(0, newer.find('\n'), "skorvane-replay 99");
+  Write(placeholders, newer);
+  const QString said = OpenReplayFile(placeholders).words;
+  EXPECT_TRUE(said.contains(QStringLiteral("/%2 %3.replay"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("形式 99"))) << said.toStdString();
 }
 
 // The side of a match between two players a file from elsewhere plays from.
