@@ -170,9 +170,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (!arg.starts_with('-')) {
       if (arg.empty()) return Refused(std::move(line), "a replay file's name is empty");
       if (line.watchReplay) {
-        return Refused(std::move(line), "one replay file at a time, not '" +
-                                            Printable(*line.watchReplay) + "' and '" +
-                                            Printable(arg) + "'");
+        std::string error = "one replay file at a time, not '" + Printable(*line.watchReplay) +
+                            "' and '" + Printable(arg) + "'";
+        return Refused(std::move(line), std::move(error));
       }
       line.watchReplay = arg;
       continue;
@@ -194,11 +194,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return Refused(std::move(line), "--host and --join cannot go together");
   }
   if (line.watchReplay && (line.host || line.join || line.verifyReplay)) {
-    return Refused(std::move(line), std::string("a replay file to watch and ") +
-                                        (line.verifyReplay ? "--verify-replay"
-                                         : line.host       ? "--host"
-                                                           : "--join") +
-                                        " cannot go together");
+    const char* other = line.verifyReplay ? "--verify-replay" : line.host ? "--host" : "--join";
+    return Refused(std::move(line),
+                   std::string("a replay file to watch and ") + other + " cannot go together");
   }
   if (answer) {
     line.action = *answer;
