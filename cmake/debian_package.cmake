@@ -4,7 +4,9 @@
 #   /usr/games/skorvane                              the program
 #   /usr/share/games/skorvane/                       its sounds and help page,
 #                                                    found as ../share/games/skorvane
-#   /usr/share/applications/skorvane.desktop         the menu entry
+#   /usr/share/applications/skorvane.desktop         the menu entry, which opens replays
+#   /usr/share/mime/packages/skorvane.xml            the replays' MIME type (shared-mime-info's
+#                                                    trigger updates the database)
 #   /usr/share/icons/hicolor/<N>x<N>/apps/skorvane.png, scalable/apps/skorvane.svg
 #   /usr/share/metainfo/<id>.metainfo.xml            AppStream
 #   /usr/share/man/man6/skorvane.6                   (debhelper compresses it)
@@ -30,6 +32,7 @@ install(FILES
     ${SKORVANE_HELP_BUILT}
   DESTINATION share/games/skorvane)
 install(FILES ${deb_dir}/skorvane.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/skorvane.xml DESTINATION share/mime/packages)
 foreach(size ${SKORVANE_ICON_SIZES})
   install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon_${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME skorvane.png)

@@ -64,6 +64,10 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/ui/assets/icon.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME skorvane.svg)
+# The replays' MIME type; the desktop's database takes it in after
+# `update-mime-database ~/.local/share/mime` (a package's trigger runs that).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/skorvane.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
 # The launcher and the menu entry name the program by its absolute path,
 # which is only known once the prefix of this install is: they are written

@@ -92,6 +92,7 @@ const char* SurfaceWord(Surface surface) {
 
 struct Refused {
   std::string reason;
+  int newerVersion = 0;  // set when it is a replay of a newer format
 };
 
 // One line cut into words: bare words, or quoted texts with their escapes
@@ -447,8 +448,9 @@ class Reader {
       line.Expect(Magic, 2);
       const int version = line.Integer<int>(1, 1, std::numeric_limits<int>::max());
       if (version > FormatVersion) {
-        line.Fail("a newer replay (version " + std::to_string(version) +
-                  "); this game reads version " + std::to_string(FormatVersion));
+        throw Refused{"line 1: a newer replay (version " + std::to_string(version) +
+                          "); this game reads version " + std::to_string(FormatVersion),
+                      version};
       }
       replay.version = version;
     }
@@ -671,6 +673,18 @@ ReadResult ReadReplayText(std::string_view text) {
     result.ok = true;
   } catch (const Refused& refused) {
     result.error = refused.reason;
+    if (text.empty()) {
+      result.refusal = ReadRefusal::Empty;
+    } else if (text.size() > MaxReplayBytes) {
+      result.refusal = ReadRefusal::TooLarge;
+    } else if (!text.starts_with(Magic)) {
+      result.refusal = ReadRefusal::NotAReplay;
+    } else if (refused.newerVersion != 0) {
+      result.refusal = ReadRefusal::Newer;
+      result.newerVersion = refused.newerVersion;
+    } else {
+      result.refusal = ReadRefusal::Damaged;
+    }
   }
   return result;
 }

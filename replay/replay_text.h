@@ -45,10 +45,22 @@ inline constexpr std::size_t MaxReplayBytes = std::size_t{256} * 1024 * 1024;
 
 std::string WriteReplayText(const Replay& replay);
 
+// What kind of text a refused replay is, for words of a reader's own.
+enum class ReadRefusal {
+  None,        // read
+  Empty,       // nothing in it
+  TooLarge,    // larger than MaxReplayBytes
+  NotAReplay,  // its first line is not a replay's
+  Newer,       // a replay of a newer format than this game reads: newerVersion
+  Damaged,     // a replay's first line, then something this game never writes
+};
+
 struct ReadResult {
   bool ok = false;
   Replay replay;
   std::string error;  // why it was refused, naming the line: "line 3: ..."; printable
+  ReadRefusal refusal = ReadRefusal::None;
+  int newerVersion = 0;  // the version a Newer replay says it is in
 };
 
 // The lines of a replay before its events, read from the file's first bytes

@@ -176,8 +176,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.rest.push_back(i);
       if (i + 1 < args.size()) line.rest.push_back(++i);
       continue;
-    } else if (!arg.starts_with('-') || OneOf(arg, QtOptionsAlone) ||
-               StartsWithOneOf(arg, QtOptionsJoined)) {
+    } else if (!arg.starts_with('-')) {
+      if (arg.empty()) return Refused(std::move(line), "a replay file's name is empty");
+      if (line.watchReplay) {
+        std::string error = "one replay file at a time, not '" + Printable(*line.watchReplay) +
+                            "' and '" + Printable(arg) + "'";
+        return Refused(std::move(line), std::move(error));
+      }
+      line.watchReplay = arg;
+      continue;
+    } else if (OneOf(arg, QtOptionsAlone) || StartsWithOneOf(arg, QtOptionsJoined)) {
       line.rest.push_back(i);
       continue;
     } else {
@@ -196,6 +204,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (line.exportVideo && line.verifyReplay) {
     return Refused(std::move(line), "--export-video and --verify-replay cannot go together");
+  if (line.watchReplay && (line.host || line.join || line.verifyReplay)) {
+    const char* other = line.verifyReplay ? "--verify-replay" : line.host ? "--host" : "--join";
+    return Refused(std::move(line),
+                   std::string("a replay file to watch and ") + other + " cannot go together");
   }
   if (answer) {
     line.action = *answer;
@@ -212,7 +224,7 @@ std::string VersionLine() { return "Skorvane! " + std::string(VersionText); }
 std::string UsageText() {
   return "usage: skorvane [--seed N] [--scale N] [--verify-replay FILE] [--trace-hashes FILE]\n"
          "                [--export-video FILE OUT.webm] [--host [PORT] | --join HOST[:PORT]]\n"
-         "                [--version] [--help]\n"
+         "                [--version] [--help] [FILE.replay]\n"
          "  --seed N   seed the opponent's random source with N (0 to 18446744073709551615),\n"
          "             so that it makes the same draws every run; the clock seeds it otherwise\n"
          "  --scale N  show the game N times its size (1 to 16, at most what fits the\n"
@@ -234,6 +246,9 @@ std::string UsageText() {
          "  --join HOST[:PORT]\n"
          "             open Game > Play a Friend and connect to the friend at HOST (a name or\n"
          "             an IPv4 address; the port 47207 when not given)\n"
+         "  FILE.replay\n"
+         "             watch the replay FILE in the window (in the copy already running,\n"
+         "             when there is one)\n"
          "  --version  print the version and exit\n"
          "  --help     print this help and exit\n";
 }

@@ -22,6 +22,11 @@
 //   --join HOST[:PORT]  opens it straight into joining the friend at HOST
 //              (a name or an address, [v6]:PORT for IPv6; the port 47207 when
 //              not given).
+//   FILE       a plain argument (one that does not begin with "-") is a
+//              replay to watch in the window once it shows; a copy already
+//              running on the same records is handed it instead (see
+//              raise_request.h). One at a time, and not with --host, --join or
+//              --verify-replay.
 //   --version  prints "Skorvane! <version>" and ends.
 //   --help     prints the usage and ends.
 // Qt's own options (-platform xcb, -style fusion, ...) are handed to Qt with
@@ -56,6 +61,7 @@ struct CommandLine {
   std::optional<std::string> videoOut;      // --export-video: the video file
   std::optional<std::uint16_t> host;        // --host: the port to wait on
   std::optional<std::string> join;          // --join: the friend's address, as given
+  std::optional<std::string> watchReplay;   // FILE: the replay to watch, as given
   std::vector<std::size_t> rest;  // where the arguments that are not ours stand, in order, for Qt
   std::string error;              // why the options cannot be used; empty when they can
 };

@@ -22,6 +22,7 @@
 #include "ui/game_folders.h"
 #include "ui/name_entry_window.h"
 #include "ui/records_window.h"
+#include "ui/replay_file.h"
 #include "ui/sound_player.h"
 #include "ui/sprite_sheet.h"
 #include "ui/zoom.h"
@@ -423,6 +424,64 @@ void GameShell::OpenReplays(const std::function<void(ReplaysWindowActions&)>& ad
                        settings_.Get(FriendSection, FriendNameKey).value_or(std::string()),
                        std::move(actions), *window_, window_->Zoom());
   OpenBox(window, *window_);
+bool GameShell::MayOpenReplay() const {
+  if (game_->Match().State().PlayState != PlayStatus::Idle || friendMatch_ != nullptr) return false;
+  return viewer_->Watching() || QApplication::activeModalWidget() == nullptr;
+}
+
+void GameShell::OpenReplay(const std::string& path) {
+  if (!MayOpenReplay()) return;
+  viewer_->StopThen([this, path] { WatchFile(path); });
+}
+
+void GameShell::ChooseReplay() {
+  if (!MayOpenReplay() || viewer_->Watching()) return;
+  std::optional<std::string> chosen;
+  if (options_.chooseReplayFile) {
+    chosen = options_.chooseReplayFile();
+  } else {
+    // Where the game keeps its own, when it keeps them; else the home folder.
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(replays_.Folder()));
+    QFileDialog dialog(window_.get(), QCoreApplication::translate("ReplayFile", "試合の記録を開く"),
+                       !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath(),
+                       QCoreApplication::translate("ReplayFile", "試合の記録 (*.replay)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setObjectName(QStringLiteral("openReplayDialog"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      chosen = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    }
+  }
+  if (chosen) WatchFile(*chosen);
+}
+
+void GameShell::WatchFile(const std::string& path) {
+  if (!MayOpenReplay() || viewer_->Watching()) return;
+  QString problem;
+  OpenedReplay opened = OpenReplayFile(path);
+  if (opened.problem == ReplayFileProblem::None) {
+    std::optional<replay::PlayedSide> side;
+    if (opened.replay.network) {
+      // The game's own last match knows its side; any other file is chosen for.
+      if (path == replays_.LastPath()) side = replays_.LastSide();
+      if (!side) {
+        const SideChoice choice =
+            ChooseSide(*opened.replay.network, settings_.Get(FriendSection, FriendNameKey));
+        side = choice.side;
+        std::fprintf(stderr, "skorvane: %s\n", Printable(choice.words.toStdString()).c_str());
+      }
+    }
+    std::fprintf(stderr, "skorvane: watching the replay %s\n", Printable(path).c_str());
+    const replay::PlaybackResult played = viewer_->Watch(opened.replay, side);
+    if (played.status != replay::PlaybackResult::Status::Broken) return;
+    problem = UnplayableReplayMessage(QString::fromStdString(played.problem));
+  } else {
+    problem = UnplayableReplayMessage(opened.words);
+  }
+  std::fprintf(stderr, "skorvane: %s\n", Printable(problem.toStdString()).c_str());
+  const std::unique_ptr<QMessageBox> box =
+      MakeMessageBox(*window_, problem.toStdString(), window_->Zoom());
+  box->exec();
 }
 
 GameShell::~GameShell() {
@@ -511,6 +570,11 @@ MainWindowCommands GameShell::Commands() {
           [this] {
             QTimer::singleShot(0, window_.get(),
                                [this] { viewer_->StopThen([this] { OpenReplays(); }); });
+      // The dialog opens once the menu has closed, after the replay that plays.
+      .openReplay =
+          [this] {
+            QTimer::singleShot(0, window_.get(),
+                               [this] { viewer_->StopThen([this] { ChooseReplay(); }); });
           },
   };
 }

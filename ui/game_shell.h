@@ -92,6 +92,9 @@ struct ShellOptions {
   // For tests: changes the settings of a match against a friend (how soon a
   // silent friend is waited for, and the match ended).
   std::function<void(net::SessionConfig&)> friendSession;
+  // For tests: Game > Open Replay's choice of a file (bytes), in place of the
+  // file dialog; none when the player cancels.
+  std::function<std::optional<std::string>()> chooseReplayFile;
 };
 
 // What the caption adds in a run that keeps no records.
@@ -152,6 +155,14 @@ class GameShell final : private Shell {
   // a replay that cannot be played is said in a box. Returns when it has
   // ended.
   void WatchReplay(const std::string& path);
+  // Whether a replay file may be opened now: no match in progress, and no
+  // window of the game's open but a replay's own.
+  bool MayOpenReplay() const;
+  // Watches the replay file at `path` (bytes: Game > Open Replay…, the command
+  // line, a second copy's), ending a replay that plays first; one that cannot
+  // be watched is said in a box. A match between two players plays from this
+  // machine's player's side (see replay_file.h), said on standard error.
+  void OpenReplay(const std::string& path);
   ReplayViewer& Viewer() { return *viewer_; }
   // The match against a friend under way, if any.
   FriendMatch* MatchWithFriend() { return friendMatch_; }
@@ -194,6 +205,9 @@ class GameShell final : private Shell {
   void Command(const MatchInput& input);
   // What the help page is handed to the desktop with (see ShellOptions::openUrl).
   UrlOpener HelpOpener();
+  // Game > Open Replay…: the file dialog, then the file chosen.
+  void ChooseReplay();
+  void WatchFile(const std::string& path);
   // Checks the Level menu's item of the match's level.
   void ShowLevelChosen();
   // For an overlay label: showing, hiding or retexting it repaints the rink

@@ -66,5 +66,6 @@ int main(int argc, char** argv) {
   options.traceHashes = line.traceHashes;
   options.host = line.host;
   options.join = line.join;
+  options.watchReplay = line.watchReplay;
   return skorvane::ui::RunGame(options);
 }

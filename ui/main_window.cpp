@@ -401,6 +401,12 @@ void MainWindow::BuildMenus() {
                    });
   watchLast_->setShortcut(QKeySequence(Qt::Key_F3));
   QMenu* records = game->addMenu(QCoreApplication::translate("MainWindow", "記録の試合を見る(&C)"));
+  // A replay file from anywhere; Ctrl+O stays on as F3 does.
+  openReplay_ = add(game, "openReplayAction",
+                    QCoreApplication::translate("MainWindow", "試合を開く(&O)…"), [this] {
+                      if (commands_.openReplay) commands_.openReplay();
+                    });
+  openReplay_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   records->setObjectName(QStringLiteral("watchRecordMenu"));
   records->menuAction()->setObjectName(QStringLiteral("watchRecordMenu"));
   menus_.push_back(records);
@@ -431,6 +437,7 @@ void MainWindow::BuildMenus() {
         commands_.replaysOnOffer ? commands_.replaysOnOffer() : ReplaysOnOffer{};
     watchLast_->setEnabled(offer.last);
     playFriend_->setEnabled(commands_.friendOnOffer && commands_.friendOnOffer());
+    openReplay_->setEnabled(playFriend_->isEnabled());
     bool any = false;
     for (std::size_t i = 0; i < watchRecord_.size(); ++i) {
       watchRecord_[i]->setEnabled(offer.records[i]);
@@ -442,6 +449,7 @@ void MainWindow::BuildMenus() {
     saveVideo_->setEnabled(true);
     watchLast_->setEnabled(true);
     playFriend_->setEnabled(true);
+    openReplay_->setEnabled(true);
   });
   game->addSeparator()->setObjectName(QStringLiteral("gameSeparator"));
   add(game, "exitAction", QCoreApplication::translate("MainWindow", "終了(&X)"),

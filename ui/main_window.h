@@ -59,6 +59,8 @@ struct MainWindowCommands {
   std::function<bool()> videoOnOffer;   // asked as the Game menu opens: a replay plays
   // Game > Replays… (Ctrl+R), offered as Play a Friend is: while no match is in progress.
   std::function<void()> openReplays;
+  // Game > Open Replay… (Ctrl+O), offered as Play a Friend is.
+  std::function<void()> openReplay;
 };
 
 class MainWindow final : public QMainWindow {
@@ -184,6 +186,7 @@ class MainWindow final : public QMainWindow {
   QAction* playFriend_ = nullptr;
   QAction* saveVideo_ = nullptr;
   QAction* replays_ = nullptr;         // Game > Replays…
+  QAction* openReplay_ = nullptr;
   std::vector<QAction*> watchRecord_;  // Level 0 .. 5
   std::vector<QAction*> levelItems_;   // the Level menu's Level 0 .. 5
   std::vector<Placed> placed_;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -47,7 +48,63 @@ QByteArray Bytes(std::string_view text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+constexpr std::string_view HexDigits = "0123456789abcdef";
+
+int HexValue(char c) {
+  const std::size_t at = HexDigits.find(c);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// Whether `hex` is lower-case hex digits only.
+bool AllHex(std::string_view hex) {
+  return hex.find_first_not_of(HexDigits) == std::string_view::npos;
+}
+
+// Whether `path` is one a watch request may carry.
+bool HandablePath(std::string_view path) {
+  return !path.empty() && path.size() <= MaxHandedPathBytes && path.front() == '/' &&
+         path.find('\0') == std::string_view::npos;
+}
+
 }  // namespace
+
+std::string WatchRequestLine(const std::string& path) {
+  if (!HandablePath(path)) return {};
+  std::string line(WatchRequestStart);
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    line += HexDigits[byte >> 4];
+    line += HexDigits[byte & 0xF];
+  }
+  line += '\n';
+  return line;
+}
+
+RequestReading ReadRequest(std::string_view bytes) {
+  using Kind = RequestReading::Kind;
+  const std::size_t end = bytes.find('\n');
+  if (end == std::string_view::npos) {
+    // Only the start of a request may wait for more.
+    if (bytes.size() >= MaxRequestBytes) return {Kind::Bad, {}};
+    if (RaiseRequestLine.starts_with(bytes) || WatchRequestStart.starts_with(bytes)) return {};
+    if (bytes.starts_with(WatchRequestStart) && AllHex(bytes.substr(WatchRequestStart.size())))
+      return {};
+    return {Kind::Bad, {}};
+  }
+  // What follows the line end is no part of the request.
+  const std::string_view line = bytes.substr(0, end + 1);
+  if (line == RaiseRequestLine) return {Kind::Raise, {}};
+  if (!line.starts_with(WatchRequestStart)) return {Kind::Bad, {}};
+  const std::string_view hex =
+      line.substr(WatchRequestStart.size(), line.size() - 1 - WatchRequestStart.size());
+  if (hex.empty() || hex.size() % 2 != 0 || !AllHex(hex)) return {Kind::Bad, {}};
+  std::string path;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    path += static_cast<char>(HexValue(hex[i]) * 16 + HexValue(hex[i + 1]));
+  }
+  if (!HandablePath(path)) return {Kind::Bad, {}};
+  return {Kind::Watch, std::move(path)};
+}
 
 RaiseListener::RaiseListener(std::function<void()> bringForward, int requestDeadlineMs)
     : bringForward_(std::move(bringForward)), requestDeadlineMs_(requestDeadlineMs) {
@@ -136,7 +193,7 @@ void RaiseListener::TakeConnections() {
     }
     ++peers_;
     QObject::connect(peer, &QObject::destroyed, &server_, [this] { --peers_; });
-    peer->setReadBufferSize(static_cast<qint64>(RaiseRequestLine.size()) + 1);
+    peer->setReadBufferSize(static_cast<qint64>(MaxRequestBytes) + 1);
     auto* deadline = new QTimer(peer);
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, peer, [peer] {
@@ -145,30 +202,52 @@ void RaiseListener::TakeConnections() {
     });
     deadline->start(requestDeadlineMs_);
     auto received = std::make_shared<QByteArray>();
-    const QByteArray line = Bytes(RaiseRequestLine);
-    QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer, received, line] {
-      if (received->size() >= line.size()) {
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer, received, answered] {
+      if (*answered) {
         peer->read(peer->bytesAvailable());  // answered already: the rest is dropped
         return;
       }
-      *received += peer->read(line.size() - received->size());
-      if (!line.startsWith(*received)) {
-        peer->abort();
-        peer->deleteLater();
-      } else if (*received == line) {
-        peer->write(Bytes(RaiseAnswerLine));
-        peer->disconnectFromServer();
-        bringForward_();
+      *received += peer->read(static_cast<qint64>(MaxRequestBytes) - received->size());
+      const RequestReading request =
+          ReadRequest(std::string_view(received->constData(), received->size()));
+      switch (request.kind) {
+        case RequestReading::Kind::Incomplete:
+          return;
+        case RequestReading::Kind::Bad:
+          peer->abort();
+          peer->deleteLater();
+          return;
+        case RequestReading::Kind::Raise:
+          *answered = true;
+          peer->write(Bytes(RaiseAnswerLine));
+          peer->disconnectFromServer();
+          bringForward_();
+          return;
+        case RequestReading::Kind::Watch: {
+          *answered = true;
+          bringForward_();
+          const bool taken = watch_ && watch_(request.path);
+          peer->write(Bytes(taken ? WatchTakenLine : WatchBusyLine));
+          peer->disconnectFromServer();
+          return;
+        }
       }
     });
     QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
   }
 }
 
-bool AskToBringForward(const std::string& socketFile, QString* why, int deadlineMs) {
+namespace {
+
+// Sends `request` to the copy listening on `socketFile` and gives its answer,
+// a line (at most `longest` bytes); empty, with `why`, when there is none
+// within the deadline.
+QByteArray Converse(const std::string& socketFile, std::string_view request, std::size_t longest,
+                    int deadlineMs, QString* why) {
   const auto failed = [why](const QString& reason) {
     if (why != nullptr) *why = reason;
-    return false;
+    return QByteArray();
   };
   const QDeadlineTimer deadline(deadlineMs);
   const std::string folderPath = FolderOf(socketFile);
@@ -188,18 +267,46 @@ bool AskToBringForward(const std::string& socketFile, QString* why, int deadline
   if (!PeerIsThisUser(static_cast<int>(socket.socketDescriptor()))) {
     return failed(Reason(socketFile, EPERM));
   }
-  socket.write(Bytes(RaiseRequestLine));
-  const QByteArray answer = Bytes(RaiseAnswerLine);
+  socket.write(Bytes(request));
   QByteArray received;
-  while (received.size() < answer.size() && !deadline.hasExpired()) {
+  while (!received.endsWith('\n') && static_cast<std::size_t>(received.size()) < longest &&
+         !deadline.hasExpired()) {
     if (socket.bytesAvailable() == 0 &&
         !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
       break;
     }
-    received += socket.read(answer.size() - received.size());
+    received += socket.read(static_cast<qint64>(longest) - received.size());
   }
-  if (received != answer) return failed(Reason(socketFile, ETIMEDOUT));
+  if (!received.endsWith('\n')) return failed(Reason(socketFile, ETIMEDOUT));
+  return received;
+}
+
+}  // namespace
+
+bool AskToBringForward(const std::string& socketFile, QString* why, int deadlineMs) {
+  const QByteArray answer =
+      Converse(socketFile, RaiseRequestLine, RaiseAnswerLine.size(), deadlineMs, why);
+  if (answer.isEmpty()) return false;
+  if (answer != Bytes(RaiseAnswerLine)) {
+    if (why != nullptr) *why = Reason(socketFile, EPROTO);
+    return false;
+  }
   return true;
+}
+
+HandOver HandOverReplay(const std::string& socketFile, const std::string& path, QString* why,
+                        int deadlineMs) {
+  const std::string request = WatchRequestLine(path);
+  if (request.empty()) {
+    if (why != nullptr) *why = Reason(path, ENAMETOOLONG);
+    return HandOver::Failed;
+  }
+  const QByteArray answer = Converse(
+      socketFile, request, std::max(WatchTakenLine.size(), WatchBusyLine.size()), deadlineMs, why);
+  if (answer == Bytes(WatchTakenLine)) return HandOver::Taken;
+  if (answer == Bytes(WatchBusyLine)) return HandOver::Busy;
+  if (!answer.isEmpty() && why != nullptr) *why = Reason(socketFile, EPROTO);
+  return HandOver::Failed;
 }
 
 }  // namespace skorvane::ui

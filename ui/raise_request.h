@@ -13,17 +13,24 @@
 //   one, so whatever socket lies there belongs to no live copy). Anything else
 //   at that name (a file, a folder, a link) is left alone, and the copy runs
 //   without the listener.
-// - It takes one request, the fixed line RaiseRequestLine, from a peer of this
-//   user's own (its credentials, SO_PEERCRED), answers RaiseAnswerLine and
-//   brings the window forward; that is all a request can do. Anything else --
+// - It takes one request from a peer of this user's own (its credentials,
+//   SO_PEERCRED): the fixed line RaiseRequestLine, answered RaiseAnswerLine,
+//   which brings the window forward; or a replay to watch (WatchRequestLine:
+//   a file's absolute path, in hex), which brings the window forward too and
+//   is answered WatchTakenLine when the running copy takes the file to watch,
+//   WatchBusyLine when it will not now (see RaiseListener::OnWatch). The path
+//   is only ever opened read-only, as a replay, by the game's own checks;
+//   that is all a request can do. Anything else --
 //   other bytes, more bytes, nothing within RequestDeadlineMs, another user,
 //   more than MaxPeers connections at once -- closes the connection unanswered.
 //   It reads as the event loop delivers, never waiting, and keeps at most a
 //   line's bytes of a peer's.
 //
-// The second copy's side, AskToBringForward: connects, sends the line and
-// waits for the answer at most a deadline; a socket of another user is not
-// spoken to.
+// The second copy's side, AskToBringForward and HandOverReplay: connects,
+// sends the line and waits for the answer at most a deadline; a socket of
+// another user is not spoken to. A copy from before the replays could be
+// handed over closes the connection on a watch request unanswered, which the
+// second copy takes as no answer.
 
 #include <QLocalServer>
 #include <QString>
@@ -38,6 +45,32 @@ inline constexpr std::string_view RaiseAnswerLine = "brought forward\n";
 inline constexpr int RequestDeadlineMs = 2000;
 inline constexpr int MaxPeers = 4;
 inline constexpr int AnswerDeadlineMs = 3000;
+// A replay to watch: this, the path's bytes in lower-case hex, a line end.
+inline constexpr std::string_view WatchRequestStart = "skorvane: watch the replay ";
+inline constexpr std::string_view WatchTakenLine = "watching\n";
+inline constexpr std::string_view WatchBusyLine = "busy\n";
+// The longest path a watch request carries (PATH_MAX with its NUL).
+inline constexpr std::size_t MaxHandedPathBytes = 4095;
+// The longest request, a line end included.
+inline constexpr std::size_t MaxRequestBytes =
+    WatchRequestStart.size() + 2 * MaxHandedPathBytes + 1;
+
+// The request that hands `path` over (bytes; absolute, 1 to
+// MaxHandedPathBytes, no NUL): empty when it cannot be handed.
+std::string WatchRequestLine(const std::string& path);
+
+// What the bytes a peer sent so far are.
+struct RequestReading {
+  enum class Kind {
+    Incomplete,  // the start of a request: more is to come
+    Bad,         // no request: the connection is closed
+    Raise,       // RaiseRequestLine, whole
+    Watch,       // a watch request, whole: `path`
+  };
+  Kind kind = Kind::Incomplete;
+  std::string path;
+};
+RequestReading ReadRequest(std::string_view bytes);
 
 class RaiseListener {
  public:
@@ -46,6 +79,9 @@ class RaiseListener {
                          int requestDeadlineMs = RequestDeadlineMs);
   ~RaiseListener();
   RaiseListener(const RaiseListener&) = delete;
+  // What a watch request does: brings the window forward and takes the path
+  // to watch (true) or not now (false). None: every watch request is busy.
+  void OnWatch(std::function<bool(const std::string& path)> watch) { watch_ = std::move(watch); }
   RaiseListener& operator=(const RaiseListener&) = delete;
 
   // Listens on `socketFile` (bytes), made in `folder`, a descriptor of the
@@ -63,6 +99,7 @@ class RaiseListener {
   void TakeConnections();
 
   std::function<void()> bringForward_;
+  std::function<bool(const std::string&)> watch_;
   int requestDeadlineMs_;
   QLocalServer server_;
   int folder_ = -1;  // the socket's folder
@@ -76,5 +113,15 @@ class RaiseListener {
 // longer. `why` takes the reason when not.
 bool AskToBringForward(const std::string& socketFile, QString* why = nullptr,
                        int deadlineMs = AnswerDeadlineMs);
+
+// Hands the replay at `path` (bytes, absolute) to the copy listening on
+// `socketFile`, within `deadlineMs`.
+enum class HandOver {
+  Taken,   // it watches it, now or once its start-up is done
+  Busy,    // it is in a match, or has a window open: not now
+  Failed,  // no answer (`why` says why): no copy listens, or one too old
+};
+HandOver HandOverReplay(const std::string& socketFile, const std::string& path,
+                        QString* why = nullptr, int deadlineMs = AnswerDeadlineMs);
 
 }  // namespace skorvane::ui

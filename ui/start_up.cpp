@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "records/printable_text.h"
@@ -21,6 +22,7 @@
 #include "ui/qt_message_boxes.h"
 #include "ui/raise_request.h"
 #include "ui/records_guard.h"
+#include "ui/replay_file.h"
 #include "ui/single_instance.h"
 #include "ui/splash_window.h"
 #include "ui/widget_look.h"
@@ -44,6 +46,20 @@ QString SecondCopyLine(const QString& folder, bool broughtForward, const QString
                                         "でした（%2）。")
                 .arg(folder, why);
   return SecondCopyMessage() + QLatin1Char(' ') + running;
+}
+
+QString HandedOverLine(const QString& file, const QString& folder) {
+  return QCoreApplication::translate("StartUp",
+                                     "試合の記録 %1 を、成績のフォルダ %2 で起動しているコピーに"
+                                     "渡しました。")
+      .arg(file, folder);
+}
+
+QString NotHandedOverLine(const QString& file, const QString& folder) {
+  return QCoreApplication::translate("StartUp",
+                                     "成績のフォルダ %2 で起動しているコピーは、試合の記録 %1 を"
+                                     "今は開きません。")
+      .arg(file, folder);
 }
 
 QString ForeignSettingsMessage(const QString& file, const QString& reason) {
@@ -89,6 +105,15 @@ void Tell(const QString& text) {
 }  // namespace
 
 int RunGame(const StartUpOptions& start) {
+  // A replay file named on the command line, by its absolute path: a running
+  // copy handed it has another working folder. The file itself is not
+  // looked at here.
+  std::optional<std::string> watchPath;
+  if (start.watchReplay) {
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(*start.watchReplay, failed);
+    watchPath = failed ? *start.watchReplay : absolute.string();
+  }
   // Where the records live is decided here, once: the program's folder when
   // this user may write it, else the player's data folder, else nowhere.
   const RecordsPlace place = ChooseRecordsPlace(start.programFolder);
@@ -110,8 +135,29 @@ int RunGame(const StartUpOptions& start) {
       case SingleInstance::Outcome::Held:
         break;
       case SingleInstance::Outcome::HeldByAnother: {
-        // The running copy comes forward first, with the message over it.
         QString why;
+        if (watchPath) {
+          // The running copy watches the file; this one has nothing more to do.
+          const std::string socket = SingleInstance::SocketFile(RecordsFilePath(place));
+          const QString file = QFile::decodeName(QByteArray::fromStdString(*watchPath));
+          switch (HandOverReplay(socket, *watchPath, &why)) {
+            case HandOver::Taken:
+              std::fprintf(stderr, "skorvane: %s\n",
+                           Printable(HandedOverLine(file, place.Shown()).toStdString()).c_str());
+              return 0;
+            case HandOver::Busy:
+              std::fprintf(stderr, "skorvane: %s\n",
+                           Printable(NotHandedOverLine(file, place.Shown()).toStdString()).c_str());
+              Tell(HandOverBusyMessage());
+              return 1;
+            case HandOver::Failed:
+              // No copy answers as one that watches replays: the usual refusal.
+              std::fprintf(stderr, "skorvane: the running copy did not take the replay: %s\n",
+                           Printable(why.toStdString()).c_str());
+              break;
+          }
+        }
+        // The running copy comes forward first, with the message over it.
         const bool brought =
             AskToBringForward(SingleInstance::SocketFile(RecordsFilePath(place)), &why);
         std::fprintf(stderr, "skorvane: %s\n",
@@ -151,6 +197,10 @@ int RunGame(const StartUpOptions& start) {
   RaiseListener listener([&bringForward] {
     if (bringForward) bringForward();
   });
+  // And a second copy's replay file is watched (see watchHanded below).
+  std::function<bool(const std::string&)> watchHanded;
+  listener.OnWatch(
+      [&watchHanded](const std::string& path) { return watchHanded && watchHanded(path); });
   const auto listen = [&instance, &listener] {
     if (instance == nullptr) return;
     const QString why = listener.Listen(SingleInstance::SocketFile(instance->RecordsFile()),
@@ -196,15 +246,22 @@ int RunGame(const StartUpOptions& start) {
     });
   }
   main.hide();
+  // The replay to watch once the window shows: the command line's, or one a
+  // second copy hands over while the splash shows (the latest).
+  std::optional<std::string> pendingReplay = watchPath;
   std::optional<FriendStart> friendStart;
   if (start.host) friendStart = FriendStart{.host = true, .port = *start.host, .address = {}};
   if (start.join)
     friendStart = FriendStart{.host = false, .port = net::DefaultPort, .address = *start.join};
   SplashWindow splash(
-      [&main, &game, friendStart] {
+      [&main, &game, friendStart, &pendingReplay] {
         main.show();
         main.raise();
         main.activateWindow();
+        if (pendingReplay) {
+          QTimer::singleShot(0, &main, [&game, path = *pendingReplay] { game.OpenReplay(path); });
+          pendingReplay.reset();
+        }
         // --host and --join: the dialog over the window, once it shows.
         if (friendStart) {
           QTimer::singleShot(0, &main, [&game, friendStart] { game.PlayFriend(friendStart); });
@@ -228,6 +285,15 @@ int RunGame(const StartUpOptions& start) {
       modal->raise();
       modal->activateWindow();
     }
+  };
+  watchHanded = [&main, &splash, &game, &pendingReplay](const std::string& path) {
+    if (splash.isVisible() || !main.isVisible()) {
+      pendingReplay = path;
+      return true;
+    }
+    if (!game.MayOpenReplay()) return false;
+    QTimer::singleShot(0, &main, [&game, path] { game.OpenReplay(path); });
+    return true;
   };
   return QApplication::exec();
 }

@@ -23,6 +23,9 @@ struct StartUpOptions {
   // or joining this address (the command line's --host and --join).
   std::optional<std::uint16_t> host;
   std::optional<std::string> join;
+  // A replay file to watch once the window shows (the command line's FILE);
+  // a copy already running on the records is handed it instead.
+  std::optional<std::string> watchReplay;
   std::function<void(GameShell&)> windowCreated;  // before the splash shows (a probe may watch it)
   std::function<void()> beforeExit;               // the last thing before the process ends
 };
@@ -42,9 +45,15 @@ QString NoLockMessage(const QString& folder, const QString& reason);
 // A data folder that is not this user's own (which, and why not).
 QString ForeignFolderMessage(const QString& folder, const QString& reason);
 
+// The line a second copy prints when the running copy took its replay file to
+// watch, and the one when it would not now.
+QString HandedOverLine(const QString& file, const QString& folder);
+QString NotHandedOverLine(const QString& file, const QString& folder);
+
 // Needs a QApplication. Returns the exit status only when a second copy was
-// refused (1, once it has asked the running copy to bring its window forward);
-// otherwise the process ends from inside.
+// refused (1, once it has asked the running copy to bring its window forward)
+// or handed its replay file to the running copy (0); otherwise the process
+// ends from inside.
 int RunGame(const StartUpOptions& options);
 
 }  // namespace skorvane::ui

@@ -58,8 +58,9 @@ def installed_launcher_starts_game(build_dir):
         entry.optionxform = str
         check(entry.read(entry_path, encoding="utf-8"), f"no desktop entry at {entry_path}")
         fields = entry["Desktop Entry"]
-        expected = {"Type": "Application", "Name": "Skorvane!", "Exec": launcher, "Icon": "skorvane",
-                    "Terminal": "false", "Categories": "Game;ArcadeGame;"}
+        expected = {"Type": "Application", "Name": "Skorvane!", "Exec": launcher + " %f",
+                    "Icon": "skorvane", "Terminal": "false", "Categories": "Game;ArcadeGame;",
+                    "MimeType": "application/x-skorvane-replay;"}
         for key, value in expected.items():
             check(fields.get(key) == value, f"desktop entry {key}={fields.get(key)!r}, not {value!r}")
         validator = shutil.which("desktop-file-validate")
@@ -74,6 +75,8 @@ def installed_launcher_starts_game(build_dir):
             check(png_size(icon) == (size, size), f"the icon is {png_size(icon)}, not {size} x {size}")
         check(os.path.isfile(os.path.join(prefix, "share", "icons", "hicolor", "scalable", "apps", "skorvane.svg")),
               "no scalable icon")
+        check(os.path.isfile(os.path.join(prefix, "share", "mime", "packages", "skorvane.xml")),
+              "no MIME type for the replays")
         log("layout and desktop entry are right")
 
         # The launcher, started from elsewhere, runs the installed program.

@@ -265,6 +265,7 @@ def main(source, scratch, appstream_id):
     share = "/usr/share"
     files = {"/usr/games/skorvane": "-rwxr-xr-x",
              f"{share}/applications/skorvane.desktop": "-rw-r--r--",
+             f"{share}/mime/packages/skorvane.xml": "-rw-r--r--",
              f"{share}/metainfo/{appstream_id}.metainfo.xml": "-rw-r--r--",
              f"{share}/man/man6/skorvane.6.gz": "-rw-r--r--",
              f"{share}/doc/skorvane/copyright": "-rw-r--r--",
@@ -312,7 +313,14 @@ def main(source, scratch, appstream_id):
                     "skorvane\\-keep\\-", "skorvane.conf", "replays/", "last.replay", "level", ".replay"):
         check(written in files_section, f"the man page's FILES does not name {written}")
     with open(os.path.join(root, "usr/share/applications/skorvane.desktop"), encoding="utf-8") as f:
-        check("\nExec=/usr/games/skorvane\n" in f.read(), "the desktop entry does not start /usr/games/skorvane")
+        entry = f.read()
+    check("\nExec=/usr/games/skorvane %f\n" in entry,
+          "the desktop entry does not start /usr/games/skorvane with the file opened")
+    check("\nMimeType=application/x-skorvane-replay;\n" in entry, "the desktop entry names no replay type")
+    with open(os.path.join(root, "usr/share/mime/packages/skorvane.xml"), encoding="utf-8") as f:
+        mime = f.read()
+    check('type="application/x-skorvane-replay"' in mime and '<glob pattern="*.replay"/>' in mime
+          and 'value="skorvane-replay "' in mime, "the MIME type lacks its name, glob or magic")
 
     program = os.path.join(root, "usr/games/skorvane")
     check_hardening(program)

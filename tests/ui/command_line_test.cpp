@@ -331,7 +331,12 @@ INSTANTIATE_TEST_SUITE_P(
         FriendCase{"HostWithPort", {"--host", "5000"}, 5000, std::nullopt, {}},
         FriendCase{"HostJoined", {"--host=6000"}, 6000, std::nullopt, {}},
         FriendCase{"HostThenQtOption", {"--host", "-style", "fusion"}, 47207, std::nullopt, {1, 2}},
-        FriendCase{"HostThenAWord", {"--host", "word"}, 47207, std::nullopt, {1}},
+        FriendCase{"HostThenAWord",
+                   {"--host", "word"},
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   "a replay file to watch and --host cannot go together"},
         FriendCase{"HostPortZero",
                    {"--host", "0"},
                    std::nullopt,
@@ -384,6 +389,63 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "--host and --join cannot go together"}),
     [](const ::testing::TestParamInfo<FriendCase>& info) { return info.param.name; });
+
+// A plain argument is a replay file to watch: one, and alone of the other
+// things the game can be started to do.
+struct WatchCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<std::string> watch;
+  std::vector<std::size_t> rest;
+  const char* error = "";
+};
+
+void PrintTo(const WatchCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineWatchTest : public ::testing::TestWithParam<WatchCase> {};
+
+TEST_P(CommandLineWatchTest, TakesOneReplayFile) {
+  const WatchCase& c = GetParam();
+  const CommandLine line = ParseCommandLine(c.args);
+  EXPECT_EQ(line.error, c.error);
+  EXPECT_EQ(line.action, *c.error != '\0' ? CommandLineAction::Refuse : CommandLineAction::Run);
+  if (*c.error != '\0') return;
+  EXPECT_EQ(line.watchReplay, c.watch);
+  EXPECT_EQ(line.rest, c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineWatchTest,
+    ::testing::Values(
+        WatchCase{"AFile", {"match.replay"}, "match.replay", {}},
+        WatchCase{"AnAbsolutePathWithSpaces", {"/tmp/a b.replay"}, "/tmp/a b.replay", {}},
+        WatchCase{"AmongOptions",
+                  {"--seed", "3", "x.replay", "-platform", "xcb", "--scale=2"},
+                  "x.replay",
+                  {3, 4}},
+        WatchCase{"NotAQtOptionsValue", {"-style", "fusion"}, std::nullopt, {0, 1}},
+        WatchCase{"TwoFiles",
+                  {"a.replay", "b.replay"},
+                  std::nullopt,
+                  {},
+                  "one replay file at a time, not 'a.replay' and 'b.replay'"},
+        WatchCase{"AnEmptyName", {""}, std::nullopt, {}, "a replay file's name is empty"},
+        WatchCase{"WithJoin",
+                  {"--join", "box", "a.replay"},
+                  std::nullopt,
+                  {},
+                  "a replay file to watch and --join cannot go together"},
+        WatchCase{"WithVerify",
+                  {"a.replay", "--verify-replay", "b.replay"},
+                  std::nullopt,
+                  {},
+                  "a replay file to watch and --verify-replay cannot go together"},
+        WatchCase{"ANameEscaped",
+                  {"a\x1b[2J.replay", "b"},
+                  std::nullopt,
+                  {},
+                  "one replay file at a time, not 'a\\x1B[2J.replay' and 'b'"}),
+    [](const ::testing::TestParamInfo<WatchCase>& info) { return info.param.name; });
 
 TEST(CommandLineAnswers, HelpNamesHostAndJoin) {
   for (const char* option : {"--host [PORT]", "--join HOST[:PORT]"}) {

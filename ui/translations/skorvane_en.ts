@@ -348,6 +348,8 @@ The help page is %1</translation>
     <message>
         <source>試合の記録(&amp;P)…</source>
         <translation>Re&amp;plays…</translation>
+        <source>試合を開く(&amp;O)…</source>
+        <translation>&amp;Open Replay…</translation>
     </message>
 </context>
 <context>
@@ -382,6 +384,89 @@ The help page is %1</translation>
     <message>
         <source>Please input your name.</source>
         <translation>New record! Enter your name:</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayFile</name>
+    <message>
+        <source>%1 というファイルはありません。</source>
+        <translation>There is no file %1.</translation>
+    </message>
+    <message>
+        <source>%1 はリンクが輪になっていて、ファイルにたどり着けません。</source>
+        <translation>The links of %1 lead round in a loop and never reach a file.</translation>
+    </message>
+    <message>
+        <source>%1 を読む権限がありません。</source>
+        <translation>You may not read %1.</translation>
+    </message>
+    <message>
+        <source>%1 を読めません（%2）。</source>
+        <translation>%1 cannot be read (%2).</translation>
+    </message>
+    <message>
+        <source>%1 はフォルダです。試合の記録のファイルを選んでください。</source>
+        <translation>%1 is a folder: choose a replay file.</translation>
+    </message>
+    <message>
+        <source>%1 は普通のファイルではありません（FIFO や装置など）。</source>
+        <translation>%1 is not an ordinary file (a FIFO, a device or the like).</translation>
+    </message>
+    <message>
+        <source>%1 を読めませんでした。</source>
+        <translation>%1 could not be read.</translation>
+    </message>
+    <message>
+        <source>%1 は空のファイルです。</source>
+        <translation>%1 is an empty file.</translation>
+    </message>
+    <message>
+        <source>%1 は Skorvane! の試合の記録ではありません。</source>
+        <translation>%1 is not a Skorvane! replay.</translation>
+    </message>
+    <message>
+        <source>%1 は新しい版の Skorvane! で記録された試合です（記録の形式 %2。この版が読めるのは形式 %3 までです）。新しい版のゲームで見てください。</source>
+        <translation>%1 was recorded by a newer version of Skorvane! (replay format %2; this version reads formats up to %3). Watch it with a newer version of the game.</translation>
+    </message>
+    <message>
+        <source>%1 は壊れているか、途中で切れています（%2）。</source>
+        <translation>%1 is damaged or cut short (%2).</translation>
+    </message>
+    <message>
+        <source>%1 は試合の記録にしては大きすぎます。</source>
+        <translation>%1 is too large to be a replay.</translation>
+    </message>
+    <message>
+        <source>%1 の試合は、この版のゲームのルールでは再生できません（%2）。別の版か、ルールの違う別のビルドで記録されたものです。</source>
+        <translation>The match in %1 cannot be played by the rules of this version of the game (%2): it was recorded by another version, or by another build with other rules.</translation>
+    </message>
+    <message>
+        <source>%1 の試合は、この版のゲームのルールで再生すると記録どおりに終わりません（記録は %2 対 %3、再生では %4 対 %5）。別の版か、ルールの違う別のビルドで記録されたものか、書き換えられています。</source>
+        <translation>Played by the rules of this version of the game, the match in %1 does not end as it was recorded (recorded %2 - %3, played %4 - %5): it was recorded by another version, or by another build with other rules, or it was altered.</translation>
+    </message>
+    <message>
+        <source>%1 はこのコンピュータの対戦の名前なので、ホストの %1 の側から再生します。</source>
+        <translation>%1 is the name this computer plays a friend under: the match plays from the side of %1, the host.</translation>
+    </message>
+    <message>
+        <source>%1 はこのコンピュータの対戦の名前なので、ゲストの %1 の側から再生します。</source>
+        <translation>%1 is the name this computer plays a friend under: the match plays from the side of %1, the guest.</translation>
+    </message>
+    <message>
+        <source>%1 も %2 もこのコンピュータの対戦の名前ではないので、ホストの %1 の側から再生します。</source>
+        <translation>Neither %1 nor %2 is the name this computer plays a friend under: the match plays from the side of %1, the host.</translation>
+    </message>
+    <message>
+        <source>起動しているゲームは試合中か、ウィンドウを開いているため、試合の記録を開きませんでした。試合が終わったら「ゲーム」→「試合を開く…」で開いてください。</source>
+        <translation>The running game is in a match or has a window open, so it did not open the replay. Once the match is over, open it with Game &gt; Open Replay….</translation>
+    </message>
+    <message>
+        <source>試合の記録を開く</source>
+        <translation>Open Replay</translation>
+    </message>
+    <message>
+        <source>試合の記録 (*.replay)</source>
+        <translation>Replays (*.replay)</translation>
     </message>
 </context>
 <context>
@@ -577,6 +662,14 @@ The help page is %1</translation>
     <message>
         <source>設定のファイル %1 のフォルダはこのユーザーのものではありません（%2）。設定は読みますが保存しません。</source>
         <translation>The folder of the settings file %1 does not belong to this user (%2). The settings are read but not saved.</translation>
+    </message>
+    <message>
+        <source>試合の記録 %1 を、成績のフォルダ %2 で起動しているコピーに渡しました。</source>
+        <translation>The replay %1 was handed to the copy running on the records in %2.</translation>
+    </message>
+    <message>
+        <source>成績のフォルダ %2 で起動しているコピーは、試合の記録 %1 を今は開きません。</source>
+        <translation>The copy running on the records in %2 does not open the replay %1 now.</translation>
     </message>
 </context>
 </TS>

@@ -103,6 +103,8 @@ const std::vector<MenuCase>& Menus() {
          QKeySequence(Qt::ALT | Qt::Key_W), QKeySequence(Qt::Key_F3)},
         {"watchRecordMenu", u"記録の試合を見る(&C)", u"Watch a re&cord",
          QKeySequence(Qt::ALT | Qt::Key_C), none},
+        {"openReplayAction", u"試合を開く(&O)\u2026", u"&Open Replay\u2026",
+         QKeySequence(Qt::ALT | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"saveVideoAction", u"動画として保存(&V)\u2026", u"Save as &Video\u2026",
          QKeySequence(Qt::ALT | Qt::Key_V), QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"replaysAction", u"試合の記録(&P)\u2026", u"Re&plays\u2026",

@@ -348,6 +348,7 @@ const std::vector<MenuCase>& Menus() {
         {"-", u"", {}},
         {"watchLastAction", u"前の試合を見る(&W)", QKeySequence(Qt::Key_F3)},
         {"watchRecordMenu", u"記録の試合を見る(&C)", {}},
+        {"openReplayAction", u"試合を開く(&O)\u2026", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"saveVideoAction", u"動画として保存(&V)\u2026", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"replaysAction", u"試合の記録(&P)\u2026", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"-", u"", {}},

@@ -1,10 +1,9 @@
 // A second copy asks the running one to bring its window forward through the
-// socket beside the lock: the request is answered and does that, and nothing
-// else does anything. The socket is private to its user and made in the
-// folder given, also one whose path is too long for a socket's address; a
-// socket left by a crashed copy is replaced, anything else at its name is
-// left alone. Peers that send garbage, too much, a part of the line or
-// nothing never block the running copy, and are dropped.
+// socket beside the lock, or hands it a replay file to watch: each request is
+// answered and does that, and nothing else does anything. The socket is private to its user and
+// made in the folder given, also one whose path is too long for a socket's address; a socket left
+// by a crashed copy is replaced, anything else at its name is left alone. Peers that send garbage,
+// too much, a part of the line or nothing never block the running copy, and are dropped.
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -89,10 +88,117 @@ class RaiseRequestTest : public ::testing::Test {
     return asked.get();
   }
 
+  // The second copy's hand-over, as Ask.
+  HandOver Hand(const std::string& path, QString* why = nullptr) {
+    auto handed = std::async(std::launch::async,
+                             [&] { return HandOverReplay(Socket(), path, why, AnswerDeadlineMs); });
+    EXPECT_TRUE(ProcessUntil(
+        [&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        20000));
+    return handed.get();
+  }
+
+  void SetUp() override {
+    listener_.OnWatch([this](const std::string& path) {
+      watched_.push_back(path);
+      return takes_;
+    });
+  }
+
   QTemporaryDir folder_;
   int broughtForward_ = 0;
+  std::vector<std::string> watched_;  // the paths handed over
+  bool takes_ = true;                 // whether the running copy takes them
   RaiseListener listener_{[this] { ++broughtForward_; }, 200};
 };
+
+// What a peer's bytes read as, as they come: only the start of a request
+// waits for more, and a watch request carries an absolute path of bytes.
+struct Reading {
+  const char* what;
+  std::string bytes;
+  RequestReading::Kind kind;
+  std::string path;
+};
+void PrintTo(const Reading& c, std::ostream* os) { *os << c.what; }
+
+using Kind = RequestReading::Kind;
+const std::string Watch(WatchRequestStart);
+const Reading Readings[] = {
+    {"nothing yet", "", Kind::Incomplete, ""},
+    {"the common start", "skorvane: ", Kind::Incomplete, ""},
+    {"a part of the raise", "skorvane: bring your", Kind::Incomplete, ""},
+    {"the raise", std::string(RaiseRequestLine), Kind::Raise, ""},
+    {"the raise and more", std::string(RaiseRequestLine) + "junk\n", Kind::Raise, ""},
+    {"a part of the watch", "skorvane: watch the", Kind::Incomplete, ""},
+    {"a watch without its end", Watch + "2f61", Kind::Incomplete, ""},
+    {"a watch", Watch + "2f612e7265706c6179\n", Kind::Watch, "/a.replay"},
+    {"a path of any bytes", Watch + "2f0a20ff5c\n", Kind::Watch, "/\n \xff\\"},
+    {"a relative path", Watch + "612e7265706c6179\n", Kind::Bad, ""},
+    {"a NUL in the path", Watch + "2f0061\n", Kind::Bad, ""},
+    {"no path", Watch + "\n", Kind::Bad, ""},
+    {"an odd digit", Watch + "2f6\n", Kind::Bad, ""},
+    {"upper-case hex", Watch + "2F61\n", Kind::Bad, ""},
+    {"hex going wrong", Watch + "2f6x", Kind::Bad, ""},
+    {"a path too long", Watch + "2f" + std::string(2 * MaxHandedPathBytes, '6') + "\n", Kind::Bad,
+     ""},
+    {"a watch that never ends", Watch + std::string(MaxRequestBytes, '6'), Kind::Bad, ""},
+    {"another command", "skorvane: quit\n", Kind::Bad, ""},
+};
+
+class ReadingTest : public ::testing::TestWithParam<Reading> {};
+
+TEST_P(ReadingTest, ReadsAsItShould) {
+  const RequestReading read = ReadRequest(GetParam().bytes);
+  EXPECT_EQ(read.kind, GetParam().kind);
+  EXPECT_EQ(read.path, GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ReadingTest, ::testing::ValuesIn(Readings),
+                         NameFromWhat<::testing::TestParamInfo<Reading>>);
+
+TEST(WatchRequest, EveryPathThatMayBeHandedReadsBackTheSameAndNoOtherIsMade) {
+  for (const std::string& path :
+       {std::string("/a.replay"), std::string("/tmp/with space/\xe8\xa9\xa6\xe5\x90\x88.replay"),
+        std::string("/line\nend"), "/" + std::string(MaxHandedPathBytes - 1, 'x')}) {
+    const std::string line = WatchRequestLine(path);
+    ASSERT_FALSE(line.empty()) << path;
+    const RequestReading read = ReadRequest(line);
+    EXPECT_EQ(read.kind, Kind::Watch);
+    EXPECT_EQ(read.path, path);
+  }
+  for (const std::string& path :
+       {std::string(), std::string("relative.replay"), std::string("/nul\0inside", 11),
+        "/" + std::string(MaxHandedPathBytes, 'x')}) {
+    EXPECT_EQ(WatchRequestLine(path), "") << path;
+  }
+}
+
+TEST_F(RaiseRequestTest, AHandedReplayIsTakenOrRefusedAndBringsTheWindowForwardEachTime) {
+  ASSERT_EQ(Listen(), QString());
+  EXPECT_EQ(Hand("/home/a/shared match.replay"), HandOver::Taken);
+  EXPECT_EQ(watched_, std::vector<std::string>{"/home/a/shared match.replay"});
+  EXPECT_EQ(broughtForward_, 1);
+  takes_ = false;  // in a match
+  EXPECT_EQ(Hand("/home/a/other.replay"), HandOver::Busy);
+  EXPECT_EQ(broughtForward_, 2);
+  // The old request works as ever beside it.
+  EXPECT_TRUE(Ask(Socket()));
+  EXPECT_EQ(broughtForward_, 3);
+  EXPECT_EQ(watched_.size(), 2u);
+  // A path that cannot be handed never reaches the socket.
+  QString why;
+  EXPECT_EQ(Hand("relative.replay", &why), HandOver::Failed);
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_EQ(broughtForward_, 3);
+}
+
+TEST_F(RaiseRequestTest, AListenerThatWatchesNoReplaysAnswersBusy) {
+  RaiseListener plain([this] { ++broughtForward_; }, 200);
+  ASSERT_EQ(plain.Listen(Socket()), QString());
+  EXPECT_EQ(Hand("/a.replay"), HandOver::Busy);
+  EXPECT_EQ(broughtForward_, 1);
+}
 
 TEST_F(RaiseRequestTest, ARequestIsAnsweredAndBringsTheWindowForwardOnceEachTime) {
   ASSERT_EQ(Listen(), QString());
@@ -220,6 +326,12 @@ const BadPeer BadPeers[] = {
     {"a part of the request, then nothing", {"skorvane: bring"}},
     {"a part of the request, then garbage", {"skorvane: bring", "\x7f\n"}},
     {"a flood", {std::string(1 << 20, 'x')}},
+    {"a watch request with a relative path", {Watch + "612e7265706c6179\n"}},
+    {"a watch request with a NUL in its path", {Watch + "2f0061\n"}},
+    {"a watch request in upper-case hex", {Watch + "2F61\n"}},
+    {"a watch request too long", {Watch + "2f" + std::string(2 * MaxHandedPathBytes, '6') + "\n"}},
+    {"a watch request that never ends", {Watch + std::string(1 << 20, '6')}},
+    {"a part of a watch request, then nothing", {Watch + "2f61"}},
 };
 
 class BadPeerTest : public RaiseRequestTest, public ::testing::WithParamInterface<BadPeer> {};
@@ -256,6 +368,7 @@ TEST_P(BadPeerTest, DoesNothingIsDroppedAndNeverBlocksTheRunningCopy) {
   EXPECT_TRUE(dropped) << "the peer was not dropped";
   EXPECT_EQ(answer, "");
   EXPECT_EQ(broughtForward_, 0);
+  EXPECT_TRUE(watched_.empty()) << "a path was taken from " << GetParam().what;
   EXPECT_TRUE(ProcessUntil([&] { return listener_.Peers() == 0; }));
   // And a second copy is answered afterwards as ever.
   EXPECT_TRUE(Ask(Socket()));
