@@ -204,8 +204,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (line.exportVideo && line.verifyReplay) {
     return Refused(std::move(line), "--export-video and --verify-replay cannot go together");
-  if (line.watchReplay && (line.host || line.join || line.verifyReplay)) {
-    const char* other = line.verifyReplay ? "--verify-replay" : line.host ? "--host" : "--join";
+  }
+  if (line.watchReplay && (line.host || line.join || line.verifyReplay || line.exportVideo)) {
+    const char* other = line.verifyReplay  ? "--verify-replay"
+                        : line.exportVideo ? "--export-video"
+                        : line.host        ? "--host"
+                                           : "--join";
     return Refused(std::move(line),
                    std::string("a replay file to watch and ") + other + " cannot go together");
   }

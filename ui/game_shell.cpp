@@ -424,6 +424,8 @@ void GameShell::OpenReplays(const std::function<void(ReplaysWindowActions&)>& ad
                        settings_.Get(FriendSection, FriendNameKey).value_or(std::string()),
                        std::move(actions), *window_, window_->Zoom());
   OpenBox(window, *window_);
+}
+
 bool GameShell::MayOpenReplay() const {
   if (game_->Match().State().PlayState != PlayStatus::Idle || friendMatch_ != nullptr) return false;
   return viewer_->Watching() || QApplication::activeModalWidget() == nullptr;
@@ -570,6 +572,7 @@ MainWindowCommands GameShell::Commands() {
           [this] {
             QTimer::singleShot(0, window_.get(),
                                [this] { viewer_->StopThen([this] { OpenReplays(); }); });
+          },
       // The dialog opens once the menu has closed, after the replay that plays.
       .openReplay =
           [this] {
