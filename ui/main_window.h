@@ -185,7 +185,7 @@ class MainWindow final : public QMainWindow {
   QAction* watchLast_ = nullptr;
   QAction* playFriend_ = nullptr;
   QAction* saveVideo_ = nullptr;
-  QAction* replays_ = nullptr;         // Game > Replays…
+  QAction* replays_ = nullptr;  // Game > Replays…
   QAction* openReplay_ = nullptr;
   std::vector<QAction*> watchRecord_;  // Level 0 .. 5
   std::vector<QAction*> levelItems_;   // the Level menu's Level 0 .. 5

@@ -346,10 +346,12 @@ The help page is %1</translation>
         <translation>Play a &amp;Friend…</translation>
     </message>
     <message>
-        <source>試合の記録(&amp;P)…</source>
-        <translation>Re&amp;plays…</translation>
         <source>試合を開く(&amp;O)…</source>
         <translation>&amp;Open Replay…</translation>
+    </message>
+    <message>
+        <source>試合の記録(&amp;P)…</source>
+        <translation>Re&amp;plays…</translation>
     </message>
 </context>
 <context>
@@ -610,7 +612,7 @@ The help page is %1</translation>
     </message>
     <message>
         <source>この試合のファイルが読めません。</source>
-        <translation>The match's file cannot be read.</translation>
+        <translation>The match&apos;s file cannot be read.</translation>
     </message>
     <message>
         <source>%1 に保存できません: %2</source>
